@@ -1,0 +1,25 @@
+#include "engine/core/Color.h"
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+Color Color::FromHex(std::string_view hex) {
+    if (!hex.empty() && hex[0] == '#') hex.remove_prefix(1);
+    if (hex.size() != 6 && hex.size() != 8) return {1, 0, 1, 1};
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        int hi = HexDigit(hex[i * 2]);
+        int lo = HexDigit(hex[i * 2 + 1]);
+        if (hi < 0 || lo < 0) return {1, 0, 1, 1};
+        bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}

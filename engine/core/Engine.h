@@ -1,0 +1,181 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/EngineConfig.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LoadSceneMode.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+
+class Component;
+class Object;
+class Scene;
+class Transform;
+
+// The engine of one run: it owns every object, scene, routine and module and runs the frame
+// loop. Exactly one is current at a time (tests make one per test).
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine; asserts that one exists.
+    static Engine& Current();
+    // True while an engine exists.
+    static bool HasCurrent();
+
+    // Runs one frame in the engine's frame order.
+    void Tick();
+    // Runs n frames.
+    void RunFrames(int n);
+    // Runs frames until at least the given seconds of game time have passed.
+    void RunSeconds(float seconds);
+    // The configuration the engine was made with.
+    const EngineConfig& Config() const { return _config; }
+    // A path under the content folder (the relative part is not checked here).
+    std::string ContentPath(std::string_view relative) const;
+    // Tells every live component that the application gained or lost focus.
+    void SetApplicationFocus(bool focused);
+
+    // The module of type T, created on first use; owned by the engine.
+    template <typename T>
+    T& Module() {
+        auto key = std::type_index(typeid(T));
+        auto it = _moduleIndex.find(key);
+        if (it != _moduleIndex.end()) return *static_cast<T*>(it->second);
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        AddModule(key, std::move(owned));
+        return *raw;
+    }
+    // The module of type T if it was created, else null.
+    template <typename T>
+    T* FindModule() const {
+        auto it = _moduleIndex.find(std::type_index(typeid(T)));
+        return it == _moduleIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // The first component of type T in the loaded scenes (hierarchy order), or null.
+    template <typename T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        std::vector<T*> all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // Every component of type T in the loaded scenes, scene by scene in hierarchy order.
+    template <typename T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (GameObject* root : Current().AllRoots())
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+    // The first active object with the tag, or null.
+    static GameObject* FindWithTag(const std::string& tag);
+    // Every active object with the tag, in hierarchy order.
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+    // The first active object with the name, or null.
+    static GameObject* Find(const std::string& name);
+
+    // The roots of every loaded scene and of the persistent scene, in order.
+    std::vector<GameObject*> AllRoots() const;
+    // Number of objects alive (prototypes included).
+    size_t ObjectCount() const { return _objects.size(); }
+    // The routine scheduler.
+    RoutineScheduler& Routines() { return _routines; }
+
+private:
+    friend class Object;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+    friend class Templates;
+    friend class SceneSerializer;
+    friend class Time;
+
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        uint64_t frame;
+    };
+    struct BuildScope {
+        explicit BuildScope(Engine& e) : engine(e) { ++engine._buildDepth; }
+        ~BuildScope() { --engine._buildDepth; }
+        Engine& engine;
+    };
+
+    void AddModule(std::type_index key, std::unique_ptr<EngineModule> module);
+    void RunModules(void (EngineModule::*stage)());
+    GameObject* NewObject(std::string name, Scene* scene, Transform* parent, bool prototype);
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void QueueDestroy(Object* object);
+    void ProcessDestroyQueue();
+    void FreeObject(GameObject* go);
+    void RunCreation(const std::vector<GameObject*>& roots);
+    void ActivateComponents(std::vector<Component*> components);
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void QueueStart(Component* c);
+    void RunPendingStarts();
+    void RunBehaviours(void (Component::*hook)());
+    void ProcessPendingLoads();
+    Scene* BuildScene(const std::string& name, LoadSceneMode mode);
+    void BeginUnload(Scene* scene);
+    void FinishUnloads();
+    void OnActivationChanged(const std::vector<GameObject*>& became, const std::vector<GameObject*>& lost);
+
+    static Engine* s_current;
+
+    EngineConfig _config;
+    // Objects.
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _behaviours;
+    bool _behavioursSorted = true;
+    std::vector<Component*> _pendingStarts;
+    std::vector<Object*> _destroyQueue;
+    uint64_t _componentSequence = 0;
+    int _buildDepth = 0;
+    // Scenes.
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::vector<Scene*> _loaded;
+    Scene* _active = nullptr;
+    Scene* _persistent = nullptr;
+    Scene* _templateScene = nullptr;
+    std::vector<PendingLoad> _pendingLoads;
+    std::vector<Scene*> _unloading;
+    int _nextSceneHandle = 1;
+    std::vector<std::string> _buildList;
+    std::map<std::string, SceneManager::Builder, std::less<>> _builders;
+    std::map<std::string, GameObject*, std::less<>> _templates;
+    Event<Scene*, LoadSceneMode> _sceneLoaded;
+    Event<const std::string&> _sceneUnloaded;
+    // Time.
+    double _time = 0.0;
+    double _unscaledTime = 0.0;
+    double _fixedTime = 0.0;
+    double _fixedAccumulator = 0.0;
+    float _deltaTime = 0.0f;
+    float _unscaledDeltaTime = 0.0f;
+    float _timeScale = 1.0f;
+    bool _inFixedStep = false;
+    uint64_t _frameCount = 0;
+    int _targetFrameRate = 60;
+    std::chrono::steady_clock::time_point _lastClock;
+    bool _clockStarted = false;
+    // Modules and routines.
+    RoutineScheduler _routines;
+    std::vector<std::unique_ptr<EngineModule>> _modules;
+    std::map<std::type_index, EngineModule*> _moduleIndex;
+};

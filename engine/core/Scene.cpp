@@ -1,0 +1,11 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(_roots.size());
+    for (Transform* t : _roots) out.push_back(&t->gameObject());
+    return out;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Integers and texts by key, kept in an SQLite file (WAL mode, synchronous=FULL). Every Set and
+// Delete is durable when it returns: a process killed right after the call finds it on reopen.
+// A key holds one kind at a time; reading it as the other kind returns the default, and a Set of
+// the other kind replaces it. A copy `<file>.bak` is refreshed at safe points; an unreadable or
+// corrupt file is moved aside to `<file>.corrupt-<n>` and the backup (or a fresh store) takes its
+// place; when no file can be made at all the values live in memory for the run. Safe to use from
+// several threads (one lock around each call).
+class KeyValueStore {
+public:
+    // How often writes refresh the backup: after everyWrites writes or everySeconds seconds since
+    // the last refresh, whichever comes first. Zero fields mean the defaults (500 writes, 60 s).
+    struct BackupPolicy {
+        int everyWrites = 0;
+        double everySeconds = 0;
+    };
+
+    // Makes a closed store; Open() gives it a file.
+    KeyValueStore() = default;
+    // Closes the store.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // The process-wide store, opened on first use on "store.db" in the data folder.
+    static KeyValueStore& Shared();
+    // Closes the process-wide store so its next use reopens it (e.g. on a new data folder).
+    static void ResetShared();
+
+    // Opens (creating if needed) the store file at path, recovering from a corrupt or unreadable
+    // file as described above; closes any file open before. Returns true when a file backs the
+    // store, false when it fell back to memory. Never fails to give a usable store.
+    bool Open(const std::filesystem::path& path);
+    // Closes the store; later calls are programming errors until the next Open().
+    void Close();
+    // True between Open() and Close().
+    bool IsOpen() const;
+    // True when the store could not be kept in a file and lives in memory for this run.
+    bool IsInMemory() const;
+    // The file the store was opened on (also when it fell back to memory).
+    std::filesystem::path Path() const;
+    // The backup file beside the store file.
+    std::filesystem::path BackupPath() const;
+    // Changes when writes refresh the backup.
+    void SetBackupPolicy(BackupPolicy policy);
+
+    // True when the key holds a value of either kind.
+    bool HasKey(std::string_view key) const;
+    // The integer under key, or defaultValue when the key is missing or holds a text.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    // Stores an integer under key, replacing any value; true once it is durable.
+    bool SetInt(std::string_view key, int value);
+    // The text under key, or defaultValue when the key is missing or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // Stores a text (any bytes) under key, replacing any value; true once it is durable.
+    bool SetString(std::string_view key, std::string_view value);
+    // Removes the key; true when the store is unchanged or the removal is durable.
+    bool DeleteKey(std::string_view key);
+    // Removes every key; true once durable.
+    bool DeleteAll();
+    // Marks a safe point: refreshes the backup from the current values. True when it was written.
+    bool Save();
+
+private:
+    bool OpenLocked(const std::filesystem::path& path);
+    void CloseLocked();
+    // Opens the file and checks it; on failure leaves no database open and says why.
+    bool OpenFile(const std::filesystem::path& path, std::string& why);
+    // Copies a usable backup over path and opens it; on failure removes the copy and says why.
+    bool RestoreAndOpen(const std::filesystem::path& backup, const std::filesystem::path& path,
+                        std::string& why);
+    // Opens an in-memory database with the same table; values are lost at exit.
+    void OpenMemory();
+    // Creates the table and prepares the statements on _db.
+    bool Prepare(std::string& why);
+    // Finalizes the statements and closes _db (the path and open flag stay).
+    void ReleaseDatabase();
+    // Runs one bound write statement and resets it; logs a failure naming the action and key.
+    bool RunWrite(sqlite3_stmt* statement, bool bound, const char* action, std::string_view key);
+    // Counts a write and refreshes the backup when the policy says so.
+    void NoteWrite();
+    // Copies the open store into the backup file (atomically replaced).
+    bool WriteBackup();
+
+    mutable std::mutex _mutex;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _get = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _deleteAll = nullptr;
+    std::filesystem::path _path;
+    bool _open = false;
+    bool _inMemory = false;
+    BackupPolicy _policy;
+    int _writesSinceBackup = 0;
+    std::chrono::steady_clock::time_point _lastBackup;
+};
