@@ -29,5 +29,7 @@ function(rubble_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${name} PRIVATE RUBBLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen\\;ALSOFT_DRIVERS=null\\;ASAN_OPTIONS=detect_leaks=0\\;UBSAN_OPTIONS=print_stacktrace=1")
+    # One ENVIRONMENT entry per variable: discovery splits a ;-list, keeping only the first.
+    PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT ALSOFT_DRIVERS=null
+               ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 ENVIRONMENT UBSAN_OPTIONS=print_stacktrace=1)
 endfunction()

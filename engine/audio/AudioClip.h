@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+// A sound held in memory as signed 16-bit PCM, mono or stereo (stereo interleaved left, right).
+// Made from a WAV file (PCM 8 or 16 bit), an Ogg Vorbis file, or samples computed in code.
+// A file that cannot be read gives an empty clip (zero length) and one log line naming the file,
+// so a bad sound never stops the game. Clips are shared: sources and the asset registry hold
+// them through shared pointers.
+class AudioClip : public Asset {
+public:
+    // Loads a WAV or Ogg Vorbis file (recognised by its first bytes); the clip is named after the
+    // file's stem. Never null: unreadable or malformed files give an empty clip and a log line.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);
+    // Loads a file by its path relative to the current engine's content folder (the build's
+    // content folder when no engine exists), e.g. "sounds/impact.wav".
+    static std::shared_ptr<AudioClip> LoadContent(std::string_view relativePath);
+    // Parses WAV data held in memory; source names the data in log lines. Never null.
+    static std::shared_ptr<AudioClip> FromWav(std::string name, std::span<const uint8_t> bytes,
+                                              std::string_view source);
+    // Makes a mono clip from samples in [-1, 1] (values outside are clipped) at sampleRate Hz.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> mono,
+                                                  int sampleRate);
+    // The full path of a file under the content folder, as LoadContent resolves it.
+    static std::filesystem::path ContentPath(std::string_view relativePath);
+
+    // The clip's name (its asset name).
+    const std::string& Name() const { return AssetName(); }
+    // The duration in seconds (0 for an empty clip).
+    float Length() const;
+    // 1 (mono) or 2 (stereo); 0 for an empty clip.
+    int Channels() const { return _channels; }
+    // Samples per second per channel; 0 for an empty clip.
+    int Frequency() const { return _frequency; }
+    // Number of sample frames (samples per channel).
+    int SampleFrames() const;
+    // True when the clip holds no sound.
+    bool Empty() const { return _pcm.empty(); }
+    // The sound, interleaved by channel.
+    const std::vector<int16_t>& Pcm() const { return _pcm; }
+    // A number unique to this clip within the run (the audio device keys its buffers by it).
+    uint64_t Serial() const { return _serial; }
+
+    // Made through the static functions; public so that make_shared can reach it.
+    AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency);
+
+private:
+    static std::shared_ptr<AudioClip> FromOgg(std::string name, const std::filesystem::path& path);
+
+    std::vector<int16_t> _pcm;
+    int _channels = 0;
+    int _frequency = 0;
+    uint64_t _serial = 0;
+};
