@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <LinearMath/btTransform.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class PhysicsWorld;
+class Rigidbody;
+
+// Base of the collision shapes. A collider joins the body of the nearest enabled Rigidbody on
+// its object or an ancestor, as a child shape placed relative to that body (its world scale
+// baked in); with no body above it, it is a static obstacle of its own. A trigger has no contact
+// response (bodies pass through it) but queries still find it; it follows its body if it has
+// one. The collision layer is the object's layer (for a child of a compound body, the body's
+// object layer decides contacts, the collider's own layer decides queries). Friction and
+// bounciness of two touching sides are averaged; a compound body uses its first collider's.
+// Shape parameters may change at any time; the change reaches the simulation before the next
+// step or query.
+class Collider : public Component {
+    RUBBLE_COMPONENT(Collider)
+
+public:
+    ~Collider() override;
+
+    // True for a trigger: no contact response, still found by ray casts and overlaps.
+    bool IsTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool trigger);
+    // Friction coefficient, 0 or more (0.6 by default).
+    float Friction() const { return _friction; }
+    void SetFriction(float friction);
+    // Bounciness, 0 (no bounce) to 1 (elastic).
+    float Bounciness() const { return _bounciness; }
+    void SetBounciness(float bounciness);
+    // The body this collider belongs to (solid or trigger), or null when static. Reflects
+    // attachment changes made since the last step.
+    Rigidbody* AttachedRigidbody() const;
+
+protected:
+    Collider();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Makes the Bullet shape at the given world scale (absolute values) for a body (dynamic
+    // true) or a static/kinematic use; null (with a log line) when the parameters make no shape.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool dynamic) = 0;
+    // The radius of a sphere that fits inside the shape at that scale, metres.
+    virtual float InnerRadius(const Vector3& scale) const = 0;
+    // The shape's centre in the object's local space.
+    virtual Vector3 LocalCenter() const { return {}; }
+    // Subclasses call this when a parameter of the shape changes.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    // The world pose of the shape (object pose moved to the centre) and its world scale.
+    btTransform WorldPose() const;
+    Vector3 WorldScale() const;
+
+    // Authored.
+    bool _isTrigger = false;
+    float _friction = 0.6f;
+    float _bounciness = 0.0f;
+
+    // Simulation state, owned by the world while live.
+    PhysicsWorld* _world = nullptr;
+    Rigidbody* _body = nullptr;
+    std::unique_ptr<btCollisionShape> _shape;
+    std::unique_ptr<btCollisionObject> _object;
+    Vector3 _shapeScale;
+    bool _shapeForDynamic = false;
+    btTransform _localPose = btTransform::getIdentity();
+    uint64_t _syncedVersion = 0;
+    uint32_t _pairId = 0;
+    int _layer = 0;
+    int _childIndex = -1;
+    bool _live = false;
+    bool _inWorld = false;
+    bool _queued = false;
+    bool _shapeDirty = true;
+    bool _attachDirty = true;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+class btStridingMeshInterface;
+
+// A shape from a point list in local space. Convex: the convex hull of the vertices (any
+// body). Not convex: the triangles listed by indices (three per triangle), for static and
+// kinematic use such as rooms; on a dynamic body it falls back to the hull, with a warning.
+// Bad indices are skipped with a log line.
+class MeshCollider : public Collider {
+    RUBBLE_COMPONENT(MeshCollider)
+
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+
+    bool Convex() const { return _convex; }
+    void SetConvex(bool convex);
+    // Points in local space, metres.
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    void SetVertices(std::vector<Vector3> vertices);
+    // Triangle corners as indices into Vertices (used when not convex).
+    const std::vector<int>& Indices() const { return _indices; }
+    void SetIndices(std::vector<int> indices);
+    // Sets both at once (one rebuild).
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
+
+protected:
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool dynamic) override;
+    float InnerRadius(const Vector3& scale) const override;
+
+private:
+    std::unique_ptr<btCollisionShape> BuildHull(const Vector3& scale) const;
+    std::unique_ptr<btCollisionShape> BuildTriangles(const Vector3& scale);
+
+    bool _convex = true;
+    std::vector<Vector3> _vertices;
+    std::vector<int> _indices;
+    // The triangle data a triangle-mesh shape reads; lives as long as that shape.
+    std::unique_ptr<btStridingMeshInterface> _triangles;
+};

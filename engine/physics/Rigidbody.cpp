@@ -1,0 +1,241 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EnumRegistry.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using bullet_math::FromBt;
+using bullet_math::ToBt;
+
+namespace {
+
+[[maybe_unused]] const bool kDetectionNames = EnumRegistry::RegisterSequential<CollisionDetectionMode>(
+    {"Discrete", "Continuous", "ContinuousDynamic"});
+[[maybe_unused]] const bool kInterpolationNames =
+    EnumRegistry::RegisterSequential<RigidbodyInterpolation>({"None", "Interpolate"});
+
+constexpr float kMinMass = 1e-4f;
+
+}  // namespace
+
+RUBBLE_REGISTER_COMPONENT(Rigidbody, Component, [](TypeInfo& t) {
+    t.Field("mass", &Rigidbody::_mass)
+        .Field("drag", &Rigidbody::_drag)
+        .Field("angularDrag", &Rigidbody::_angularDrag)
+        .Field("useGravity", &Rigidbody::_useGravity)
+        .Field("isKinematic", &Rigidbody::_isKinematic)
+        .Field("interpolation", &Rigidbody::_interpolation)
+        .Field("collisionDetection", &Rigidbody::_collisionDetection)
+        .Field("constraints", &Rigidbody::_constraints)
+        .Field("centerOfMass", &Rigidbody::_centerOfMass);
+})
+
+Rigidbody::Rigidbody() = default;
+
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::SetMass(float kg) {
+    if (!(kg > 0.0f)) {
+        Log::Warning("Rigidbody on '" + gameObject().Name() + "': mass must be above 0; using " +
+                     std::to_string(kMinMass));
+        kg = kMinMass;
+    }
+    _mass = kg;
+    MarkDirty();
+}
+
+void Rigidbody::SetDrag(float drag) {
+    _drag = std::max(0.0f, drag);
+    MarkDirty();
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    _angularDrag = std::max(0.0f, drag);
+    MarkDirty();
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+    if (use == _useGravity) return;
+    _useGravity = use;
+    MarkDirty();
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+    if (kinematic == _isKinematic) return;
+    _isKinematic = kinematic;
+    // A kinematic body's velocity comes from its motion; the simulated body starts at rest.
+    if (!kinematic && _body) {
+        _body->setLinearVelocity(btVector3(0, 0, 0));
+        _body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    MarkDirty();
+}
+
+void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
+    if (mode == _collisionDetection) return;
+    _collisionDetection = mode;
+    MarkDirty();
+}
+
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) { _interpolation = mode; }
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    _constraints = static_cast<int>(constraints);
+    MarkDirty();
+}
+
+void Rigidbody::SetCenterOfMass(const Vector3& local) {
+    _centerOfMass = local;
+    MarkDirty();
+}
+
+Vector3 Rigidbody::WorldCenterOfMass() const {
+    if (_queued) _world->Flush();
+    if (!_body || !_live) return transform().TransformPoint(_centerOfMass);
+    return FromBt(_body->getCenterOfMassPosition());
+}
+
+Vector3 Rigidbody::Velocity() const { return _body ? FromBt(_body->getLinearVelocity()) : Vector3{}; }
+
+void Rigidbody::SetVelocity(const Vector3& v) {
+    if (!_body || _isKinematic) return;
+    _body->setLinearVelocity(ToBt(v));
+    _body->activate(true);
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    return _body ? FromBt(_body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3{};
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
+    if (!_body || _isKinematic) return;
+    _body->setAngularVelocity(ToBt(degreesPerSecond * Mathf::Deg2Rad));
+    _body->activate(true);
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!_body || !_live || _isKinematic) return;
+    if (_queued) _world->Flush();
+    btVector3 f = ToBt(force);
+    switch (mode) {
+        case ForceMode::Force: _body->applyCentralForce(f); break;
+        case ForceMode::Acceleration: _body->applyCentralForce(f * _mass); break;
+        case ForceMode::Impulse: _body->applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange:
+            _body->setLinearVelocity(_body->getLinearVelocity() + f * _body->getLinearFactor());
+            break;
+    }
+    _body->activate(true);
+}
+
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+    if (!_body || !_live || _isKinematic) return;
+    if (_queued) _world->Flush();
+    btVector3 f = ToBt(force);
+    btVector3 rel = ToBt(worldPoint) - _body->getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force: _body->applyForce(f, rel); break;
+        case ForceMode::Acceleration: _body->applyForce(f * _mass, rel); break;
+        case ForceMode::Impulse: _body->applyImpulse(f, rel); break;
+        case ForceMode::VelocityChange: _body->applyImpulse(f * _mass, rel); break;
+    }
+    _body->activate(true);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!_body || !_live || _isKinematic) return;
+    if (_queued) _world->Flush();
+    btVector3 t = ToBt(torque);
+    switch (mode) {
+        case ForceMode::Force: _body->applyTorque(t); break;
+        case ForceMode::Impulse: _body->applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange:
+            _body->setAngularVelocity(_body->getAngularVelocity() + t * Mathf::Deg2Rad * _body->getAngularFactor());
+            break;
+        case ForceMode::Acceleration: {
+            // Torque = world inertia × angular acceleration; the world inertia is the inverse of
+            // Bullet's inverse world inertia, rebuilt from the local diagonal.
+            const btVector3& inv = _body->getInvInertiaDiagLocal();
+            btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                            inv.z() > 0 ? 1 / inv.z() : 0);
+            const btMatrix3x3& r = _body->getWorldTransform().getBasis();
+            btVector3 alpha = t * Mathf::Deg2Rad;
+            _body->applyTorque(r * (local * (r.transpose() * alpha)));
+            break;
+        }
+    }
+    _body->activate(true);
+}
+
+void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    if (!_body || !_live || _isKinematic) return;
+    Vector3 com = WorldCenterOfMass();
+    float distance = Vector3::Distance(com, centre);
+    float falloff = 1.0f;
+    if (radius > 0.0f) {
+        if (distance >= radius) return;
+        falloff = 1.0f - distance / radius;
+    }
+    Vector3 dir = com - (centre - Vector3::Up() * upwardsModifier);
+    dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
+    AddForce(dir * (force * falloff), mode);
+}
+
+void Rigidbody::Sleep() {
+    if (!_body || !_live || _isKinematic) return;
+    if (_queued) _world->Flush();
+    _body->setLinearVelocity(btVector3(0, 0, 0));
+    _body->setAngularVelocity(btVector3(0, 0, 0));
+    _body->setActivationState(ISLAND_SLEEPING);
+}
+
+void Rigidbody::WakeUp() {
+    if (_body && _live) _body->activate(true);
+}
+
+bool Rigidbody::IsSleeping() const {
+    if (_queued) _world->Flush();
+    return _body && _inWorld && !_isKinematic && !_body->isActive();
+}
+
+Vector3 Rigidbody::SimulatedPosition() const {
+    if (_queued) _world->Flush();
+    return _placed ? _simPosition : transform().Position();
+}
+
+Quaternion Rigidbody::SimulatedRotation() const {
+    if (_queued) _world->Flush();
+    return _placed ? _simRotation : transform().Rotation();
+}
+
+void Rigidbody::OnEnable() {
+    _world = &Engine::Current().Module<PhysicsWorld>();
+    _transform = &transform();
+    _world->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (_world) _world->RemoveBody(*this);
+}
+
+void Rigidbody::OnDestroy() {
+    _compound.reset();
+    _body.reset();
+}
+
+void Rigidbody::MarkDirty() {
+    if (_live) _world->QueueBody(*this);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+
+union SDL_Event;
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+// One pointer (mouse button or finger) event. Positions are in pixels of the drawable area
+// with the origin at the bottom-left corner and y up, as the UI and Camera::ScreenPointToRay
+// expect. The mouse is pointer 0; fingers get ids from 1 in the order they touch.
+struct PointerEvent {
+    int pointerId = 0;
+    PointerPhase phase = PointerPhase::Down;
+    Vector2 position;
+    // Movement since this pointer's previous event, in pixels.
+    Vector2 delta;
+};
+
+// One key event; key is an SDL keycode (SDLK_a, SDLK_ESCAPE, ...).
+struct KeyEvent {
+    int key = 0;
+    bool down = true;
+    bool repeat = false;
+};
+
+// The frame's input. Events from SDL and from InjectPointer / InjectKey wait in a queue; the
+// input module moves them into the frame lists at the start of each frame (BeginFrame), so
+// every reader of one frame sees the same events in arrival order.
+class Input {
+public:
+    // The pointer events of this frame, oldest first.
+    static const std::vector<PointerEvent>& PointerEvents();
+    // The key events of this frame, oldest first.
+    static const std::vector<KeyEvent>& KeyEvents();
+    // Queues a pointer event for the next frame (tests, scripted runs); position in pixels,
+    // origin bottom-left. The delta is worked out from the pointer's previous position.
+    static void InjectPointer(PointerPhase phase, Vector2 position, int pointerId = 0);
+    // Queues a key event for the next frame.
+    static void InjectKey(int key, bool down);
+    // Turns one SDL event into queued input (mouse, touch, keys, quit); window events are
+    // not handled here. Returns true when the event was input.
+    static bool HandleSdlEvent(const SDL_Event& event);
+    // Starts a frame: the queued events become the frame's events.
+    static void BeginFrame();
+
+    // True while the pointer is pressed (as of this frame's events).
+    static bool IsPointerDown(int pointerId = 0);
+    // The pointer's last known position in pixels.
+    static Vector2 PointerPosition(int pointerId = 0);
+    // Number of pointers pressed right now.
+    static int PressedPointerCount();
+    // True while the key is held (as of this frame's events).
+    static bool GetKey(int key);
+    // True when the key went down this frame.
+    static bool GetKeyDown(int key);
+    // True when the key went up this frame.
+    static bool GetKeyUp(int key);
+    // True once the platform asked the application to quit (window closed, back on Android).
+    static bool QuitRequested();
+    // Records a quit request.
+    static void RequestQuit();
+    // Forgets every queued and pressed state and the quit request.
+    static void Reset();
+};

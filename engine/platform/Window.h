@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+struct SDL_Window;
+
+// How to open the window. Zero values mean the defaults.
+struct WindowConfig {
+    // Drawable size in pixels (default 540 x 960, portrait).
+    int width = 0;
+    int height = 0;
+    std::string title;
+    // No visible window: SDL's offscreen video driver (EGL on Mesa) and an exact-size
+    // framebuffer object. Also chosen when SDL_VIDEODRIVER is "offscreen".
+    bool headless = false;
+    // Multisample count of the frame (0 = 4 for windows, 1 for headless; 1 turns it off).
+    int samples = 0;
+    // Pixel density to report (0 = the display's, or 160 headless).
+    float dpi = 0.0f;
+    // Lets the user resize a visible window.
+    bool resizable = true;
+    // Waits for the display at each Present (visible windows only).
+    bool vsync = true;
+};
+
+// The one window with its OpenGL ES 3.0 context (through SDL2, functions through libepoxy).
+// Every frame is drawn into the window's own framebuffer object of the drawable size, so
+// sizes are exact and screenshots read the finished frame in windows and headless alike;
+// Present copies it to the screen. Creating a second window while one is open is an error.
+class Window {
+public:
+    // Opens the window and its context; IsOpen tells whether it worked (a log line says why not).
+    explicit Window(const WindowConfig& config = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The open window, or null.
+    static Window* Current();
+    // Increases each time a context is created or destroyed; 0 while no context is live.
+    // GPU objects remember the generation they were made in and are rebuilt after a change.
+    static uint32_t ContextGeneration();
+
+    // True when the context exists and drawing works.
+    bool IsOpen() const { return _context != nullptr; }
+    // True without a visible window.
+    bool Headless() const { return _headless; }
+    // Drawable width in pixels.
+    int Width() const { return _width; }
+    // Drawable height in pixels.
+    int Height() const { return _height; }
+    // Multisample count of the frame buffer.
+    int Samples() const { return _samples; }
+    // The GL version text of the context ("OpenGL ES 3.2 Mesa ...").
+    const std::string& GlVersion() const { return _glVersion; }
+    // The GL renderer text ("llvmpipe ...").
+    const std::string& GlRenderer() const { return _glRenderer; }
+    // The SDL window (null when closed).
+    SDL_Window* Handle() const { return _window; }
+
+    // Changes the drawable size in pixels (rotation is a swap of width and height); the frame
+    // buffer and Screen follow.
+    void Resize(int width, int height);
+    // Binds the frame buffer for drawing and sets the viewport to the whole frame.
+    void BindFrameBuffer();
+    // The GL name of the frame buffer drawn into (the multisampled one when samples > 1).
+    unsigned FrameBufferId() const { return _samples > 1 ? _msaaFbo : _fbo; }
+    // Ends a frame: resolves multisampling, shows the frame on a visible window.
+    void Present();
+    // Reads the last finished frame as RGBA bytes, top row first; false when closed.
+    bool ReadPixels(std::vector<uint8_t>& rgba);
+    // Reacts to window events (resize, rotation, size changes); true when handled.
+    bool HandleSdlEvent(const SDL_Event& event);
+
+private:
+    bool CreateFrameBuffers();
+    void DestroyFrameBuffers();
+    void Resolve();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::string _glVersion;
+    std::string _glRenderer;
+    bool _headless = false;
+    bool _vsync = true;
+    int _width = 0;
+    int _height = 0;
+    int _samples = 1;
+    unsigned _fbo = 0;
+    unsigned _colorRb = 0;
+    unsigned _depthRb = 0;
+    unsigned _msaaFbo = 0;
+    unsigned _msaaColorRb = 0;
+    unsigned _msaaDepthRb = 0;
+    bool _resolved = false;
+};

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/Matrix4.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderable.h"
+
+class Camera;
+class ParticleSystem;
+
+// Draws the frame in the Render stage: for each enabled camera (by depth) the shadow map of
+// the key light, the opaque objects (batched), the outlines, then blended objects and
+// particles back to front; then the overlay callbacks (the UI) with a 2D pixel projection;
+// then shows the frame. Without an open Window it draws nothing.
+//
+// Batching: opaque sub-meshes whose materials have the same state (shader, keywords, values)
+// form a group. Small meshes of a group are merged into one world-space buffer (kept while
+// nothing in it moves; recently moved objects go to a second buffer); larger meshes drawn
+// more than once are instanced.
+//
+// Use it as an engine module (Engine::Current().Module<Renderer>()) or on its own in tests
+// (construct one and call RenderFrame).
+class Renderer : public EngineModule {
+public:
+    using OverlayFn = std::function<void(Draw2D&)>;
+
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of the current engine, else the most recent standalone one; may be null.
+    static Renderer* Active();
+
+    void Render() override { RenderFrame(); }
+    int Order() const override { return 0; }
+
+    // Draws one whole frame now and presents it.
+    void RenderFrame();
+    // The statistics of the last frame.
+    const FrameStats& Stats() const { return _stats; }
+    // Writes the last frame to a PNG file; false (with a log line) when there is no frame.
+    bool Screenshot(const std::string& path);
+    // The last frame as RGBA bytes, top row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // One pixel of the last frame (x right, y up from the bottom-left); clear when none.
+    Color ReadPixel(int x, int y);
+    // Adds a callback that draws on top of the 3D frame; lower orders draw first. Returns an
+    // id for RemoveOverlay.
+    int AddOverlay(int order, OverlayFn fn);
+    void RemoveOverlay(int id);
+    // The scene-wide look this renderer uses (RenderSettings reads and writes it).
+    RenderSettingsData& Settings() { return _settings; }
+    // Turns batching (merging and instancing) on or off; off draws each sub-mesh alone.
+    void SetBatching(bool on) { _batching = on; }
+    bool Batching() const { return _batching; }
+    // Meshes with more vertices than this are instanced instead of merged.
+    static constexpr int kMergeVertexLimit = 1500;
+
+private:
+    struct DrawOp;
+    struct MergedBatch;
+    struct PassUniforms;
+    struct TransparentEntry;
+
+    void EnsureGpu();
+    void RenderCamera(Camera& camera, bool primary);
+    void BuildOpaqueOps(const std::vector<DrawItem*>& items);
+    void BuildMergedOp(size_t groupHash, int part, Material* material,
+                       const std::vector<DrawItem*>& items);
+    void RenderShadowMap(const Camera& camera, const std::vector<DrawItem*>& opaque);
+    void DrawOps(bool depthOnly);
+    void DrawOutlines(const std::vector<DrawItem*>& items, float viewportW, float viewportH);
+    void DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended);
+    void BuildParticles(const Camera& camera, ParticleSystem& ps, size_t& firstIndex,
+                        size_t& indexCount);
+    bool BindMaterial(Material& material);
+    void SetPassUniforms(Shader::Program& program);
+    void IssueOp(const DrawOp& op);
+    void CountDraw(int indexCount, int instances, int* passCounter);
+    void DrawOverlays();
+
+    FrameStats _stats;
+    RenderSettingsData _settings;
+    bool _batching = true;
+    uint64_t _frame = 0;
+    uint64_t _passStamp = 0;
+    Draw2D _draw2d;
+    struct Overlay {
+        int order;
+        int id;
+        OverlayFn fn;
+    };
+    std::vector<Overlay> _overlays;
+    int _nextOverlayId = 1;
+
+    // Per camera pass.
+    std::vector<DrawItem> _items;
+    std::vector<DrawOp> _ops;
+    std::vector<uint8_t> _instanceData;
+    Matrix4 _viewProj;
+    Vector3 _cameraPos;
+    Vector3 _cameraForward;
+    bool _shadowsOn = false;
+    Matrix4 _shadowMatrix;
+    float _shadowStrength = 0.0f;
+    Vector3 _toLight;
+    Color _lightColor;
+    Material* _boundMaterial = nullptr;
+    int* _drawCounter = nullptr;
+    int _scenePassTriangles = 0;
+
+    // When each renderable last moved, for splitting settled from moving objects.
+    struct Motion {
+        uint64_t version = 0;
+        uint64_t changedFrame = 0;
+        uint64_t lastSeen = 0;
+    };
+    std::unordered_map<const Renderable*, Motion> _motion;
+    std::map<std::pair<size_t, int>, std::unique_ptr<MergedBatch>> _merged;
+
+    // GPU objects of the current context.
+    uint32_t _generation = 0;
+    unsigned _instanceVbo = 0;
+    size_t _instanceCapacity = 0;
+    unsigned _particleVao = 0;
+    unsigned _particleVbo = 0;
+    unsigned _particleIbo = 0;
+    size_t _particleQuadCapacity = 0;
+    unsigned _shadowFbo = 0;
+    unsigned _shadowTex = 0;
+    int _shadowSize = 0;
+    unsigned _dummyShadowTex = 0;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Color.h"
+
+enum class ShaderPropertyType { Color, Float, Texture };
+
+// One named property a shader reads, with the value used when a material does not set it.
+struct ShaderProperty {
+    std::string name;
+    ShaderPropertyType type = ShaderPropertyType::Color;
+    Color color = Color::White();
+    float value = 0.0f;
+    // Default texture: "white" or "black".
+    std::string texture = "white";
+};
+
+// What a shader is made of. The sources are GLSL ES 3.00 bodies without the #version line;
+// the engine prepends the version, precision, a #define per enabled keyword, and the shared
+// declarations (attributes, camera, light and fog uniforms, Lighting() and ApplyFog()).
+struct ShaderDesc {
+    std::string name;
+    std::string vertexSource;
+    std::string fragmentSource;
+    std::vector<ShaderProperty> properties;
+    // Keywords that make variants (each one is a #define when a material enables it).
+    std::vector<std::string> keywords;
+    // Whether the shared 3D declarations are prepended to each stage.
+    bool vertexPrelude = true;
+    bool fragmentPrelude = true;
+};
+
+// A GPU program family: one GLSL program per combination of the keywords a material
+// enables. Shaders live for the whole run and are found by name.
+class Shader {
+public:
+    // A compiled variant: the GL program and its uniform locations.
+    struct Program {
+        unsigned id = 0;
+        std::unordered_map<std::string, int> locations;
+        uint64_t frameStamp = 0;
+        // The uniform location by name (-1 when the program does not use it).
+        int Location(const std::string& name);
+    };
+
+    explicit Shader(ShaderDesc desc);
+    ~Shader();
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    // A built-in ("Standard", "Unlit", "Room", "Particles") or registered shader; null and a
+    // log line when unknown.
+    static Shader* Find(const std::string& name);
+    // The lit standard shader: "_BaseColor", "_BaseMap", "_EmissionColor" (keyword
+    // "_EMISSION"), "_Smoothness".
+    static Shader* Standard();
+    // Registers a shader under its name (replacing none: a taken name is refused with a log
+    // line and the existing shader returned).
+    static Shader* Register(ShaderDesc desc);
+
+    const std::string& Name() const { return _desc.name; }
+    const std::vector<ShaderProperty>& Properties() const { return _desc.properties; }
+    // The property declaration with that name, or null.
+    const ShaderProperty* FindProperty(const std::string& name) const;
+    // The variant keywords this shader knows.
+    const std::vector<std::string>& Keywords() const { return _desc.keywords; }
+    // The bit of a keyword in variant masks, or -1 when the shader does not know it.
+    int KeywordBit(const std::string& keyword) const;
+
+    // The program for a keyword mask, compiling on first use in this context; null when it
+    // fails to compile (logged once).
+    Program* GetProgram(uint32_t keywordMask);
+    // The outline program shared by all meshes (internal).
+    static Program* OutlineProgram();
+    // The depth-only program for shadow maps (internal).
+    static Program* DepthProgram();
+    // The 2D program for overlays (internal).
+    static Program* Sprite2DProgram();
+
+private:
+    Program* Compile(uint32_t keywordMask);
+
+    ShaderDesc _desc;
+    std::map<uint32_t, Program> _programs;
+    std::map<uint32_t, bool> _failed;
+    uint32_t _generation = 0;
+};

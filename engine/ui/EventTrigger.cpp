@@ -1,0 +1,5 @@
+#include "engine/ui/EventTrigger.h"
+
+#include "engine/core/TypeInfo.h"
+
+RUBBLE_REGISTER_COMPONENT(EventTrigger, Component, [](TypeInfo&) {})

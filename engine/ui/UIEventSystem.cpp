@@ -1,0 +1,204 @@
+#include "engine/ui/UIEventSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IInitializePotentialDragHandler.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+// The first live handler of type I on the object or its nearest ancestor that has one.
+template <typename I>
+I* FindHandler(GameObject* from, GameObject** owner = nullptr) {
+    for (GameObject* go = from; go;) {
+        for (const auto& c : go->Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<I*>(c.get())) {
+                if (owner) *owner = go;
+                return h;
+            }
+        }
+        Transform* parent = go->transform().Parent();
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+// Every live handler of type I on exactly this object.
+template <typename I>
+std::vector<I*> HandlersOn(GameObject* go) {
+    std::vector<I*> out;
+    if (!go) return out;
+    for (const auto& c : go->Components())
+        if (c->IsActiveAndEnabled())
+            if (auto* h = dynamic_cast<I*>(c.get())) out.push_back(h);
+    return out;
+}
+
+void LayoutTree(GameObject& go) {
+    if (!go.ActiveSelf()) return;
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->NoteSize(rt->Size());
+    for (HorizontalLayoutGroup* g : go.GetComponents<HorizontalLayoutGroup>())
+        if (g->Enabled()) g->Apply();
+    for (Transform* child : go.transform().Children()) LayoutTree(child->gameObject());
+}
+
+}  // namespace
+
+UIEventSystem::UIEventSystem() = default;
+
+UIEventSystem::~UIEventSystem() { *_alive = false; }
+
+UIEventSystem* UIEventSystem::Current() {
+    return Engine::HasCurrent() ? Engine::Current().FindModule<UIEventSystem>() : nullptr;
+}
+
+void UIEventSystem::Input() {
+    UpdateLayout();
+    for (const PointerEvent& e : ::Input::PointerEvents()) Process(e);
+    std::vector<PointerEvent> injected;
+    injected.swap(_injected);
+    for (const PointerEvent& e : injected) Process(e);
+}
+
+void UIEventSystem::PreRender() {
+    UpdateLayout();
+    EnsureOverlay();
+}
+
+void UIEventSystem::Inject(PointerPhase phase, Vector2 pixel, int pointerId) {
+    PointerEvent e;
+    e.pointerId = pointerId;
+    e.phase = phase;
+    e.position = pixel;
+    auto it = _injectedPositions.find(pointerId);
+    if (it != _injectedPositions.end() && phase != PointerPhase::Down) e.delta = pixel - it->second;
+    _injectedPositions[pointerId] = pixel;
+    _injected.push_back(e);
+}
+
+void UIEventSystem::InjectTap(Vector2 pixel, int pointerId) {
+    Inject(PointerPhase::Down, pixel, pointerId);
+    Inject(PointerPhase::Up, pixel, pointerId);
+}
+
+void UIEventSystem::Process(const PointerEvent& event) {
+    switch (event.phase) {
+        case PointerPhase::Down:
+            Down(event);
+            break;
+        case PointerPhase::Move: {
+            auto it = _pointers.find(event.pointerId);
+            if (it != _pointers.end()) Move(it->second, event.position);
+            break;
+        }
+        case PointerPhase::Up:
+            Up(event, false);
+            break;
+        case PointerPhase::Cancel:
+            Up(event, true);
+            break;
+    }
+}
+
+float UIEventSystem::DragThresholdPixels() const { return dragThresholdDp * Screen::Density(); }
+
+GameObject* UIEventSystem::Raycast(Vector2 pixel) {
+    _frame.Build();
+    const UIFrame::Element* hit = _frame.Raycast(pixel);
+    return hit ? hit->object : nullptr;
+}
+
+bool UIEventSystem::IsPointerOverUI(int pointerId) const {
+    auto it = _pointers.find(pointerId);
+    return it != _pointers.end() && it->second.pointerEnter.Get() != nullptr;
+}
+
+void UIEventSystem::UpdateLayout() {
+    for (Canvas* c : UIFrame::RootCanvases()) LayoutTree(c->gameObject());
+}
+
+void UIEventSystem::Down(const PointerEvent& event) {
+    // A second press of the same pointer without a release ends the first one.
+    if (_pointers.count(event.pointerId)) Up(event, true);
+    PointerEventData data;
+    data.pointerId = event.pointerId;
+    data.position = event.position;
+    data.pressPosition = event.position;
+    data.eligibleForClick = true;
+    GameObject* hit = Raycast(event.position);
+    data.pointerEnter = hit;
+    if (hit) {
+        GameObject* owner = nullptr;
+        if (auto* h = FindHandler<IPointerDownHandler>(hit, &owner)) {
+            data.pointerPress = owner;
+            h->OnPointerDown(data);
+        } else if (FindHandler<IPointerClickHandler>(hit, &owner)) {
+            // Something clickable without a down handler still gets its click.
+            data.pointerPress = owner;
+        }
+        GameObject* dragOwner = nullptr;
+        if (FindHandler<IDragHandler>(hit, &dragOwner)) {
+            data.pointerDrag = dragOwner;
+            for (auto* h : HandlersOn<IInitializePotentialDragHandler>(dragOwner)) h->OnInitializePotentialDrag(data);
+        }
+    }
+    _pointers[event.pointerId] = data;
+}
+
+void UIEventSystem::Move(PointerEventData& data, Vector2 position) {
+    data.delta = position - data.position;
+    data.position = position;
+    bool beyond = Vector2::Distance(position, data.pressPosition) >= DragThresholdPixels();
+    if (beyond) data.eligibleForClick = false;
+    GameObject* dragObject = data.pointerDrag.Get();
+    if (!dragObject) return;
+    if (!data.dragging && (beyond || !data.useDragThreshold)) {
+        data.dragging = true;
+        for (auto* h : HandlersOn<IBeginDragHandler>(dragObject)) h->OnBeginDrag(data);
+    }
+    if (data.dragging)
+        for (auto* h : HandlersOn<IDragHandler>(dragObject)) h->OnDrag(data);
+}
+
+void UIEventSystem::Up(const PointerEvent& event, bool cancelled) {
+    auto it = _pointers.find(event.pointerId);
+    if (it == _pointers.end()) return;
+    PointerEventData data = it->second;
+    _pointers.erase(it);
+    if (!cancelled && event.position != data.position) Move(data, event.position);
+    GameObject* press = data.pointerPress.Get();
+    for (auto* h : HandlersOn<IPointerUpHandler>(press)) h->OnPointerUp(data);
+    if (!cancelled && press && data.eligibleForClick) {
+        GameObject* clickOwner = nullptr;
+        GameObject* hit = Raycast(data.position);
+        auto* click = hit ? FindHandler<IPointerClickHandler>(hit, &clickOwner) : nullptr;
+        if (click && clickOwner == press) click->OnPointerClick(data);
+    }
+    if (data.dragging)
+        if (GameObject* drag = data.pointerDrag.Get())
+            for (auto* h : HandlersOn<IEndDragHandler>(drag)) h->OnEndDrag(data);
+}
+
+void UIEventSystem::EnsureOverlay() {
+    Renderer* renderer = Renderer::Active();
+    if (!renderer || renderer == _renderer) return;
+    _renderer = renderer;
+    std::weak_ptr<bool> alive = _alive;
+    // The hook outlives this module when the renderer does; the token makes it a no-op then.
+    renderer->AddOverlay(1000, [this, alive](Draw2D& draw) {
+        auto on = alive.lock();
+        if (on && *on) _batcher.Draw(draw);
+    });
+}

@@ -1,0 +1,177 @@
+#include "game/destruction/Breakable.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/CollisionDetectionMode.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/RenderTween.h"
+#include "engine/tween/Tweens.h"
+#include "game/destruction/BreakableParent.h"
+#include "game/destruction/BreakableShatter.h"
+#include "game/flow/LevelManager.h"
+#include "toolkit/audio/AudioManager.h"
+#include "toolkit/audio/Sounds.h"
+
+RUBBLE_REGISTER_COMPONENT(Breakable, Component, [](TypeInfo& t) {
+    t.Field("hitpoints", &Breakable::hitpoints).Field("important", &Breakable::important);
+})
+
+namespace {
+
+// A visual piece: its name holds the prop's name and a body sits on it or below it.
+bool IsVisualPiece(const GameObject& child, const std::string& propName) {
+    if (child.Name().find(propName) == std::string::npos) return false;
+    return !child.GetComponentsInChildren<Rigidbody>(true).empty();
+}
+
+}  // namespace
+
+BreakableParent* Breakable::group() const { return _breakableParent.Get(); }
+
+void Breakable::TakeDamage(float pDamage) {
+    _hp -= pDamage;
+    if (pDamage >= _maxHP / 10.0f) DamageGlow();
+    if (!_broke && _hp <= 0.0f) {
+        Break();
+        return;
+    }
+    if (!_cracked && _hp <= _maxHP * 0.5f) Crack();
+}
+
+void Breakable::TakeExplosionDamage(float pDamage, const Vector3& pPosition, float pForce, float pRadius) {
+    _hp -= pDamage;
+    if (pDamage >= _maxHP / 10.0f) DamageGlow();
+    if (_broke || _hp <= 0.0f) {
+        Explode(pPosition, pForce, pRadius);
+        return;
+    }
+    if (!_cracked && _hp <= _maxHP * 0.5f) Crack();
+}
+
+void Breakable::Explode(const Vector3& pPosition, float pForce, float pRadius) {
+    Break();
+    for (const Ref<BreakableShatter>& s : _shatters)
+        if (BreakableShatter* piece = s.Get()) piece->Explode(pPosition, pForce, pRadius);
+}
+
+void Breakable::Break() {
+    if (_broke) return;
+    _broke = true;
+    if (Rigidbody* rb = _rb.Get()) rb->SetCollisionDetection(CollisionDetectionMode::Discrete);
+    if (MeshRenderer* mr = _mr.Get()) mr->SetEnabled(false);
+    for (const Ref<Collider>& c : _colliders)
+        if (Collider* col = c.Get()) col->SetEnabled(false);
+    for (const Ref<ParticleSystem>& fx : _breakFXs)
+        if (ParticleSystem* p = fx.Get()) p->Play();
+    for (const Ref<GameObject>& v : _visualShatters)
+        if (GameObject* piece = v.Get()) piece->SetActive(false);
+    Transform* groupParent = nullptr;
+    if (BreakableParent* g = _breakableParent.Get()) groupParent = g->transform().Parent();
+    for (const Ref<BreakableShatter>& s : _shatters) {
+        BreakableShatter* piece = s.Get();
+        if (!piece) continue;
+        piece->gameObject().SetActive(true);
+        // No group above the prop is a content error: the pieces stay in the prop's parent.
+        Transform* newParent = _breakableParent ? groupParent : transform().Parent();
+        piece->transform().SetParent(newParent, true);
+        float x = Random::Range(-2.5f, 2.5f);
+        float y = Random::Range(0.5f, 2.0f);
+        float z = Random::Range(-2.5f, 2.5f);
+        piece->AddForce({x, y, z});
+    }
+    if (important)
+        if (BreakableParent* g = _breakableParent.Get()) g->TakeDamage();
+    if (isInLevel)
+        if (LevelManager* lm = LevelManager::instance()) lm->PropBroken();
+    float volume = Mathf::Clamp01(_maxHP / 40.0f);
+    using PellmarkTools::AudioManager::AudioManager;
+    if (AudioManager* audio = AudioManager::Instance()) {
+        BreakableParent* g = _breakableParent.Get();
+        if (g && g->breakableType == BreakableTypes::Furniture)
+            audio->Play(PellmarkTools::AudioManager::SFX_FurnitureBreak::Furniture_Break, volume, AudioManager::kDefault);
+        else
+            audio->Play(PellmarkTools::AudioManager::SFX_SmallBreak::Small_Object_Break, volume, AudioManager::kDefault);
+    }
+}
+
+void Breakable::Crack() {
+    _cracked = true;
+    if (MeshRenderer* mr = _mr.Get()) mr->SetEnabled(false);
+    for (const Ref<GameObject>& v : _visualShatters) {
+        GameObject* piece = v.Get();
+        if (!piece) continue;
+        piece->SetActive(true);
+        float x = Random::Range(-3.0f, 3.0f);
+        float y = Random::Range(-3.0f, 3.0f);
+        float z = Random::Range(-3.0f, 3.0f);
+        piece->transform().SetLocalEulerAngles({x, y, z});
+    }
+}
+
+void Breakable::DamageGlow() {
+    for (const Ref<MeshRenderer>& r : _shatterMRs) {
+        MeshRenderer* mr = r.Get();
+        if (!mr) continue;
+        std::shared_ptr<Material> m = mr->material();
+        Tweens::CompleteAndKill(m);
+        RenderTween::MaterialColor(m, "_EmissionColor", Color(0.5f, 0.5f, 0.5f, 1.0f), 0.1f)
+            .SetEase(Ease::Linear)
+            .SetLoops(2, LoopType::Yoyo);
+    }
+}
+
+void Breakable::RedOutline() {
+    for (const Ref<Outline>& o : _outlines) {
+        Outline* outline = o.Get();
+        if (!outline) continue;
+        outline->SetEnabled(true);
+        outline->mode = OutlineMode::OutlineAll;
+        outline->width = 5.0f;
+        outline->color = Color(1, 0, 0, 1);
+    }
+}
+
+void Breakable::OnCollisionEnter(const Collision& collision) { TakeDamage(collision.impulse.Magnitude()); }
+
+void Breakable::Awake() {
+    _hp = _maxHP = hitpoints;
+    _rb = gameObject().GetComponent<Rigidbody>();
+    _mr = gameObject().GetComponent<MeshRenderer>();
+    _shatterMRs.clear();
+    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        r->material()->EnableKeyword("_EMISSION");
+        _shatterMRs.emplace_back(r);
+    }
+    _colliders.clear();
+    for (Collider* c : gameObject().GetComponents<Collider>()) _colliders.emplace_back(c);
+    _outlines.clear();
+    _outlines.emplace_back(gameObject().AddComponent<Outline>());
+    _breakableParent = gameObject().GetComponentInParent<BreakableParent>();
+    _visualShatters.clear();
+    _shatters.clear();
+    const std::string& name = gameObject().Name();
+    for (Transform* child : transform().Children()) {
+        GameObject& c = child->gameObject();
+        if (!IsVisualPiece(c, name) || c.transform().ChildCount() == 0) continue;
+        _visualShatters.emplace_back(&c);
+        GameObject& physical = c.transform().GetChild(0)->gameObject();
+        _shatters.emplace_back(physical.AddComponent<BreakableShatter>());
+        _outlines.emplace_back(c.AddComponent<Outline>());
+    }
+    for (const Ref<Outline>& o : _outlines)
+        if (Outline* outline = o.Get()) outline->SetEnabled(false);
+    _breakFXs.clear();
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(false)) _breakFXs.emplace_back(p);
+}

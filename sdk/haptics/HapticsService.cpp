@@ -1,0 +1,5 @@
+#include "sdk/haptics/HapticsService.h"
+
+void HapticsService::Play(HapticType type) {
+    Haptics::Play(type);
+}

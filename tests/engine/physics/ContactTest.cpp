@@ -1,0 +1,57 @@
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace {
+
+class ContactTest : public PhysicsTest {};
+
+TEST_F(ContactTest, LandingBoxReportsTheStoppingImpulseToBothSides) {
+    const float mass = 2.0f, drop = 3.0f;
+    GameObject* floor = MakeFloor();
+    auto* floorProbe = floor->AddComponent<ContactProbe>();
+    Rigidbody* box = MakeBox("Box", {0, drop + 0.5f, 0}, {1, 1, 1}, mass);
+    auto* boxProbe = box->gameObject().AddComponent<ContactProbe>();
+    auto* velocities = box->gameObject().AddComponent<VelocityProbe>();
+    engine->RunFrames(150);
+
+    ASSERT_EQ(boxProbe->entries.size(), 1u) << "one landing, no bounce, no restarts while resting";
+    ASSERT_EQ(floorProbe->entries.size(), 1u);
+    const Collision& onBox = boxProbe->entries[0].collision;
+    const Collision& onFloor = floorProbe->entries[0].collision;
+    EXPECT_EQ(onBox.gameObject, floor);
+    EXPECT_EQ(onBox.rigidbody, nullptr) << "the floor is static";
+    EXPECT_EQ(onBox.collider, floor->GetComponent<BoxCollider>());
+    EXPECT_EQ(onFloor.gameObject, &box->gameObject());
+    EXPECT_EQ(onFloor.rigidbody, box);
+    ASSERT_FALSE(onBox.contacts.empty());
+    for (const ContactPoint& p : onBox.contacts) {
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f) << "normals point from the floor to the box";
+        EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+        EXPECT_EQ(p.thisCollider, box->gameObject().GetComponent<BoxCollider>());
+    }
+    EXPECT_NEAR(onFloor.contacts[0].normal.y, -1.0f, 1e-3f);
+
+    // The speed at impact: the velocity read in the FixedUpdate of the contact step, which is
+    // also what relativeVelocity reports; it matches free fall from the drop height.
+    uint64_t step = boxProbe->entries[0].step;
+    ASSERT_GE(velocities->velocities.size(), step);
+    float v = -velocities->velocities[step - 1].y;
+    EXPECT_NEAR(onBox.relativeVelocity.y, v, 1e-4f) << "floor velocity minus box velocity";
+    EXPECT_NEAR(v, std::sqrt(2.0f * 9.81f * drop), 0.05f * v);
+
+    // With no bounce the solver removes the impact momentum m·v, plus the m·g·dt that gravity
+    // adds during the contact step itself: the impulse lies between the two.
+    float j = onBox.impulse.Magnitude();
+    EXPECT_GE(j, mass * v * 0.98f);
+    EXPECT_LE(j, mass * (v + 9.81f * 0.02f) * 1.02f);
+    EXPECT_GT(onBox.impulse.Normalized().y, 0.99f) << "the floor pushes the box up";
+    EXPECT_NEAR(onFloor.impulse.x, -onBox.impulse.x, 1e-5f);
+    EXPECT_NEAR(onFloor.impulse.y, -onBox.impulse.y, 1e-5f);
+    EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.02f) << "it rests on the floor";
+    EXPECT_TRUE(box->IsSleeping());
+}
+
+}  // namespace

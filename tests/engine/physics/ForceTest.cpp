@@ -1,0 +1,96 @@
+#include "engine/physics/ForceMode.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace {
+
+class ForceTest : public PhysicsTest {
+protected:
+    // A weightless 2 kg ball far from everything.
+    Rigidbody* FreeBall(const Vector3& at) {
+        Rigidbody* rb = MakeSphere("Ball", at, 0.25f, 2.0f);
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0);
+        return rb;
+    }
+};
+
+TEST_F(ForceTest, ForceModesScaleByMassAndTimeAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one 0.02 s step, for 10 units on 2 kg
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * 0.02f},
+        {ForceMode::Acceleration, 10.0f * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        Rigidbody* rb = FreeBall({x += 10, 5, 0});
+        engine->Tick();
+        rb->AddForce({10, 0, 0}, c.mode);
+        engine->Tick();
+        EXPECT_NEAR(rb->Velocity().x, c.expectedSpeed, 1e-4f) << static_cast<int>(c.mode);
+        engine->Tick();
+        EXPECT_NEAR(rb->Velocity().x, c.expectedSpeed, 1e-4f) << "forces last one step";
+    }
+}
+
+TEST_F(ForceTest, ExplosionFallsOffLinearlyToNothingAtTheRadius) {
+    const float force = 12.0f, radius = 4.0f;
+    const Vector3 centre{0, 10, 0};
+    struct Case {
+        Vector3 offset;
+        float share;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 1.0f}, {{radius / 2, 0, 0}, 0.5f}, {{0, 0, -radius / 2}, 0.5f},
+        {{radius * 0.75f, 0, 0}, 0.25f}, {{radius * 1.5f, 0, 0}, 0.0f}, {{radius, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* rb = FreeBall(centre + c.offset);
+        engine->Tick();
+        rb->AddExplosionForce(force, centre, radius, 0.0f, ForceMode::Impulse);
+        Vector3 v = rb->Velocity();
+        EXPECT_NEAR(v.Magnitude(), force * c.share / 2.0f, 1e-4f) << c.offset.x << "," << c.offset.z;
+        if (c.share > 0 && c.offset.SqrMagnitude() > 0) {
+            EXPECT_NEAR(Vector3::Distance(v.Normalized(), c.offset.Normalized()), 0, 1e-4f) << "pushed away from the centre";
+        }
+        if (c.offset.SqrMagnitude() == 0) {
+            EXPECT_GT(v.y, 0) << "a body at the centre goes straight up";
+        }
+        Object::Destroy(&rb->gameObject());
+    }
+}
+
+TEST_F(ForceTest, UpwardsModifierLowersTheCentreForTheDirectionOnly) {
+    Rigidbody* rb = FreeBall({2, 10, 0});
+    engine->Tick();
+    rb->AddExplosionForce(10.0f, {0, 10, 0}, 4.0f, 2.0f, ForceMode::Impulse);
+    Vector3 v = rb->Velocity();
+    EXPECT_NEAR(v.Magnitude(), 10.0f * 0.5f / 2.0f, 1e-4f) << "fall-off measured from the real centre";
+    EXPECT_NEAR(v.x, v.y, 1e-4f) << "direction from the centre lowered by 2 m: 45 degrees up";
+    // As a force (the game's blasts) the push acts over the next step.
+    Rigidbody* other = FreeBall({-2, 10, 0});
+    engine->Tick();
+    other->AddExplosionForce(10.0f, {0, 10, 0}, 4.0f, 0.0f, ForceMode::Force);
+    EXPECT_FLOAT_EQ(other->Velocity().x, 0.0f);
+    engine->Tick();
+    EXPECT_NEAR(other->Velocity().x, -10.0f * 0.5f / 2.0f * 0.02f, 1e-5f);
+}
+
+TEST_F(ForceTest, SleepingBodiesWakeWhenPushed) {
+    MakeFloor();
+    Rigidbody* box = MakeBox("Box", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
+    engine->RunFrames(10);
+    box->Sleep();
+    engine->Tick();
+    EXPECT_TRUE(box->IsSleeping());
+    box->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    EXPECT_FALSE(box->IsSleeping());
+    engine->RunFrames(10);
+    EXPECT_GT(box->transform().Position().y, 0.8f);
+}
+
+}  // namespace

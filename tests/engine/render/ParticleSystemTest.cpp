@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeEngine(11); }
+    void MakeEngine(uint32_t seed) {
+        engine.reset();
+        EngineConfig cfg;
+        cfg.fixedFrameTime = 0.05f;
+        cfg.seed = seed;
+        cfg.headless = true;
+        engine = std::make_unique<Engine>(cfg);
+    }
+    ParticleSystem* Make(const std::string& name = "FX", Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent);
+        ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->startLifetime = {5, 5};
+        return ps;
+    }
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(ParticleSystemTest, BurstsRateAndLifetime) {
+    ParticleSystem* ps = Make();
+    ps->duration = 1.0f;
+    ps->rateOverTime = 20.0f;
+    ps->bursts = {{0.0f, 10, 10}, {0.5f, 5, 5}};
+    ps->startLifetime = {1.5f, 1.5f};
+    EXPECT_FALSE(ps->IsPlaying());
+    ps->Play();
+    engine->RunFrames(6);  // 0.3 s
+    EXPECT_EQ(ps->ParticleCount(), 10 + 6);
+    engine->RunFrames(6);  // 0.6 s: the second burst has fired
+    EXPECT_EQ(ps->ParticleCount(), 10 + 12 + 5);
+    engine->RunFrames(10);  // 1.1 s: the cycle ended, nothing more is emitted
+    EXPECT_FALSE(ps->IsEmitting());
+    EXPECT_TRUE(ps->IsPlaying()) << "still playing while particles live";
+    EXPECT_EQ(ps->ParticleCount(), 10 + 20 + 5);
+    engine->RunFrames(10);  // 1.6 s: the first burst and early ones are gone
+    EXPECT_LT(ps->ParticleCount(), 10 + 20 + 5 - 10);
+    EXPECT_GT(ps->ParticleCount(), 0);
+    engine->RunFrames(20);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_FALSE(ps->IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, GravityDragAndSpaces) {
+    ParticleSystem* falling = Make("Falling");
+    falling->startSpeed = {0, 0};
+    falling->gravityModifier = 1.0f;
+    falling->shape = ParticleShape::Point;
+    falling->Emit(1);
+    engine->RunFrames(20);  // 1 s
+    const auto& p = falling->Particles()[0];
+    EXPECT_NEAR(p.velocity.y, -9.81f, 1e-3f);
+    EXPECT_NEAR(p.position.y, -0.5f * 9.81f, 0.3f);
+
+    ParticleSystem* slowed = Make("Slowed");
+    slowed->startSpeed = {2, 2};
+    slowed->drag = 1.0f;
+    slowed->Emit(1);
+    engine->RunFrames(10);
+    EXPECT_LT(slowed->Particles()[0].velocity.Magnitude(), 2.0f * 0.65f);
+
+    // Local particles ride along with their object; world particles stay where they were born.
+    ParticleSystem* local = Make("Local");
+    local->simulationSpace = ParticleSpace::Local;
+    local->startSpeed = {0, 0};
+    ParticleSystem* world = Make("World");
+    world->startSpeed = {0, 0};
+    local->Emit(3);
+    world->Emit(3);
+    Vector3 l0 = local->WorldPosition(local->Particles()[0]);
+    Vector3 w0 = world->WorldPosition(world->Particles()[0]);
+    local->transform().SetPosition({5, 0, 0});
+    world->transform().SetPosition({5, 0, 0});
+    EXPECT_NEAR(local->WorldPosition(local->Particles()[0]).x - l0.x, 5.0f, 1e-4f);
+    EXPECT_EQ(world->WorldPosition(world->Particles()[0]), w0);
+}
+
+TEST_F(ParticleSystemTest, StopClearChildrenAndDeactivation) {
+    ParticleSystem* parent = Make("Parent");
+    ParticleSystem* child = Make("Child", &parent->transform());
+    parent->rateOverTime = child->rateOverTime = 40.0f;
+    parent->looping = child->looping = true;
+    parent->Play();
+    EXPECT_TRUE(child->IsPlaying()) << "Play starts the systems below";
+    engine->RunFrames(5);
+    int alive = child->ParticleCount();
+    EXPECT_GT(alive, 0);
+    parent->Stop();
+    EXPECT_FALSE(parent->IsPlaying());
+    EXPECT_FALSE(child->IsEmitting());
+    engine->RunFrames(2);
+    EXPECT_EQ(child->ParticleCount(), alive) << "stopping keeps live particles";
+    parent->Clear();
+    EXPECT_EQ(parent->ParticleCount() + child->ParticleCount(), 0);
+
+    parent->Play();
+    engine->RunFrames(3);
+    parent->gameObject().SetActive(false);
+    EXPECT_EQ(child->ParticleCount(), 0);
+    EXPECT_FALSE(child->IsPlaying());
+
+    // playOnAwake starts a fresh effect from the first frame its object is active.
+    GameObject* go = GameObject::Create("Spawned");
+    ParticleSystem* spawned = go->AddComponent<ParticleSystem>();
+    spawned->bursts = {{0.0f, 4, 4}};
+    engine->RunFrames(1);
+    EXPECT_TRUE(spawned->IsPlaying());
+    EXPECT_EQ(spawned->ParticleCount(), 4);
+    go->SetActive(false);
+    go->SetActive(true);
+    engine->RunFrames(1);
+    EXPECT_EQ(spawned->ParticleCount(), 4) << "reactivation plays it again from the start";
+}
+
+TEST_F(ParticleSystemTest, SameSeedSameParticles) {
+    auto run = [this](uint32_t seed) {
+        MakeEngine(seed);
+        ParticleSystem* ps = Make();
+        ps->shape = ParticleShape::Cone;
+        ps->startSpeed = {1, 3};
+        ps->bursts = {{0.0f, 5, 15}};
+        ps->Play();
+        engine->RunFrames(3);
+        std::vector<Vector3> out;
+        for (const auto& p : ps->Particles()) out.push_back(p.position);
+        return out;
+    };
+    std::vector<Vector3> a = run(5), b = run(5), c = run(6);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST(ParticleCurveTest, CurvesAndGradientsInterpolate) {
+    ParticleCurve curve{{{0.0f, 1.0f}, {0.5f, 3.0f}, {1.0f, 0.0f}}};
+    EXPECT_FLOAT_EQ(curve.Evaluate(-1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.25f), 2.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.75f), 1.5f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(2.0f), 0.0f);
+    EXPECT_FLOAT_EQ(ParticleCurve{}.Evaluate(0.3f), 1.0f);
+    ParticleGradient g = ParticleGradient::Linear(Color(1, 0, 0, 1), Color(0, 0, 1, 0));
+    Color mid = g.Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(mid.r, 0.5f);
+    EXPECT_FLOAT_EQ(mid.b, 0.5f);
+    EXPECT_FLOAT_EQ(mid.a, 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+// A fresh headless engine per test with its own content and data folders (both empty at the
+// start), the key-value store reopened on the data folder, and the toolkit started. Tests that
+// need resources or SDK settings write them before calling StartEngine.
+class ToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the engine (frame time in seconds) and starts the toolkit; SetUp calls it unless a
+    // derived fixture sets deferStart in its constructor (to write files first).
+    void StartEngine(float frameTime = 1.0f / 60.0f);
+    // Writes a file under the content folder (relative path).
+    void WriteContent(const std::string& relative, const std::string& text) const;
+    // Writes a file under the data folder (relative path).
+    void WriteData(const std::string& relative, const std::string& text) const;
+
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<LogCapture> log;
+    bool deferStart = false;
+};
