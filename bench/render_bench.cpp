@@ -1,7 +1,9 @@
 // Frame cost of a full room: 150 props and 600 broken pieces, each with its own material
 // instance (as props make at creation), drawn with and without batching. The counters are
 // per frame: draw calls and triangles are the figures to watch (goal: at most 120 draw calls
-// and 100k triangles for such a room); compare the times of the variants as ratios.
+// and 100k triangles for such a room); compare the times of the variants as ratios. On Mesa's
+// software rasteriser the time goes to filling pixels, not to draw calls, so batching shows
+// in the counters here rather than in the times; the shadow variant shows the shadow cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -82,7 +84,7 @@ void Report(benchmark::State& state, const FrameStats& s) {
     state.counters["allTriangles"] = s.triangles;
 }
 
-void BM_RoomFrame(benchmark::State& state, bool batching, bool moving) {
+void BM_RoomFrame(benchmark::State& state, bool batching, bool moving, bool shadows = true) {
     if (!SharedWindow().IsOpen()) {
         state.SkipWithError("no OpenGL ES context");
         return;
@@ -90,6 +92,7 @@ void BM_RoomFrame(benchmark::State& state, bool batching, bool moving) {
     Room room;
     Renderer& renderer = room.engine->Module<Renderer>();
     renderer.SetBatching(batching);
+    renderer.Settings().shadows = shadows;
     renderer.RenderFrame();
     int frame = 0;
     for (auto _ : state) {
@@ -113,11 +116,15 @@ void BM_RoomBatchedPiecesMoving(benchmark::State& s) {
 void BM_RoomUnbatched(benchmark::State& s) {
     BM_RoomFrame(s, false, false);
 }
+void BM_RoomBatchedNoShadows(benchmark::State& s) {
+    BM_RoomFrame(s, true, false, false);
+}
 
 }  // namespace
 
 BENCHMARK(BM_RoomBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomBatchedPiecesMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomUnbatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBatchedNoShadows)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 // A routine: a coroutine run by the main loop, started on a component with StartRoutine.
@@ -22,7 +23,7 @@ public:
         double until = 0.0;
         uint64_t frame = 0;
         bool inEndStage = false;
-        std::function<bool()> condition;
+        std::unique_ptr<std::function<bool()>> condition;
         bool conditionWanted = true;
         uint64_t child = 0;
         Routine* pendingChild = nullptr;
@@ -126,24 +127,28 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes on the first later frame on which the condition holds.
+// Resumes on the first later frame on which the condition holds. The condition moves to the
+// routine when it suspends, so the awaitable itself holds nothing to destroy (GCC 12 destroys
+// temporaries of a co_await expression twice); await each one once.
 struct WaitUntil {
-    std::function<bool()> condition;
+    explicit WaitUntil(std::function<bool()> c) : condition(new std::function<bool()>(std::move(c))) {}
+    std::function<bool()>* condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().condition = condition;
+        h.promise().condition.reset(condition);
         h.promise().conditionWanted = true;
         routine_detail::Suspend(h, Routine::Wait::Until, 0);
     }
     void await_resume() const noexcept {}
 };
 
-// Resumes on the first later frame on which the condition no longer holds.
+// Resumes on the first later frame on which the condition no longer holds (see WaitUntil).
 struct WaitWhile {
-    std::function<bool()> condition;
+    explicit WaitWhile(std::function<bool()> c) : condition(new std::function<bool()>(std::move(c))) {}
+    std::function<bool()>* condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().condition = condition;
+        h.promise().condition.reset(condition);
         h.promise().conditionWanted = false;
         routine_detail::Suspend(h, Routine::Wait::Until, 0);
     }

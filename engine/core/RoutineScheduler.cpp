@@ -119,7 +119,7 @@ bool RoutineScheduler::IsReady(const Entry& e, bool endOfFrame) const {
         case Routine::Wait::RealSeconds:
             return frame > p.frame && Time::unscaledTime() >= p.until - 1e-6;
         case Routine::Wait::Until:
-            return frame > p.frame && p.condition && p.condition() == p.conditionWanted;
+            return frame > p.frame && p.condition && (*p.condition)() == p.conditionWanted;
         case Routine::Wait::EndOfFrame:
         case Routine::Wait::Child: return false;
     }

@@ -168,7 +168,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
-    Flush();
+    // Hand-made moves first, so bodies and joints made now start from the current poses.
     SyncLoop(true);
     Flush();
     _world->stepSimulation(dt, 0);
@@ -657,6 +657,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     }
     rb._inWorld = true;
+    rb._preStepVelocity = FromBt(body.getLinearVelocity());
     for (Collider* t : rb._triggers)
         if (t->_shape) AddStandalone(*t, frame * t->_localPose);
     if (!rb._joints.empty() || !_joints.empty()) _jointsDirty = true;
@@ -1181,12 +1182,9 @@ void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, flo
 }
 
 void PhysicsWorld::PrepareQuery() {
-    Flush();
     // While drawn poses are shown the transforms are not the simulation's to read.
-    if (!_posesDrawn) {
-        SyncLoop(false);
-        Flush();
-    }
+    if (!_posesDrawn) SyncLoop(false);
+    Flush();
     if (_aabbsStale) {
         _world->updateAabbs();
         _aabbsStale = false;

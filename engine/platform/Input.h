@@ -3,29 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Vector2.h"
+#include "engine/platform/KeyEvent.h"
+#include "engine/platform/PointerEvent.h"
 
 union SDL_Event;
-
-enum class PointerPhase { Down, Move, Up, Cancel };
-
-// One pointer (mouse button or finger) event. Positions are in pixels of the drawable area
-// with the origin at the bottom-left corner and y up, as the UI and Camera::ScreenPointToRay
-// expect. The mouse is pointer 0; fingers get ids from 1 in the order they touch.
-struct PointerEvent {
-    int pointerId = 0;
-    PointerPhase phase = PointerPhase::Down;
-    Vector2 position;
-    // Movement since this pointer's previous event, in pixels.
-    Vector2 delta;
-};
-
-// One key event; key is an SDL keycode (SDLK_a, SDLK_ESCAPE, ...).
-struct KeyEvent {
-    int key = 0;
-    bool down = true;
-    bool repeat = false;
-};
 
 // The frame's input. Events from SDL and from InjectPointer / InjectKey wait in a queue; the
 // input module moves them into the frame lists at the start of each frame (BeginFrame), so

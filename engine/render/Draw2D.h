@@ -9,14 +9,7 @@
 #include "engine/platform/Rect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-
-// One corner of a 2D triangle: position in pixels (origin bottom-left), texture coordinate,
-// colour multiplied into the texture.
-struct Vertex2D {
-    Vector2 position;
-    Vector2 uv;
-    Color color = Color::White();
-};
+#include "engine/render/Vertex2D.h"
 
 // Textured 2D triangles on top of the frame, with an orthographic pixel projection (origin at
 // the bottom-left corner, y up). Consecutive calls with the same texture, blending and

@@ -9,16 +9,8 @@
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/BoneWeight.h"
 #include "engine/render/Bounds.h"
-
-// Up to four bones acting on one vertex; weights sum to 1 (Normalize makes them).
-struct BoneWeight {
-    int bone[4] = {0, 0, 0, 0};
-    float weight[4] = {0, 0, 0, 0};
-
-    // Scales the weights so they sum to 1 (all weight on bone 0 when they sum to 0).
-    void Normalize();
-};
 
 // Triangle geometry built in code: positions, normals, UVs, colours, triangle indices split
 // into sub-meshes (one material each), optional bone weights and bind poses for skinning.

@@ -24,20 +24,6 @@ std::vector<ParticleSystem*>& Systems() {
 [[maybe_unused]] const bool kBlendNames =
     EnumRegistry::RegisterSequential<BlendMode>({"Opaque", "AlphaBlend", "Additive"});
 
-template <typename K, typename V, typename Get>
-V EvaluateKeys(const std::vector<K>& keys, float t, V fallback, Get get) {
-    if (keys.empty()) return fallback;
-    if (t <= keys.front().time) return get(keys.front());
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].time) {
-            float span = keys[i].time - keys[i - 1].time;
-            float u = span > 1e-6f ? (t - keys[i - 1].time) / span : 1.0f;
-            return get(keys[i - 1]) + (get(keys[i]) - get(keys[i - 1])) * u;
-        }
-    }
-    return get(keys.back());
-}
-
 }  // namespace
 
 RUBBLE_REGISTER_COMPONENT(ParticleSystem, Component, [](TypeInfo& t) {
@@ -66,18 +52,6 @@ RUBBLE_REGISTER_COMPONENT(ParticleSystem, Component, [](TypeInfo& t) {
         .Field("blend", &ParticleSystem::blend)
         .Field("texture", &ParticleSystem::texture);
 })
-
-float FloatRange::Sample() const {
-    return min == max ? min : Random::Range(min, max);
-}
-
-float ParticleCurve::Evaluate(float t) const {
-    return EvaluateKeys(keys, t, 1.0f, [](const Key& k) { return k.value; });
-}
-
-Color ParticleGradient::Evaluate(float t) const {
-    return EvaluateKeys(keys, t, Color::White(), [](const Key& k) { return k.color; });
-}
 
 ParticleSystem::~ParticleSystem() {
     std::erase(Systems(), this);

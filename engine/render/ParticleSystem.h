@@ -7,80 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/FloatRange.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/ParticleCurve.h"
+#include "engine/render/ParticleGradient.h"
 #include "engine/render/Texture.h"
-
-// A value drawn at random between min and max (equal for a constant).
-struct FloatRange {
-    float min = 0.0f;
-    float max = 0.0f;
-
-    // A value in [min, max] from the engine's generator.
-    float Sample() const;
-    template <typename F>
-    static void Reflect(F& f) {
-        f.Field("min", &FloatRange::min).Field("max", &FloatRange::max);
-    }
-};
-
-// A piecewise-linear curve over normalised life (0 at birth, 1 at death); no keys reads 1.
-struct ParticleCurve {
-    struct Key {
-        float time = 0.0f;
-        float value = 1.0f;
-        template <typename F>
-        static void Reflect(F& f) {
-            f.Field("time", &Key::time).Field("value", &Key::value);
-        }
-    };
-    std::vector<Key> keys;
-
-    // The value at t in [0, 1] (ends held flat).
-    float Evaluate(float t) const;
-    // A curve from a to b over life.
-    static ParticleCurve Linear(float a, float b) { return {{{0.0f, a}, {1.0f, b}}}; }
-    template <typename F>
-    static void Reflect(F& f) {
-        f.Field("keys", &ParticleCurve::keys);
-    }
-};
-
-// A piecewise-linear colour ramp over normalised life; no keys reads white.
-struct ParticleGradient {
-    struct Key {
-        float time = 0.0f;
-        Color color = Color::White();
-        template <typename F>
-        static void Reflect(F& f) {
-            f.Field("time", &Key::time).Field("color", &Key::color);
-        }
-    };
-    std::vector<Key> keys;
-
-    // The colour at t in [0, 1] (ends held flat).
-    Color Evaluate(float t) const;
-    // A ramp from a to b over life.
-    static ParticleGradient Linear(const Color& a, const Color& b) {
-        return {{{0.0f, a}, {1.0f, b}}};
-    }
-    template <typename F>
-    static void Reflect(F& f) {
-        f.Field("keys", &ParticleGradient::keys);
-    }
-};
-
-// A number of particles emitted at once, time seconds after Play.
-struct ParticleBurst {
-    float time = 0.0f;
-    int minCount = 10;
-    int maxCount = 10;
-    template <typename F>
-    static void Reflect(F& f) {
-        f.Field("time", &ParticleBurst::time)
-            .Field("minCount", &ParticleBurst::minCount)
-            .Field("maxCount", &ParticleBurst::maxCount);
-    }
-};
 
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
 enum class ParticleSpace { Local, World };

@@ -6,22 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Matrix4.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-
-// What a renderable hands the renderer for one sub-mesh: geometry, material, placement.
-struct DrawItem {
-    const class Renderable* owner = nullptr;
-    Mesh* mesh = nullptr;
-    int subMesh = 0;
-    Material* material = nullptr;
-    Matrix4 model;
-    Bounds worldBounds;
-    // The vertex array to draw; for skinned copies it is the renderer's own, in world space.
-    unsigned vao = 0;
-    bool skinned = false;
-    uint64_t transformVersion = 0;
-};
 
 // Base of components that draw a mesh with materials (mesh renderers, skinned mesh
 // renderers). Materials are shared until material() / materials() is called: that gives this

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuInstance.h"
 #include "engine/render/GpuVertex.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Light.h"
@@ -430,7 +431,7 @@ void Renderer::RenderCamera(Camera& camera, bool primary) {
 
     _shadowsOn = false;
     if (primary && !camera.targetTexture && _settings.shadows && (!light || light->shadows)) {
-        RenderShadowMap(camera, opaque);
+        RenderShadowMap(opaque);
         _viewProj = camera.ViewProjectionMatrix();
         bindTarget();
     }
@@ -563,7 +564,7 @@ void Renderer::BuildMergedOp(size_t groupHash, int part, Material* material,
     _ops.push_back(op);
 }
 
-void Renderer::RenderShadowMap(const Camera& camera, const std::vector<DrawItem*>& opaque) {
+void Renderer::RenderShadowMap(const std::vector<DrawItem*>& opaque) {
     Bounds box;
     bool any = false;
     for (const DrawItem* it : opaque) {
@@ -640,7 +641,6 @@ void Renderer::RenderShadowMap(const Camera& camera, const std::vector<DrawItem*
     Matrix4 bias = Matrix4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f});
     _shadowMatrix = bias * lightViewProj;
     _shadowsOn = true;
-    (void)camera;
 }
 
 void Renderer::DrawOps(bool depthOnly) {

@@ -71,7 +71,6 @@ public:
 private:
     struct DrawOp;
     struct MergedBatch;
-    struct PassUniforms;
     struct TransparentEntry;
 
     void EnsureGpu();
@@ -79,7 +78,7 @@ private:
     void BuildOpaqueOps(const std::vector<DrawItem*>& items);
     void BuildMergedOp(size_t groupHash, int part, Material* material,
                        const std::vector<DrawItem*>& items);
-    void RenderShadowMap(const Camera& camera, const std::vector<DrawItem*>& opaque);
+    void RenderShadowMap(const std::vector<DrawItem*>& opaque);
     void DrawOps(bool depthOnly);
     void DrawOutlines(const std::vector<DrawItem*>& items, float viewportW, float viewportH);
     void DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended);

@@ -7,34 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Color.h"
-
-enum class ShaderPropertyType { Color, Float, Texture };
-
-// One named property a shader reads, with the value used when a material does not set it.
-struct ShaderProperty {
-    std::string name;
-    ShaderPropertyType type = ShaderPropertyType::Color;
-    Color color = Color::White();
-    float value = 0.0f;
-    // Default texture: "white" or "black".
-    std::string texture = "white";
-};
-
-// What a shader is made of. The sources are GLSL ES 3.00 bodies without the #version line;
-// the engine prepends the version, precision, a #define per enabled keyword, and the shared
-// declarations (attributes, camera, light and fog uniforms, Lighting() and ApplyFog()).
-struct ShaderDesc {
-    std::string name;
-    std::string vertexSource;
-    std::string fragmentSource;
-    std::vector<ShaderProperty> properties;
-    // Keywords that make variants (each one is a #define when a material enables it).
-    std::vector<std::string> keywords;
-    // Whether the shared 3D declarations are prepended to each stage.
-    bool vertexPrelude = true;
-    bool fragmentPrelude = true;
-};
+#include "engine/render/ShaderDesc.h"
 
 // A GPU program family: one GLSL program per combination of the keywords a material
 // enables. Shaders live for the whole run and are found by name.

@@ -41,12 +41,13 @@ float KeyVisibility(vec3 n) {
     vec3 c = sc.xyz / sc.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float t = u_shadowParams.y;
-    // Nine taps of the hardware 2x2 filter: soft edges at a low cost.
+    // Four taps of the hardware 2x2 compare filter around the point: soft edges, cheap.
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_shadowMap, vec3(c.xy + vec2(float(x), float(y)) * t * 1.25, c.z - 0.0015));
-    lit /= 9.0;
+    lit += texture(u_shadowMap, vec3(c.xy + vec2(-0.75, -0.75) * t, c.z - 0.0015));
+    lit += texture(u_shadowMap, vec3(c.xy + vec2(0.75, -0.75) * t, c.z - 0.0015));
+    lit += texture(u_shadowMap, vec3(c.xy + vec2(-0.75, 0.75) * t, c.z - 0.0015));
+    lit += texture(u_shadowMap, vec3(c.xy + vec2(0.75, 0.75) * t, c.z - 0.0015));
+    lit *= 0.25;
     return 1.0 - u_shadowParams.x * (1.0 - lit);
 }
 

@@ -20,13 +20,17 @@ struct Affine2D {
     static constexpr Affine2D Scaling(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
 
     // The map of p.
-    constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Vector2 Apply(Vector2 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     // The map of a direction (no translation).
-    constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    constexpr Vector2 ApplyVector(Vector2 v) const {
+        return {a * v.x + c * v.y, b * v.x + d * v.y};
+    }
     // This map after o: (this * o)(p) = this(o(p)).
     constexpr Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     // The determinant of the linear part (0 for a collapsed map).
     constexpr float Determinant() const { return a * d - b * c; }

@@ -8,4 +8,6 @@ void Button::Press() {
     if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}

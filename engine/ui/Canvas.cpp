@@ -17,14 +17,17 @@ RUBBLE_REGISTER_COMPONENT(Canvas, Component, [](TypeInfo& t) {
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor);
 })
 
 namespace {
 
-[[maybe_unused]] const bool kScaleModeNames = EnumRegistry::RegisterSequential<CanvasScaleMode>(
-    {"ConstantPixelSize", "ScaleWithScreenSize"});
+[[maybe_unused]] const bool kScaleModeNames =
+    EnumRegistry::RegisterSequential<CanvasScaleMode>({"ConstantPixelSize", "ScaleWithScreenSize"});
+[[maybe_unused]] const bool kMatchModeNames =
+    EnumRegistry::RegisterSequential<CanvasMatchMode>({"MatchWidthOrHeight", "Expand", "Shrink"});
 
 std::vector<Canvas*>& Canvases() {
     static std::vector<Canvas*> all;
@@ -40,15 +43,23 @@ Canvas* ParentCanvas(const GameObject& go) {
 
 }  // namespace
 
-Canvas::~Canvas() { std::erase(Canvases(), this); }
+Canvas::~Canvas() {
+    std::erase(Canvases(), this);
+}
 
-const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Canvases();
+}
 
 float Canvas::ScaleFactorFor(Vector2 screen) const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
         screen.y <= 0.0f)
         return 1.0f;
+    float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
+    if (screenMatchMode == CanvasMatchMode::Expand) return std::min(sx, sy);
+    if (screenMatchMode == CanvasMatchMode::Shrink) return std::max(sx, sy);
     // Blending in log space keeps the result the same whichever way the screen deviates.
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
@@ -68,7 +79,9 @@ Vector2 Canvas::Size() const {
     return {Screen::Width() / s, Screen::Height() / s};
 }
 
-bool Canvas::IsRootCanvas() const { return ParentCanvas(gameObject()) == nullptr; }
+bool Canvas::IsRootCanvas() const {
+    return ParentCanvas(gameObject()) == nullptr;
+}
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
@@ -92,4 +105,6 @@ void Canvas::OnEnable() {
     if (Engine::HasCurrent()) Engine::Current().Module<UIEventSystem>();
 }
 
-void Canvas::OnDisable() { std::erase(Canvases(), this); }
+void Canvas::OnDisable() {
+    std::erase(Canvases(), this);
+}

@@ -9,11 +9,18 @@ enum class CanvasScaleMode {
     ConstantPixelSize,    // one canvas unit is scaleFactor pixels
     ScaleWithScreenSize,  // units follow the reference resolution (the default)
 };
+enum class CanvasMatchMode {
+    MatchWidthOrHeight,  // match the width, the height or a blend (matchWidthOrHeight)
+    Expand,              // the canvas is at least the reference size both ways: all of it shows
+    Shrink,              // the canvas is at most the reference size both ways: it fills the screen
+};
 
 // The root of a screen-overlay user interface: its object's RectTransform covers the screen
 // and everything below it is laid out in canvas units and drawn after the 3D frame. With
 // ScaleWithScreenSize the canvas measures the reference resolution (1080 x 1920 portrait) in
-// width, in height or a blend, so layouts scale without stretching. Canvases draw in
+// width, in height or a blend, so layouts scale without stretching; Expand keeps the whole
+// reference layout on screen whatever the aspect (a 3:4 tablet gets a wider canvas, a tall
+// phone a taller one). Canvases draw in
 // ascending sortingOrder (ties in hierarchy order); a canvas nested in another draws after
 // its parent's elements and takes its own sortingOrder only with overrideSorting. A disabled
 // canvas draws nothing below it and receives no pointer events.
@@ -27,6 +34,7 @@ public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     // The layout size in canvas units for ScaleWithScreenSize.
     Vector2 referenceResolution{1080.0f, 1920.0f};
+    CanvasMatchMode screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
     // 0 matches the reference width, 1 the height; values between blend the two
     // logarithmically.
     float matchWidthOrHeight = 0.5f;

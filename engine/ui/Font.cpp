@@ -25,7 +25,8 @@ constexpr int kPad = 1;
 constexpr const char* kDefaultFontFile = "Quicksand-Bold.ttf";
 
 uint64_t GlyphKey(uint32_t codepoint, int pixelSize, int outline) {
-    return (static_cast<uint64_t>(codepoint) << 32) | (static_cast<uint64_t>(pixelSize & 0xffff) << 16) |
+    return (static_cast<uint64_t>(codepoint) << 32) |
+           (static_cast<uint64_t>(pixelSize & 0xffff) << 16) |
            static_cast<uint64_t>(outline & 0xffff);
 }
 
@@ -44,7 +45,9 @@ std::vector<uint8_t> Dilate(const std::vector<uint8_t>& src, int w, int h, int r
                     if (sx < 0 || sx >= w) continue;
                     uint8_t c = src[static_cast<size_t>(sy * w + sx)];
                     if (c == 0) continue;
-                    float brush = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    float brush =
+                        std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)),
+                                   0.0f, 1.0f);
                     best = std::max(best, brush * (c / 255.0f));
                 }
             }
@@ -107,7 +110,8 @@ std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
         std::vector<std::string> candidates;
         if (Engine::HasCurrent())
-            candidates.push_back(Engine::Current().ContentPath(std::string("fonts/") + kDefaultFontFile));
+            candidates.push_back(
+                Engine::Current().ContentPath(std::string("fonts/") + kDefaultFontFile));
         candidates.push_back(std::string(RUBBLE_CONTENT_DIR) + "/fonts/" + kDefaultFontFile);
         candidates.push_back(RUBBLE_FONT_FILE);
         for (const std::string& path : candidates) {
@@ -123,9 +127,13 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-float Font::Ascent(float size) const { return _valid ? _impl->ascent * _impl->Scale(size) : 0.0f; }
+float Font::Ascent(float size) const {
+    return _valid ? _impl->ascent * _impl->Scale(size) : 0.0f;
+}
 
-float Font::Descent(float size) const { return _valid ? _impl->descent * _impl->Scale(size) : 0.0f; }
+float Font::Descent(float size) const {
+    return _valid ? _impl->descent * _impl->Scale(size) : 0.0f;
+}
 
 float Font::LineHeight(float size) const {
     if (!_valid) return size;
@@ -141,7 +149,8 @@ float Font::Advance(uint32_t codepoint, float size) const {
 
 float Font::Kerning(uint32_t left, uint32_t right, float size) const {
     if (!_valid) return 0.0f;
-    return stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right)) *
+    return stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left),
+                                         static_cast<int>(right)) *
            _impl->Scale(size);
 }
 
@@ -158,7 +167,8 @@ Font::Glyph Font::GetGlyph(uint32_t codepoint, int pixelSize, int outlinePixels)
 
     float scale = _impl->Scale(static_cast<float>(pixelSize));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&_impl->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBitmapBox(&_impl->info, static_cast<int>(codepoint), scale, scale, &x0, &y0,
+                                &x1, &y1);
     Glyph glyph;
     if (x1 <= x0 || y1 <= y0) {
         _glyphs[key] = glyph;
@@ -167,8 +177,8 @@ Font::Glyph Font::GetGlyph(uint32_t codepoint, int pixelSize, int outlinePixels)
     int grow = outlinePixels + kPad;
     int w = x1 - x0 + 2 * grow, h = y1 - y0 + 2 * grow;
     std::vector<uint8_t> cov(static_cast<size_t>(w * h), 0);
-    stbtt_MakeCodepointBitmap(&_impl->info, &cov[static_cast<size_t>(grow * w + grow)], x1 - x0, y1 - y0, w,
-                              scale, scale, static_cast<int>(codepoint));
+    stbtt_MakeCodepointBitmap(&_impl->info, &cov[static_cast<size_t>(grow * w + grow)], x1 - x0,
+                              y1 - y0, w, scale, scale, static_cast<int>(codepoint));
     if (outlinePixels > 0) cov = Dilate(cov, w, h, outlinePixels);
 
     int ax = 0, ay = 0;
@@ -188,8 +198,8 @@ Font::Glyph Font::GetGlyph(uint32_t codepoint, int pixelSize, int outlinePixels)
     _atlas->Apply();
 
     glyph.visible = true;
-    glyph.quad = Rect(static_cast<float>(x0 - grow), static_cast<float>(-y1 - grow), static_cast<float>(w),
-                      static_cast<float>(h));
+    glyph.quad = Rect(static_cast<float>(x0 - grow), static_cast<float>(-y1 - grow),
+                      static_cast<float>(w), static_cast<float>(h));
     float inv = 1.0f / kAtlasSize;
     glyph.uv = Rect(ax * inv, ay * inv, w * inv, h * inv);
     _glyphs[key] = glyph;

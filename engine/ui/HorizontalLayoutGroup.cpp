@@ -31,7 +31,9 @@ struct Item {
     float width, height;
 };
 
-float Wish(float v) { return v >= 0.0f ? v : 0.0f; }
+float Wish(float v) {
+    return v >= 0.0f ? v : 0.0f;
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void HorizontalLayoutGroup::Apply() {
         if (childForceExpandWidth) it.flexible = std::max(it.flexible, 1.0f);
         if (childControlHeight) {
             it.minH = le && le->Enabled() ? Wish(le->minHeight) : 0.0f;
-            it.preferredH = std::max(it.minH, le && le->Enabled() ? Wish(le->preferredHeight) : 0.0f);
+            it.preferredH =
+                std::max(it.minH, le && le->Enabled() ? Wish(le->preferredHeight) : 0.0f);
         } else {
             it.minH = it.preferredH = own.y;
         }
@@ -85,7 +88,9 @@ void HorizontalLayoutGroup::Apply() {
         }
         if (avail <= sumPref) {
             // Between minimum and preferred sizes: blend all children alike.
-            float t = sumPref > sumMin ? std::clamp((avail - sumMin) / (sumPref - sumMin), 0.0f, 1.0f) : 1.0f;
+            float t = sumPref > sumMin
+                          ? std::clamp((avail - sumMin) / (sumPref - sumMin), 0.0f, 1.0f)
+                          : 1.0f;
             it.width = it.min + (it.preferred - it.min) * t;
         } else {
             float extra = avail - sumPref;
@@ -109,7 +114,8 @@ void HorizontalLayoutGroup::Apply() {
     for (size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
         if (childControlHeight)
-            it.height = childForceExpandHeight ? std::max(innerH, it.minH) : std::max(std::min(innerH, it.preferredH), it.minH);
+            it.height = childForceExpandHeight ? std::max(innerH, it.minH)
+                                               : std::max(std::min(innerH, it.preferredH), it.minH);
         else
             it.height = it.preferredH;
         float y = paddingTop + (innerH - it.height) * alignY;
@@ -119,7 +125,8 @@ void HorizontalLayoutGroup::Apply() {
         rt.anchorMin = {0, 1};
         rt.anchorMax = {0, 1};
         rt.sizeDelta = {it.width, it.height};
-        rt.anchoredPosition = {childX + rt.pivot.x * it.width, -(y + (1.0f - rt.pivot.y) * it.height)};
+        rt.anchoredPosition = {childX + rt.pivot.x * it.width,
+                               -(y + (1.0f - rt.pivot.y) * it.height)};
         x += slot[i] + spacing;
     }
 }

@@ -23,7 +23,8 @@ RUBBLE_REGISTER_COMPONENT(Image, Graphic, [](TypeInfo& t) {
 
 namespace {
 
-[[maybe_unused]] const bool kTypeNames = EnumRegistry::RegisterSequential<ImageType>({"Simple", "Sliced", "Filled"});
+[[maybe_unused]] const bool kTypeNames =
+    EnumRegistry::RegisterSequential<ImageType>({"Simple", "Sliced", "Filled"});
 [[maybe_unused]] const bool kFillNames =
     EnumRegistry::RegisterSequential<FillMethod>({"Horizontal", "Vertical", "Radial360"});
 
@@ -96,10 +97,10 @@ void Image::PopulateSliced(UIMesh& mesh, const Rect& rect, const Color& c) const
     Vector2 size = sprite->Size();
     float xs[4] = {rect.xMin(), rect.xMin() + l, rect.xMax() - r, rect.xMax()};
     float ys[4] = {rect.yMin(), rect.yMin() + b, rect.yMax() - t, rect.yMax()};
-    float us[4] = {uv.xMin(), uv.xMin() + uv.width * bpx.x / size.x, uv.xMax() - uv.width * bpx.z / size.x,
-                   uv.xMax()};
-    float vs[4] = {uv.yMin(), uv.yMin() + uv.height * bpx.y / size.y, uv.yMax() - uv.height * bpx.w / size.y,
-                   uv.yMax()};
+    float us[4] = {uv.xMin(), uv.xMin() + uv.width * bpx.x / size.x,
+                   uv.xMax() - uv.width * bpx.z / size.x, uv.xMax()};
+    float vs[4] = {uv.yMin(), uv.yMin() + uv.height * bpx.y / size.y,
+                   uv.yMax() - uv.height * bpx.w / size.y, uv.yMax()};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             mesh.AddQuad(Rect::MinMax(xs[x], ys[y], xs[x + 1], ys[y + 1]),
@@ -146,7 +147,8 @@ void Image::PopulateFilled(UIMesh& mesh, const Rect& rect, const Rect& uv, const
     };
     std::vector<float> steps = {0.0f};
     float cornerAngle = std::atan2(hh, hw) * Mathf::Rad2Deg;
-    for (float corner : {cornerAngle, 180.0f - cornerAngle, 180.0f + cornerAngle, 360.0f - cornerAngle}) {
+    for (float corner :
+         {cornerAngle, 180.0f - cornerAngle, 180.0f + cornerAngle, 360.0f - cornerAngle}) {
         // How far along the sweep this corner lies.
         float along = Mathf::Repeat360((corner - start) * dir);
         if (along > 0.0f && along < sweep) steps.push_back(along);

@@ -26,16 +26,22 @@ namespace {
 
 }  // namespace
 
-float Joystick::Horizontal() const { return snapX ? Snap(_input.x, true) : _input.x; }
+float Joystick::Horizontal() const {
+    return snapX ? Snap(_input.x, true) : _input.x;
+}
 
-float Joystick::Vertical() const { return snapY ? Snap(_input.y, false) : _input.y; }
+float Joystick::Vertical() const {
+    return snapY ? Snap(_input.y, false) : _input.y;
+}
 
 float Joystick::Snap(float value, bool horizontalAxis) const {
     if (value == 0.0f) return 0.0f;
     if (axisOptions != AxisOptions::Both) return value > 0.0f ? 1.0f : -1.0f;
     // With both axes live, an input mostly along the other axis snaps this one to 0.
-    float angle = std::acos(std::clamp(Vector2::Dot(_input.Normalized(), {0, 1}), -1.0f, 1.0f)) * Mathf::Rad2Deg;
-    if (horizontalAxis) return angle < 22.5f || angle > 157.5f ? 0.0f : (value > 0.0f ? 1.0f : -1.0f);
+    float angle = std::acos(std::clamp(Vector2::Dot(_input.Normalized(), {0, 1}), -1.0f, 1.0f)) *
+                  Mathf::Rad2Deg;
+    if (horizontalAxis)
+        return angle < 22.5f || angle > 157.5f ? 0.0f : (value > 0.0f ? 1.0f : -1.0f);
     return angle > 67.5f && angle < 112.5f ? 0.0f : (value > 0.0f ? 1.0f : -1.0f);
 }
 
@@ -67,7 +73,8 @@ void Joystick::HandlePointer(Vector2 pixel) {
         in = {};
     }
     _input = in;
-    if (RectTransform* h = handle.Get()) h->anchoredPosition = Vector2::Scale(_input, radius) * handleRange;
+    if (RectTransform* h = handle.Get())
+        h->anchoredPosition = Vector2::Scale(_input, radius) * handleRange;
     onDrag.Invoke();
 }
 
@@ -76,11 +83,17 @@ void Joystick::OnPointerDown(PointerEventData& e) {
     onTap.Invoke();
 }
 
-void Joystick::OnDrag(PointerEventData& e) { HandlePointer(e.position); }
+void Joystick::OnDrag(PointerEventData& e) {
+    HandlePointer(e.position);
+}
 
-void Joystick::OnPointerUp(PointerEventData&) { onRelease.Invoke(); }
+void Joystick::OnPointerUp(PointerEventData&) {
+    onRelease.Invoke();
+}
 
-void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Joystick::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Joystick::Start() {
     handleRange = std::fabs(handleRange);
@@ -92,7 +105,8 @@ void Joystick::Start() {
         h->pivot = {0.5f, 0.5f};
         h->anchoredPosition = {};
     }
-    if (!gameObject().GetComponentInParent<Canvas>()) Log::Error("The Joystick is not placed inside a canvas");
+    if (!gameObject().GetComponentInParent<Canvas>())
+        Log::Error("The Joystick is not placed inside a canvas");
 }
 
 RectTransform* Joystick::Background() const {

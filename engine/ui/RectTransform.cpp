@@ -145,7 +145,8 @@ bool RectTransform::ContainsScreenPoint(Vector2 pixel) const {
 
 void RectTransform::NoteSize(Vector2 size) {
     bool first = _lastSize.x < 0.0f;
-    bool changed = std::fabs(size.x - _lastSize.x) > 1e-3f || std::fabs(size.y - _lastSize.y) > 1e-3f;
+    bool changed =
+        std::fabs(size.x - _lastSize.x) > 1e-3f || std::fabs(size.y - _lastSize.y) > 1e-3f;
     _lastSize = size;
     if (changed && !first) onDimensionsChanged.Invoke();
 }

@@ -39,11 +39,17 @@ void ScrollSnap::GoToScreen(int index, bool instant) {
     _moving = true;
 }
 
-void ScrollSnap::NextScreen() { GoToScreen(_current + 1); }
+void ScrollSnap::NextScreen() {
+    GoToScreen(_current + 1);
+}
 
-void ScrollSnap::PreviousScreen() { GoToScreen(_current - 1); }
+void ScrollSnap::PreviousScreen() {
+    GoToScreen(_current - 1);
+}
 
-void ScrollSnap::AddChild(GameObject* page) { AddChild(PageCount(), page); }
+void ScrollSnap::AddChild(GameObject* page) {
+    AddChild(PageCount(), page);
+}
 
 void ScrollSnap::AddChild(int index, GameObject* page) {
     RectTransform* c = content.Get();
@@ -80,8 +86,10 @@ float ScrollSnap::ContentPositionFor(int index) const {
     // parent space: moving the content by that much centres it.
     RectTransform* parent = c->ParentRect();
     Affine2D toParent = parent ? parent->LocalToCanvas().Inverse() : Affine2D();
-    Vector2 pageCentre = toParent.Apply(firstRt->LocalToCanvas().Apply(firstRt->LocalRect().Center()));
-    Vector2 viewCentre = toParent.Apply(viewport->LocalToCanvas().Apply(viewport->LocalRect().Center()));
+    Vector2 pageCentre =
+        toParent.Apply(firstRt->LocalToCanvas().Apply(firstRt->LocalRect().Center()));
+    Vector2 viewCentre =
+        toParent.Apply(viewport->LocalToCanvas().Apply(viewport->LocalRect().Center()));
     float firstX = c->anchoredPosition.x + (viewCentre.x - pageCentre.x);
     return firstX - static_cast<float>(index) * PageDistance() * c->transform().LocalScale().x;
 }

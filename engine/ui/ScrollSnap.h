@@ -16,7 +16,10 @@ class GameObject;
 // swipe longer than swipeThreshold (canvas units) turns one page in its direction, a shorter
 // one settles on the nearest page. Page changes slide at transitionSpeed (per second, real
 // time) and raise onPageChange with the new page.
-class ScrollSnap : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollSnap : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
     RUBBLE_COMPONENT(ScrollSnap)
 
 public:

@@ -14,7 +14,9 @@ RUBBLE_REGISTER_COMPONENT(Selectable, Component, [](TypeInfo& t) {
         .Field("pressedScale", &Selectable::pressedScale);
 })
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(gameObject());
+}
 
 void Selectable::OnPointerDown(PointerEventData& e) {
     if (!IsInteractable()) return;
@@ -34,7 +36,9 @@ void Selectable::Awake() {
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-void Selectable::LateUpdate() { RefreshVisuals(); }
+void Selectable::LateUpdate() {
+    RefreshVisuals();
+}
 
 void Selectable::OnDisable() {
     _pressed = false;
@@ -45,8 +49,10 @@ void Selectable::OnDisable() {
 void Selectable::RefreshVisuals() {
     bool on = IsInteractable();
     if (!on) _pressed = false;
-    if (Graphic* g = ResolvedTarget()) g->SetTint(!on ? disabledColor : _pressed ? pressedColor : normalColor);
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->SetPressScale(_pressed ? pressedScale : 1.0f);
+    if (Graphic* g = ResolvedTarget())
+        g->SetTint(!on ? disabledColor : _pressed ? pressedColor : normalColor);
+    if (auto* rt = gameObject().GetComponent<RectTransform>())
+        rt->SetPressScale(_pressed ? pressedScale : 1.0f);
 }
 
 Graphic* Selectable::ResolvedTarget() const {

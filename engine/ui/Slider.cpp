@@ -48,12 +48,17 @@ float Slider::NormalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, Value());
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t)));
+}
 
 void Slider::UpdateVisuals() {
     float t = NormalizedValue();
-    bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    int axis = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+    bool reverse =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    int axis =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0
+                                                                                               : 1;
     auto setAxis = [axis](Vector2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
     if (RectTransform* fill = fillRect.Get()) {
         Vector2 mn = fill->anchorMin, mx = fill->anchorMax;
@@ -81,9 +86,13 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
-void Slider::Start() { UpdateVisuals(); }
+void Slider::Start() {
+    UpdateVisuals();
+}
 
 void Slider::LateUpdate() {
     Selectable::LateUpdate();
@@ -98,8 +107,11 @@ void Slider::SetFromPointer(Vector2 pixel) {
     if (!track) return;
     Vector2 local = track->ScreenToLocal(pixel);
     Rect r = track->LocalRect();
-    bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    float t = horizontal ? Mathf::InverseLerp(r.xMin(), r.xMax(), local.x) : Mathf::InverseLerp(r.yMin(), r.yMax(), local.y);
-    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1.0f - t;
+    bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    float t = horizontal ? Mathf::InverseLerp(r.xMin(), r.xMax(), local.x)
+                         : Mathf::InverseLerp(r.yMin(), r.yMax(), local.y);
+    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
+        t = 1.0f - t;
     SetNormalizedValue(t);
 }

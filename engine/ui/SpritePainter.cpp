@@ -93,7 +93,9 @@ std::vector<uint8_t> SpritePainter::Pixels() const {
         for (size_t i : frontier) known[i] = 1;
     }
     std::vector<uint8_t> out(n * 4);
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (size_t i = 0; i < n; ++i) {
         bool any = known[i] != 0;
         for (int k = 0; k < 3; ++k) out[i * 4 + k] = byte(any ? rgb[i * 3 + k] : 1.0f);
@@ -133,7 +135,7 @@ float SpritePainter::Polygon(Vector2 p, const Vector2* v, size_t n) {
         Vector2 b = w - e * t;
         d = std::min(d, b.SqrMagnitude());
         // Crossing number: flip the sign for each edge the horizontal ray crosses.
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

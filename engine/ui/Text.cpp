@@ -29,12 +29,14 @@ RUBBLE_REGISTER_COMPONENT(Text, Graphic, [](TypeInfo& t) {
 namespace {
 
 [[maybe_unused]] const bool kAnchorNames = EnumRegistry::RegisterSequential<TextAnchor>(
-    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-     "LowerCenter", "LowerRight"});
+    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+     "LowerLeft", "LowerCenter", "LowerRight"});
 
 }  // namespace
 
-std::shared_ptr<Font> Text::ResolvedFont() const { return font ? font : Font::Default(); }
+std::shared_ptr<Font> Text::ResolvedFont() const {
+    return font ? font : Font::Default();
+}
 
 TextLayout Text::LayoutAt(const Font& f, float size, float width) const {
     return TextLayout::Build(f, text, size, wrap ? width : 0.0f, lineSpacing);
@@ -85,11 +87,15 @@ void Text::Populate(UIMesh& mesh, float pixelsPerUnit) {
     int pixelSize = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
     float k = size / static_cast<float>(pixelSize);
     float unitsPerPixel = pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 1.0f;
-    int outlinePx = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit))) : 0;
+    int outlinePx = outlineWidth > 0.0f
+                        ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit)))
+                        : 0;
 
     int h = static_cast<int>(alignment) % 3, v = static_cast<int>(alignment) / 3;
     float blockHeight = layout.Height();
-    float top = v == 0 ? box.yMax() : v == 1 ? box.Center().y + blockHeight * 0.5f : box.yMin() + blockHeight;
+    float top = v == 0   ? box.yMax()
+                : v == 1 ? box.Center().y + blockHeight * 0.5f
+                         : box.yMin() + blockHeight;
 
     Color fill = DrawColor();
     Color outline = outlineColor * Color(1, 1, 1, fill.a);
@@ -100,15 +106,19 @@ void Text::Populate(UIMesh& mesh, float pixelsPerUnit) {
     auto snap = [&](float units) { return std::round(units * pixelsPerUnit) * unitsPerPixel; };
     auto emit = [&](int grow, Vector2 offset, const Color& c) {
         for (const TextLayout::Line& line : layout.lines) {
-            float lineX = h == 0 ? box.xMin() : h == 1 ? box.Center().x - line.width * 0.5f : box.xMax() - line.width;
-            float baseline = top - layout.ascent - layout.lineHeight * static_cast<float>(&line - &layout.lines[0]);
+            float lineX = h == 0   ? box.xMin()
+                          : h == 1 ? box.Center().x - line.width * 0.5f
+                                   : box.xMax() - line.width;
+            float baseline = top - layout.ascent -
+                             layout.lineHeight * static_cast<float>(&line - &layout.lines[0]);
             float bx = snap(lineX) + offset.x, by = snap(baseline) + offset.y;
             for (size_t i = line.first; i < line.first + line.count; ++i) {
                 const TextLayout::Glyph& g = layout.glyphs[i];
                 Font::Glyph img = f->GetGlyph(g.codepoint, pixelSize, grow);
                 if (!img.visible) continue;
                 float gx = bx + snap(g.x);
-                Rect q(gx + img.quad.x * k, by + img.quad.y * k, img.quad.width * k, img.quad.height * k);
+                Rect q(gx + img.quad.x * k, by + img.quad.y * k, img.quad.width * k,
+                       img.quad.height * k);
                 mesh.AddQuad(q, img.uv, c);
             }
         }

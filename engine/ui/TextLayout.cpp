@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(uint32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -15,7 +17,11 @@ std::vector<uint32_t> TextLayout::Decode(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         auto b = static_cast<uint8_t>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        int extra = b < 0x80           ? 0
+                    : (b >> 5) == 0x6  ? 1
+                    : (b >> 4) == 0xE  ? 2
+                    : (b >> 3) == 0x1E ? 3
+                                       : -1;
         if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
             out.push_back(0xFFFD);
             ++i;

@@ -34,8 +34,8 @@ struct TextLayout {
 
     // Lays out UTF-8 text at the size; wrapWidth <= 0 breaks only at newlines. Malformed
     // UTF-8 bytes read as U+FFFD.
-    static TextLayout Build(const Font& font, std::string_view utf8, float size, float wrapWidth = 0.0f,
-                            float lineSpacing = 1.0f);
+    static TextLayout Build(const Font& font, std::string_view utf8, float size,
+                            float wrapWidth = 0.0f, float lineSpacing = 1.0f);
     // Decodes UTF-8 into code points.
     static std::vector<uint32_t> Decode(std::string_view utf8);
 

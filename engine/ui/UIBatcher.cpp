@@ -30,7 +30,8 @@ bool UIBatcher::CollectOnce() {
         e.graphic->Populate(_mesh, e.pixelsPerUnit);
         if (_mesh.indices.empty()) continue;
         bool sameRun = !_batches.empty() && _batches.back().texture == _mesh.texture &&
-                       _batches.back().clipped == e.clipped && (!e.clipped || _batches.back().clip == e.clip);
+                       _batches.back().clipped == e.clipped &&
+                       (!e.clipped || _batches.back().clip == e.clip);
         if (!sameRun) _batches.push_back({_mesh.texture, e.clipped, e.clip, {}, {}});
         Batch& b = _batches.back();
         auto base = static_cast<uint32_t>(b.vertices.size());
@@ -53,7 +54,8 @@ void UIBatcher::Draw(Draw2D& draw) {
             draw.SetScissor(b.clip);
         else
             draw.ClearScissor();
-        draw.Triangles(b.texture, b.vertices.data(), b.vertices.size(), b.indices.data(), b.indices.size());
+        draw.Triangles(b.texture, b.vertices.data(), b.vertices.size(), b.indices.data(),
+                       b.indices.size());
     }
     draw.ClearScissor();
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/UIBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -30,18 +32,20 @@ Canvas* UIBuilder::CreateCanvas(const std::string& name, int sortingOrder, Scene
     AddRect(go);
     auto* canvas = go->AddComponent<Canvas>();
     canvas->sortingOrder = sortingOrder;
+    canvas->screenMatchMode = CanvasMatchMode::Expand;
     return canvas;
 }
 
-RectTransform* UIBuilder::CreateRect(const std::string& name, Transform& parent, Vector2 anchor, Vector2 size,
-                                     Vector2 position) {
+RectTransform* UIBuilder::CreateRect(const std::string& name, Transform& parent, Vector2 anchor,
+                                     Vector2 size, Vector2 position) {
     GameObject* go = GameObject::Create(name, &parent);
     RectTransform* rt = AddRect(go);
     rt->Place(anchor, size, position);
     return rt;
 }
 
-RectTransform* UIBuilder::CreateStretched(const std::string& name, Transform& parent, float margin) {
+RectTransform* UIBuilder::CreateStretched(const std::string& name, Transform& parent,
+                                          float margin) {
     GameObject* go = GameObject::Create(name, &parent);
     RectTransform* rt = AddRect(go);
     rt->Stretch(margin, margin, margin, margin);
@@ -58,8 +62,8 @@ Image* UIBuilder::CreateImage(const std::string& name, Transform& parent, const 
     return img;
 }
 
-Text* UIBuilder::CreateText(const std::string& name, Transform& parent, const std::string& text, float fontSize,
-                            Vector2 anchor, Vector2 size, Vector2 position) {
+Text* UIBuilder::CreateText(const std::string& name, Transform& parent, const std::string& text,
+                            float fontSize, Vector2 anchor, Vector2 size, Vector2 position) {
     RectTransform* rt = CreateRect(name, parent, anchor, size, position);
     auto* label = rt->gameObject().AddComponent<Text>();
     label->text = text;
@@ -72,8 +76,9 @@ Text* UIBuilder::CreateText(const std::string& name, Transform& parent, const st
     return label;
 }
 
-Button* UIBuilder::CreateButton(const std::string& name, Transform& parent, const std::string& label,
-                                Vector2 anchor, Vector2 size, Vector2 position, const ButtonStyle& style) {
+Button* UIBuilder::CreateButton(const std::string& name, Transform& parent,
+                                const std::string& label, Vector2 anchor, Vector2 size,
+                                Vector2 position, const ButtonStyle& style) {
     Image* bg = CreateImage(name, parent, "button", style.color, anchor, size, position);
     auto* button = bg->gameObject().AddComponent<Button>();
     button->targetGraphic = bg;
@@ -81,34 +86,47 @@ Button* UIBuilder::CreateButton(const std::string& name, Transform& parent, cons
     float lip = size.y * 0.12f;
     float fontSize = style.fontSize > 0.0f ? style.fontSize : size.y * 0.4f;
     float iconSize = size.y * 0.56f;
-    bool hasLabel = !label.empty();
-    if (!style.icon.empty()) {
-        float x = hasLabel ? -size.x * 0.5f + size.y * 0.2f + iconSize * 0.5f : 0.0f;
-        Image* icon = CreateImage("Icon", bg->transform(), style.icon, Color::White(), {0.5f, 0.5f},
-                                  {iconSize, iconSize}, {x, lip * 0.5f});
-        icon->raycastTarget = false;
-    }
-    if (hasLabel) {
-        float left = style.icon.empty() ? 0.0f : size.y * 0.2f + iconSize;
-        Text* text = CreateText("Label", bg->transform(), label, fontSize, {0.5f, 0.5f},
-                                {size.x - left - size.y * 0.2f, size.y - lip}, {left * 0.5f, lip * 0.5f});
+    float gap = size.y * 0.12f;
+    bool hasIcon = !style.icon.empty();
+    Text* text = nullptr;
+    if (!label.empty()) {
+        float room = size.x - size.y * 0.4f - (hasIcon ? iconSize + gap : 0.0f);
+        text = CreateText("Label", bg->transform(), label, fontSize, {0.5f, 0.5f},
+                          {room, size.y - lip});
         text->bestFit = true;
         text->maxSize = fontSize;
         text->minSize = fontSize * 0.5f;
         text->wrap = false;
     }
+    // Icon and label sit side by side as one group centred on the face.
+    float textWidth =
+        text ? std::min(text->PreferredSize().x, text->rectTransform()->sizeDelta.x) : 0.0f;
+    float group = (hasIcon ? iconSize : 0.0f) + (hasIcon && text ? gap : 0.0f) + textWidth;
+    float left = -group * 0.5f;
+    if (hasIcon) {
+        Image* icon = CreateImage("Icon", bg->transform(), style.icon, Color::White(), {0.5f, 0.5f},
+                                  {iconSize, iconSize}, {left + iconSize * 0.5f, lip * 0.5f});
+        icon->raycastTarget = false;
+        left += iconSize + gap;
+    }
+    if (text) {
+        RectTransform* rt = text->rectTransform();
+        rt->anchoredPosition = {hasIcon ? left + rt->sizeDelta.x * 0.5f : 0.0f, lip * 0.5f};
+        if (hasIcon) text->alignment = TextAnchor::MiddleLeft;
+    }
     return button;
 }
 
-Button* UIBuilder::CreateButton(const std::string& name, Transform& parent, const std::string& label,
-                                Vector2 anchor, Vector2 size, Vector2 position) {
+Button* UIBuilder::CreateButton(const std::string& name, Transform& parent,
+                                const std::string& label, Vector2 anchor, Vector2 size,
+                                Vector2 position) {
     return CreateButton(name, parent, label, anchor, size, position, ButtonStyle());
 }
 
-Slider* UIBuilder::CreateGauge(const std::string& name, Transform& parent, const Color& fill, Vector2 anchor,
-                               Vector2 size, Vector2 position) {
-    Image* track = CreateImage(name, parent, "pill", Color::FromHex("#2B2D42").WithAlpha(0.55f), anchor, size,
-                               position);
+Slider* UIBuilder::CreateGauge(const std::string& name, Transform& parent, const Color& fill,
+                               Vector2 anchor, Vector2 size, Vector2 position) {
+    Image* track = CreateImage(name, parent, "pill", Color::FromHex("#2B2D42").WithAlpha(0.55f),
+                               anchor, size, position);
     track->raycastTarget = false;
     float inset = size.y * 0.14f;
     RectTransform* area = CreateStretched("Fill Area", track->transform(), inset);
@@ -127,15 +145,16 @@ Slider* UIBuilder::CreateGauge(const std::string& name, Transform& parent, const
     return slider;
 }
 
-Joystick* UIBuilder::CreateJoystick(const std::string& name, Transform& parent, Vector2 anchor, float diameter,
-                                    Vector2 position) {
-    Image* bg = CreateImage(name, parent, "circle", Color::FromHex("#2B2D42").WithAlpha(0.35f), anchor,
-                            {diameter, diameter}, position);
-    Image* ring = CreateImage("Ring", bg->transform(), "ring", Color::White().WithAlpha(0.8f), {0.5f, 0.5f},
-                              {diameter, diameter});
+Joystick* UIBuilder::CreateJoystick(const std::string& name, Transform& parent, Vector2 anchor,
+                                    float diameter, Vector2 position) {
+    Image* bg = CreateImage(name, parent, "circle", Color::FromHex("#2B2D42").WithAlpha(0.35f),
+                            anchor, {diameter, diameter}, position);
+    Image* ring = CreateImage("Ring", bg->transform(), "ring", Color::White().WithAlpha(0.8f),
+                              {0.5f, 0.5f}, {diameter, diameter});
     ring->raycastTarget = false;
-    Image* handle = CreateImage("Handle", bg->transform(), "circle_lip", Color::White(), {0.5f, 0.5f},
-                                {diameter * 0.42f, diameter * 0.42f * 136.0f / 128.0f});
+    Image* handle =
+        CreateImage("Handle", bg->transform(), "circle_lip", Color::White(), {0.5f, 0.5f},
+                    {diameter * 0.42f, diameter * 0.42f * 136.0f / 128.0f});
     handle->raycastTarget = false;
     // The stick centres its pivot when it starts; doing it now keeps the position the centre.
     bg->rectTransform()->pivot = {0.5f, 0.5f};
@@ -144,8 +163,8 @@ Joystick* UIBuilder::CreateJoystick(const std::string& name, Transform& parent, 
     return joystick;
 }
 
-ScrollSnap* UIBuilder::CreateScrollSnap(const std::string& name, Transform& parent, Vector2 anchor, Vector2 size,
-                                        Vector2 position, float spacing) {
+ScrollSnap* UIBuilder::CreateScrollSnap(const std::string& name, Transform& parent, Vector2 anchor,
+                                        Vector2 size, Vector2 position, float spacing) {
     // The viewport takes the drags (a transparent image) and clips the pages.
     Image* viewport = CreateImage(name, parent, "", Color::Clear(), anchor, size, position);
     viewport->gameObject().AddComponent<RectMask2D>();

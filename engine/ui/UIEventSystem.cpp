@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -58,7 +59,9 @@ void LayoutTree(GameObject& go) {
 
 UIEventSystem::UIEventSystem() = default;
 
-UIEventSystem::~UIEventSystem() { *_alive = false; }
+UIEventSystem::~UIEventSystem() {
+    *_alive = false;
+}
 
 UIEventSystem* UIEventSystem::Current() {
     return Engine::HasCurrent() ? Engine::Current().FindModule<UIEventSystem>() : nullptr;
@@ -66,7 +69,9 @@ UIEventSystem* UIEventSystem::Current() {
 
 void UIEventSystem::Input() {
     UpdateLayout();
-    for (const PointerEvent& e : ::Input::PointerEvents()) Process(e);
+    // The platform's list is this frame's only when the input module started the frame.
+    if (Engine::Current().FindModule<InputModule>())
+        for (const PointerEvent& e : ::Input::PointerEvents()) Process(e);
     std::vector<PointerEvent> injected;
     injected.swap(_injected);
     for (const PointerEvent& e : injected) Process(e);
@@ -112,7 +117,9 @@ void UIEventSystem::Process(const PointerEvent& event) {
     }
 }
 
-float UIEventSystem::DragThresholdPixels() const { return dragThresholdDp * Screen::Density(); }
+float UIEventSystem::DragThresholdPixels() const {
+    return dragThresholdDp * Screen::Density();
+}
 
 GameObject* UIEventSystem::Raycast(Vector2 pixel) {
     _frame.Build();
@@ -151,7 +158,8 @@ void UIEventSystem::Down(const PointerEvent& event) {
         GameObject* dragOwner = nullptr;
         if (FindHandler<IDragHandler>(hit, &dragOwner)) {
             data.pointerDrag = dragOwner;
-            for (auto* h : HandlersOn<IInitializePotentialDragHandler>(dragOwner)) h->OnInitializePotentialDrag(data);
+            for (auto* h : HandlersOn<IInitializePotentialDragHandler>(dragOwner))
+                h->OnInitializePotentialDrag(data);
         }
     }
     _pointers[event.pointerId] = data;

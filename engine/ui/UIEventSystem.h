@@ -13,7 +13,8 @@
 class Renderer;
 
 // The UI's engine module. In the input stage it lays out the canvases, then takes the
-// frame's pointer events (the platform's, then those injected here) and sends each to the
+// frame's pointer events (the platform's, when the InputModule runs, then those injected
+// here) and sends each to the
 // top-most element under the pointer that takes hits — by canvas sorting order, then
 // hierarchy order — through the handler interfaces found from that element upwards:
 // pointer-down; drag-begin once the pointer has moved dragThresholdDp density-independent

@@ -46,7 +46,8 @@ Rect Intersection(const Rect& a, const Rect& b) {
 }
 
 Rect Bounds(const Affine2D& m, const Rect& r) {
-    Vector2 p[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.Max()), m.Apply({r.xMin(), r.yMax()})};
+    Vector2 p[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.Max()),
+                    m.Apply({r.xMin(), r.yMax()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vector2& q : p) {
         x0 = std::min(x0, q.x);
@@ -86,7 +87,8 @@ std::vector<Canvas*> UIFrame::RootCanvases() {
         std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
         for (Canvas* c : roots) keyed.emplace_back(c, HierarchyPath(c->gameObject(), all));
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+            if (a.first->sortingOrder != b.first->sortingOrder)
+                return a.first->sortingOrder < b.first->sortingOrder;
             return a.second < b.second;
         });
         for (size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].first;
@@ -102,12 +104,16 @@ void UIFrame::Build() {
         s.scale = canvas->ScaleFactor();
         // Groups above a root canvas still count.
         std::vector<const GameObject*> above;
-        for (Transform* t = canvas->transform().Parent(); t; t = t->Parent()) above.push_back(&t->gameObject());
-        for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyGroups(**it, s.alpha, s.blocks);
+        for (Transform* t = canvas->transform().Parent(); t; t = t->Parent())
+            above.push_back(&t->gameObject());
+        for (auto it = above.rbegin(); it != above.rend(); ++it)
+            ApplyGroups(**it, s.alpha, s.blocks);
         layers.push_back({canvas->sortingOrder, {}});
-        Visit(canvas->gameObject(), Affine2D(), Rect(), s, layers, static_cast<int>(layers.size() - 1));
+        Visit(canvas->gameObject(), Affine2D(), Rect(), s, layers,
+              static_cast<int>(layers.size() - 1));
     }
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.order < b.order; });
     for (Layer& l : layers)
         for (Element& e : l.elements) _elements.push_back(e);
 }

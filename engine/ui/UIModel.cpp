@@ -67,9 +67,13 @@ void UIModel::SetMesh(std::shared_ptr<Mesh> shownMesh, std::shared_ptr<Material>
     _framed = false;
 }
 
-GameObject* UIModel::ModelObject() const { return _model.GetLive(); }
+GameObject* UIModel::ModelObject() const {
+    return _model.GetLive();
+}
 
-Camera* UIModel::StageCamera() const { return _camera.Get(); }
+Camera* UIModel::StageCamera() const {
+    return _camera.Get();
+}
 
 bool UIModel::StageActive() const {
     GameObject* stage = _stage.Get();
@@ -81,7 +85,9 @@ void UIModel::Awake() {
     BuildStage();
 }
 
-void UIModel::OnDisable() { SetStageActive(false); }
+void UIModel::OnDisable() {
+    SetStageActive(false);
+}
 
 void UIModel::OnDestroy() {
     if (GameObject* stage = _stage.Get()) Object::Destroy(stage);
@@ -89,9 +95,12 @@ void UIModel::OnDestroy() {
 
 void UIModel::BuildStage() {
     if (_stage.Get()) return;
-    GameObject* stage = gameObject().GetScene() ? GameObject::Create("UIModel Stage (" + Name() + ")", *gameObject().GetScene())
-                                                : GameObject::Create("UIModel Stage (" + Name() + ")");
-    stage->transform().SetPosition({0.0f, -10000.0f - 100.0f * static_cast<float>(NextStageSlot()), 0.0f});
+    GameObject* stage =
+        gameObject().GetScene()
+            ? GameObject::Create("UIModel Stage (" + Name() + ")", *gameObject().GetScene())
+            : GameObject::Create("UIModel Stage (" + Name() + ")");
+    stage->transform().SetPosition(
+        {0.0f, -10000.0f - 100.0f * static_cast<float>(NextStageSlot()), 0.0f});
     GameObject* turntable = GameObject::Create("Turntable", &stage->transform());
     GameObject* camObject = GameObject::Create("Camera", &stage->transform());
     camObject->SetTag("UIModelCamera");
@@ -148,8 +157,8 @@ bool UIModel::IsVisible() const {
         if (auto* c = t->gameObject().GetComponent<Canvas>(); c && !c->Enabled()) return false;
     if (CanvasGroup::AlphaAt(gameObject()) <= 0.0f || DrawColor().a <= 0.0f) return false;
     Rect r = rt->ScreenRect();
-    return r.width >= 1.0f && r.height >= 1.0f && r.xMax() > 0.0f && r.yMax() > 0.0f && r.x < Screen::Width() &&
-           r.y < Screen::Height();
+    return r.width >= 1.0f && r.height >= 1.0f && r.xMax() > 0.0f && r.yMax() > 0.0f &&
+           r.x < Screen::Width() && r.y < Screen::Height();
 }
 
 void UIModel::LateUpdate() {
@@ -158,8 +167,10 @@ void UIModel::LateUpdate() {
         GameObject* go = GameObject::Create("Model", &_turntable->transform());
         auto* mr = go->AddComponent<MeshRenderer>();
         mr->SetMesh(mesh);
-        mr->SetSharedMaterials(materials.empty() ? std::vector<std::shared_ptr<Material>>{Material::WithColor(Color::White())}
-                                                 : materials);
+        mr->SetSharedMaterials(
+            materials.empty()
+                ? std::vector<std::shared_ptr<Material>>{Material::WithColor(Color::White())}
+                : materials);
         SetLayerRecursive(*go, kLayer);
         _model = go;
         _framed = false;
@@ -181,7 +192,8 @@ void UIModel::LateUpdate() {
         _texture->Resize(w, h);
 
     _spin = Mathf::Repeat360(_spin + rotationSpeed * Time::unscaledDeltaTime());
-    _turntable->transform().SetLocalRotation(Quaternion::Euler(0.0f, _spin, 0.0f) * Quaternion::Euler(modelRotation));
+    _turntable->transform().SetLocalRotation(Quaternion::Euler(0.0f, _spin, 0.0f) *
+                                             Quaternion::Euler(modelRotation));
 
     // Back off far enough that the bounding sphere fits the narrower of the two view angles.
     Camera* cam = _camera.Get();

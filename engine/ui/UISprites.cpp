@@ -34,9 +34,15 @@ std::function<void(SpritePainter&)> Icon(std::function<float(V)> shape) {
     };
 }
 
-float Union(float a, float b) { return std::min(a, b); }
-float Subtract(float a, float b) { return std::max(a, -b); }
-float Intersect(float a, float b) { return std::max(a, b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
+float Intersect(float a, float b) {
+    return std::max(a, b);
+}
 
 float Lock(V q) {
     float shackle = Subtract(P::RoundedBox(q, {64, 78}, {26, 32}, 26),
@@ -60,7 +66,8 @@ float Waves(V q) {
 }
 
 float Vibration(V q) {
-    float phone = Subtract(P::RoundedBox(q, {64, 64}, {24, 42}, 9), P::RoundedBox(q, {64, 68}, {15, 30}, 3));
+    float phone =
+        Subtract(P::RoundedBox(q, {64, 64}, {24, 42}, 9), P::RoundedBox(q, {64, 68}, {15, 30}, 3));
     float d = phone;
     for (float side : {-1.0f, 1.0f}) {
         float x = 64 + side * 40;
@@ -109,17 +116,21 @@ void PaintCoin(SpritePainter& p) {
     p.Fill([&](V q) { return P::Circle(q, c, 32); }, Color::FromHex("#FFD45E"));
     // A bold vertical bar stamped in the middle, like a coin's face.
     p.Fill([&](V q) { return P::RoundedBox(q, c, {7, 20}, 6); }, Color::FromHex("#F0A020"));
-    p.Fill([&](V q) {
-        return Intersect(std::fabs(P::Circle(q, c, 42)) - 4.0f,
-                         P::Polygon(q, {{64, 68}, {-10, 68}, {-10, 150}, {50, 150}}));
-    },
-           Color(1, 1, 1, 0.55f));
+    p.Fill(
+        [&](V q) {
+            return Intersect(std::fabs(P::Circle(q, c, 42)) - 4.0f,
+                             P::Polygon(q, {{64, 68}, {-10, 68}, {-10, 150}, {50, 150}}));
+        },
+        Color(1, 1, 1, 0.55f));
 }
 
 void PaintStar(SpritePainter& p) {
     // A rounded star: the polygon shrunk by the rounding, then grown back by it.
-    const std::vector<V> big = P::StarPoints({64, 0}, 52, 26), small = P::StarPoints({64, 0}, 32, 16);
-    auto star = [](const std::vector<V>& pts, V q, float y) { return P::Polygon({q.x, q.y - y}, pts) - 8.0f; };
+    const std::vector<V> big = P::StarPoints({64, 0}, 52, 26),
+                         small = P::StarPoints({64, 0}, 32, 16);
+    auto star = [](const std::vector<V>& pts, V q, float y) {
+        return P::Polygon({q.x, q.y - y}, pts) - 8.0f;
+    };
     p.Soft([&](V q) { return star(big, q, 56); }, Color(0, 0, 0, 0.18f), 5);
     p.Fill([&](V q) { return star(big, q, 60); }, Color::FromHex("#E08A00"));
     p.Fill([&](V q) { return star(big, q, 66); }, Color::FromHex("#FFC928"));
@@ -143,69 +154,119 @@ std::function<void(SpritePainter&)> Lipped(float radius, float lip, float lipSha
     return [=](SpritePainter& p) {
         float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
         V half{w * 0.5f - 2, (h - lip) * 0.5f - 2};
-        p.Fill([&](V q) { return P::RoundedBox(q, {w * 0.5f, 2 + half.y}, half, radius); },
-               Color(lipShade, lipShade, lipShade, 1));
-        p.Fill([&](V q) { return P::RoundedBox(q, {w * 0.5f, lip + 2 + half.y}, half, radius); },
-               Color::White());
+        p.Fill(
+            [&](V q) {
+                return P::RoundedBox(q, {w * 0.5f, 2 + half.y}, half, radius);
+            },
+            Color(lipShade, lipShade, lipShade, 1));
+        p.Fill(
+            [&](V q) {
+                return P::RoundedBox(q, {w * 0.5f, lip + 2 + half.y}, half, radius);
+            },
+            Color::White());
     };
 }
 
 const std::vector<SpriteDef>& Defs() {
     static const std::vector<SpriteDef> defs = {
         {"white", 4, 4, {}, [](P& p) { p.Fill([](V) { return -10.0f; }, Color::White()); }},
-        {"rounded", 80, 80, {34, 34, 34, 34},
-         [](P& p) { p.Fill([](V q) { return P::RoundedBox(q, {40, 40}, {38, 38}, 32); }, Color::White()); }},
+        {"rounded",
+         80,
+         80,
+         {34, 34, 34, 34},
+         [](P& p) {
+             p.Fill([](V q) { return P::RoundedBox(q, {40, 40}, {38, 38}, 32); }, Color::White());
+         }},
         {"button", 96, 112, {42, 56, 42, 42}, Lipped(40, 14, 0.64f)},
         {"panel", 112, 120, {50, 60, 50, 50}, Lipped(48, 8, 0.80f)},
-        {"pill", 64, 64, {32, 32, 32, 32},
-         [](P& p) { p.Fill([](V q) { return P::RoundedBox(q, {32, 32}, {30, 30}, 30); }, Color::White()); }},
-        {"outline", 80, 80, {34, 34, 34, 34},
+        {"pill",
+         64,
+         64,
+         {32, 32, 32, 32},
          [](P& p) {
-             p.Fill([](V q) { return std::fabs(P::RoundedBox(q, {40, 40}, {34, 34}, 28)) - 4.0f; },
-                    Color::White());
+             p.Fill([](V q) { return P::RoundedBox(q, {32, 32}, {30, 30}, 30); }, Color::White());
          }},
-        {"shadow", 128, 128, {60, 60, 60, 60},
+        {"outline",
+         80,
+         80,
+         {34, 34, 34, 34},
          [](P& p) {
-             p.Soft([](V q) { return P::RoundedBox(q, {64, 64}, {44, 44}, 32); }, Color(0, 0, 0, 1), 36);
+             p.Fill(
+                 [](V q) {
+                     return std::fabs(P::RoundedBox(q, {40, 40}, {34, 34}, 28)) - 4.0f;
+                 },
+                 Color::White());
          }},
-        {"circle", 128, 128, {},
-         [](P& p) { p.Fill([](V q) { return P::Circle(q, {64, 64}, 62); }, Color::White()); }},
-        {"circle_lip", 128, 136, {},
+        {"shadow",
+         128,
+         128,
+         {60, 60, 60, 60},
+         [](P& p) {
+             p.Soft(
+                 [](V q) {
+                     return P::RoundedBox(q, {64, 64}, {44, 44}, 32);
+                 },
+                 Color(0, 0, 0, 1), 36);
+         }},
+        {"circle",
+         128,
+         128,
+         {},
+         [](P& p) {
+             p.Fill([](V q) { return P::Circle(q, {64, 64}, 62); }, Color::White());
+         }},
+        {"circle_lip",
+         128,
+         136,
+         {},
          [](P& p) {
              p.Fill([](V q) { return P::Circle(q, {64, 64}, 62); }, Color(0.64f, 0.64f, 0.64f, 1));
              p.Fill([](V q) { return P::Circle(q, {64, 72}, 62); }, Color::White());
          }},
-        {"ring", 128, 128, {},
-         [](P& p) { p.Fill([](V q) { return std::fabs(P::Circle(q, {64, 64}, 55)) - 7.0f; }, Color::White()); }},
-        {"glow", 128, 128, {},
-         [](P& p) { p.Soft([](V q) { return P::Circle(q, {64, 64}, 34); }, Color::White(), 56); }},
+        {"ring",
+         128,
+         128,
+         {},
+         [](P& p) {
+             p.Fill(
+                 [](V q) {
+                     return std::fabs(P::Circle(q, {64, 64}, 55)) - 7.0f;
+                 },
+                 Color::White());
+         }},
+        {"glow",
+         128,
+         128,
+         {},
+         [](P& p) {
+             p.Soft([](V q) { return P::Circle(q, {64, 64}, 34); }, Color::White(), 56);
+         }},
         {"coin", 128, 128, {}, PaintCoin},
         {"star", 128, 128, {}, PaintStar},
         {"hand", 128, 128, {}, PaintHand},
-        {"star_flat", 128, 128, {},
-         Icon(FlatStar)},
+        {"star_flat", 128, 128, {}, Icon(FlatStar)},
         {"lock", 128, 128, {}, Icon(Lock)},
         {"sound_on", 128, 128, {}, Icon([](V q) { return Union(Speaker(q), Waves(q)); })},
-        {"sound_off", 128, 128, {},
-         Icon([](V q) {
-             float x = Union(P::Capsule(q, {84, 48}, {112, 80}, 6.5f), P::Capsule(q, {84, 80}, {112, 48}, 6.5f));
+        {"sound_off", 128, 128, {}, Icon([](V q) {
+             float x = Union(P::Capsule(q, {84, 48}, {112, 80}, 6.5f),
+                             P::Capsule(q, {84, 80}, {112, 48}, 6.5f));
              return Union(Speaker(q), x);
          })},
         {"vibration", 128, 128, {}, Icon(Vibration)},
         {"gear", 128, 128, {}, Icon(Gear)},
         {"shop", 128, 128, {}, Icon(Bag)},
-        {"play", 128, 128, {},
-         Icon([](V q) { return P::Polygon(q, {{42, 30}, {42, 98}, {100, 64}}) - 9.0f; })},
-        {"cross", 128, 128, {},
-         Icon([](V q) {
-             return Union(P::Capsule(q, {36, 36}, {92, 92}, 11), P::Capsule(q, {36, 92}, {92, 36}, 11));
+        {"play", 128, 128, {}, Icon([](V q) {
+             return P::Polygon(q, {{42, 30}, {42, 98}, {100, 64}}) - 9.0f;
          })},
-        {"check", 128, 128, {},
-         Icon([](V q) {
-             return Union(P::Capsule(q, {28, 68}, {52, 42}, 11), P::Capsule(q, {52, 42}, {102, 92}, 11));
+        {"cross", 128, 128, {}, Icon([](V q) {
+             return Union(P::Capsule(q, {36, 36}, {92, 92}, 11),
+                          P::Capsule(q, {36, 92}, {92, 36}, 11));
          })},
-        {"arrow", 128, 128, {},
-         Icon([](V q) {
+        {"check", 128, 128, {}, Icon([](V q) {
+             return Union(P::Capsule(q, {28, 68}, {52, 42}, 11),
+                          P::Capsule(q, {52, 42}, {102, 92}, 11));
+         })},
+        {"arrow", 128, 128, {}, Icon([](V q) {
              return Union(P::Capsule(q, {24, 64}, {80, 64}, 11),
                           P::Polygon(q, {{66, 30}, {66, 98}, {104, 64}}) - 6.0f);
          })},
@@ -226,7 +287,8 @@ struct Registry {
     int shelfHeight = 0;
 
     Registry() {
-        atlas = Texture::FromBytes(kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth * kHeight * 4), 0));
+        atlas = Texture::FromBytes(
+            kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth * kHeight * 4), 0));
         atlas->SetAssetName("ui/atlas");
         atlas->SetWrap(WrapMode::Clamp);
         atlas->SetFilter(FilterMode::Trilinear);
@@ -240,7 +302,8 @@ struct Registry {
             shelfHeight = 0;
         }
         if (shelfY + def.height + kPad > kHeight) {
-            Log::Error("UI sprite atlas is full; sprite '" + std::string(def.name) + "' is left out");
+            Log::Error("UI sprite atlas is full; sprite '" + std::string(def.name) +
+                       "' is left out");
             return nullptr;
         }
         SpritePainter painter(def.width, def.height);
@@ -251,10 +314,11 @@ struct Registry {
             std::copy_n(&px[static_cast<size_t>(row * def.width * 4)], def.width * 4,
                         &bytes[static_cast<size_t>(((shelfY + row) * kWidth + shelfX) * 4)]);
         atlas->Apply();
-        Rect region(static_cast<float>(shelfX), static_cast<float>(shelfY), static_cast<float>(def.width),
-                    static_cast<float>(def.height));
+        Rect region(static_cast<float>(shelfX), static_cast<float>(shelfY),
+                    static_cast<float>(def.width), static_cast<float>(def.height));
         // The plain-colour sprite samples only its centre so filtering never reaches out.
-        if (std::string_view(def.name) == "white") region = Rect(region.x + 1.5f, region.y + 1.5f, 1, 1);
+        if (std::string_view(def.name) == "white")
+            region = Rect(region.x + 1.5f, region.y + 1.5f, 1, 1);
         shelfX += def.width + kPad;
         shelfHeight = std::max(shelfHeight, def.height);
         auto sprite = Sprite::Create(atlas, region, def.border, 1.0f);
@@ -294,7 +358,9 @@ const std::shared_ptr<Sprite>& UISprites::White() {
     return white;
 }
 
-const std::shared_ptr<Texture>& UISprites::Atlas() { return Built().atlas; }
+const std::shared_ptr<Texture>& UISprites::Atlas() {
+    return Built().atlas;
+}
 
 std::vector<std::string> UISprites::Names() {
     std::vector<std::string> out;

@@ -9,7 +9,8 @@
 #include "engine/ui/Sprite.h"
 
 // The UI's built-in sprites, each drawn in code when first asked for and packed into one atlas
-// texture, so no artwork files are needed. Names (also the asset names scene files use, as "ui/<name>"):
+// texture, so no artwork files are needed. Names (also the asset names scene files use, as
+// "ui/<name>"):
 //   9-slice (white, tinted by the image colour): "rounded", "button" (a rounded rectangle
 //   with a darker bottom lip), "panel" (a softer lip), "pill" (fully rounded ends), "outline"
 //   (a rounded border), "shadow" (a soft blurred rounded rectangle);

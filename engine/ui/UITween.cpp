@@ -24,7 +24,8 @@ TweenHandle UITween::Color(Graphic& graphic, const ::Color& to, float duration) 
 
 TweenHandle UITween::FillAmount(Image& image, float to, float duration) {
     Image* i = &image;
-    return Tween::To([i] { return i->fillAmount; }, [i](float v) { i->fillAmount = v; }, to, duration, i);
+    return Tween::To([i] { return i->fillAmount; }, [i](float v) { i->fillAmount = v; }, to,
+                     duration, i);
 }
 
 TweenHandle UITween::Value(Slider& slider, float to, float duration) {
@@ -34,23 +35,24 @@ TweenHandle UITween::Value(Slider& slider, float to, float duration) {
 
 TweenHandle UITween::AnchorPos(RectTransform& rect, Vector2 to, float duration) {
     RectTransform* r = &rect;
-    return Tween::To([r] { return r->anchoredPosition; }, [r](Vector2 v) { r->anchoredPosition = v; }, to,
-                     duration, r);
+    return Tween::To([r] { return r->anchoredPosition; },
+                     [r](Vector2 v) { r->anchoredPosition = v; }, to, duration, r);
 }
 
 TweenHandle UITween::AnchorPosX(RectTransform& rect, float to, float duration) {
     RectTransform* r = &rect;
-    return Tween::To([r] { return r->anchoredPosition.x; }, [r](float v) { r->anchoredPosition.x = v; }, to,
-                     duration, r);
+    return Tween::To([r] { return r->anchoredPosition.x; },
+                     [r](float v) { r->anchoredPosition.x = v; }, to, duration, r);
 }
 
 TweenHandle UITween::AnchorPosY(RectTransform& rect, float to, float duration) {
     RectTransform* r = &rect;
-    return Tween::To([r] { return r->anchoredPosition.y; }, [r](float v) { r->anchoredPosition.y = v; }, to,
-                     duration, r);
+    return Tween::To([r] { return r->anchoredPosition.y; },
+                     [r](float v) { r->anchoredPosition.y = v; }, to, duration, r);
 }
 
 TweenHandle UITween::SizeDelta(RectTransform& rect, Vector2 to, float duration) {
     RectTransform* r = &rect;
-    return Tween::To([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, to, duration, r);
+    return Tween::To([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, to,
+                     duration, r);
 }

@@ -107,7 +107,7 @@ void SafeArea::MarkForRefit() {
 
 Routine SafeArea::RefitAtEndOfFrame() {
     co_await WaitForEndOfFrame{};
-    // Disabled since: enabling it again marks it anew.
+    // A safe area disabled in the meantime waits: enabling it marks it again.
     if (!updateRectThisFrame || !IsActiveAndEnabled()) co_return;
     updateRectThisFrame = false;
     UpdateRect();

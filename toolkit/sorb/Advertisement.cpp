@@ -113,7 +113,7 @@ void Advertisement::ShowInterstitial(const std::string& _placement, Callback _ca
 void Advertisement::ShowInterstitial(bool _force, const std::string& _placement,
                                      Callback _callback) {
     if (debugNoAds || !isInterstitialAvailable ||
-        (!_force && lastAdsAt + showAdsEvery > AdsTime())) {
+        (!_force && lastAdsAt + showAdsEvery >= AdsTime())) {
         if (_callback) _callback();
         return;
     }

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Routine.h"
@@ -35,6 +37,15 @@ public:
     Routine Until(bool* flag) {
         co_await WaitUntil{[flag] { return *flag; }};
         Journal().push_back("until at " + std::to_string(Time::frameCount()));
+    }
+    // A condition that owns shared state. GCC 12 destroys the temporaries of a co_await
+    // operand twice, so such a condition is built in its own statement first.
+    Routine UntilShared(std::shared_ptr<bool> flag) {
+        WaitUntil set{[flag] { return *flag; }};
+        co_await set;
+        WaitWhile cleared{[flag] { return *flag; }};
+        co_await cleared;
+        Journal().push_back("shared done " + std::to_string(Time::frameCount()));
     }
     Routine Parent() {
         Journal().push_back("parent begins");
@@ -78,6 +89,18 @@ TEST_F(RoutineTest, EachWaitResumesWhenItShould) {
     const Lines expected{"frame 1", "frame 2", "end of frame 2", "frames done 3", "until at 3", "real at 4",
                          "seconds at 13"};
     EXPECT_EQ(Journal(), expected) << "0.1 s of game time at half speed is 12 frames of 1/60 s after frame 1";
+}
+
+TEST_F(RoutineTest, ConditionsOwningSharedStateAreReleasedWhenTheRoutineEnds) {
+    auto flag = std::make_shared<bool>(false);
+    runner->StartRoutine(runner->UntilShared(flag));
+    engine->RunFrames(2);
+    *flag = true;
+    engine->RunFrames(2);
+    *flag = false;
+    engine->RunFrames(2);
+    EXPECT_EQ(Journal(), (Lines{"shared done 5"}));
+    EXPECT_EQ(flag.use_count(), 1) << "the routine let go of its condition";
 }
 
 TEST_F(RoutineTest, AwaitedChildRoutineRunsToItsEndFirst) {

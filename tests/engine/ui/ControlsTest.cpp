@@ -12,7 +12,8 @@ namespace {
 TEST_F(UITest, SliderShowsItsValueAsAFillAndFollowsDragsWhenInteractable) {
     Canvas* canvas = MakeCanvas();
     // 800 x 80 units centred: on screen the track runs from x 70 to 470 (inset 11 units each side).
-    Slider* slider = UIBuilder::CreateGauge("Gauge", canvas->transform(), Color::Green(), {0.5f, 0.5f}, {800, 80});
+    Slider* slider = UIBuilder::CreateGauge("Gauge", canvas->transform(), Color::Green(),
+                                            {0.5f, 0.5f}, {800, 80});
     std::vector<float> changes;
     slider->onValueChanged.Subscribe([&changes](float v) { changes.push_back(v); });
     slider->SetValue(0.25f);
@@ -32,7 +33,8 @@ TEST_F(UITest, SliderShowsItsValueAsAFillAndFollowsDragsWhenInteractable) {
     Down(quarter);
     EXPECT_NEAR(slider->Value(), 0.25f, 1e-3f);
     MoveTo({track.x + track.width * 0.6f, track.Center().y + 30});
-    EXPECT_NEAR(slider->Value(), 0.6f, 1e-3f) << "dragging moves the value at once, off the track too";
+    EXPECT_NEAR(slider->Value(), 0.6f, 1e-3f)
+        << "dragging moves the value at once, off the track too";
     Up({track.xMax() + 50, track.Center().y});
     EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
 
@@ -59,15 +61,40 @@ TEST_F(UITest, HorizontalLayoutPlacesChildrenByPaddingSpacingAlignmentAndSizeFla
     // A 600 x 200 group with padding 20 left, 40 right, 10 top, 30 bottom and spacing 10;
     // three children of 100 x 50 (the middle one wishes to be 200 wide when controlled).
     const LayoutCase cases[] = {
-        {"upper left", TextAnchor::UpperLeft, false, false, false, false,
+        {"upper left",
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         false,
+         false,
          {{20, 140, 100, 50}, {130, 140, 100, 50}, {240, 140, 100, 50}}},
-        {"middle centre", TextAnchor::MiddleCenter, false, false, false, false,
+        {"middle centre",
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         false,
+         false,
          {{130, 85, 100, 50}, {240, 85, 100, 50}, {350, 85, 100, 50}}},
-        {"lower right", TextAnchor::LowerRight, false, false, false, false,
+        {"lower right",
+         TextAnchor::LowerRight,
+         false,
+         false,
+         false,
+         false,
          {{240, 30, 100, 50}, {350, 30, 100, 50}, {460, 30, 100, 50}}},
-        {"controlled sizes share the width by flexibility", TextAnchor::UpperLeft, true, true, true, true,
+        {"controlled sizes share the width by flexibility",
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         true,
+         true,
          {{20, 30, 106.67f, 160}, {136.67f, 30, 306.67f, 160}, {453.33f, 30, 106.67f, 160}}},
-        {"controlled without expansion take their wishes", TextAnchor::UpperLeft, true, false, true, false,
+        {"controlled without expansion take their wishes",
+         TextAnchor::UpperLeft,
+         true,
+         false,
+         true,
+         false,
          {{20, 190, 0, 0}, {30, 150, 200, 40}, {240, 190, 0, 0}}},
     };
     Canvas* canvas = MakeCanvas();
@@ -80,14 +107,18 @@ TEST_F(UITest, HorizontalLayoutPlacesChildrenByPaddingSpacingAlignmentAndSizeFla
     row->paddingBottom = 30;
     row->spacing = 10;
     std::vector<RectTransform*> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(UIBuilder::CreateRect("Child", group->transform(), {0.5f, 0.5f}, {100, 50}));
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(UIBuilder::CreateRect("Child", group->transform(), {0.5f, 0.5f}, {100, 50}));
     auto* wish = kids[1]->gameObject().AddComponent<LayoutElement>();
     wish->preferredWidth = 200;
     wish->preferredHeight = 40;
     // A child that ignores the layout and an inactive one take no slot.
-    RectTransform* free = UIBuilder::CreateRect("Free", group->transform(), {0, 0}, {10, 10}, {5, 5});
+    RectTransform* free =
+        UIBuilder::CreateRect("Free", group->transform(), {0, 0}, {10, 10}, {5, 5});
     free->gameObject().AddComponent<LayoutElement>()->ignoreLayout = true;
-    UIBuilder::CreateRect("Hidden", group->transform(), {0, 0}, {77, 77})->gameObject().SetActive(false);
+    UIBuilder::CreateRect("Hidden", group->transform(), {0, 0}, {77, 77})
+        ->gameObject()
+        .SetActive(false);
     for (const LayoutCase& c : cases) {
         row->childAlignment = c.alignment;
         row->childControlWidth = c.controlWidth;
@@ -97,7 +128,8 @@ TEST_F(UITest, HorizontalLayoutPlacesChildrenByPaddingSpacingAlignmentAndSizeFla
         for (RectTransform* k : kids) k->sizeDelta = {100, 50};
         row->Apply();
         for (size_t i = 0; i < kids.size(); ++i)
-            EXPECT_TRUE(RectNear(kids[i]->ScreenRect(), c.children[i], 0.02f)) << c.what << ", child " << i;
+            EXPECT_TRUE(RectNear(kids[i]->ScreenRect(), c.children[i], 0.02f))
+                << c.what << ", child " << i;
         EXPECT_TRUE(RectNear(free->ScreenRect(), {5, 5, 10, 10})) << c.what;
     }
 }
@@ -109,20 +141,24 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         Canvas* canvas = MakeCanvas();
-        pager = UIBuilder::CreateScrollSnap("Pager", canvas->transform(), {0.5f, 0.5f}, {500, 300}, {}, 40);
+        pager = UIBuilder::CreateScrollSnap("Pager", canvas->transform(), {0.5f, 0.5f}, {500, 300},
+                                            {}, 40);
         for (int i = 0; i < 3; ++i) pages.push_back(AddPage("Page " + std::to_string(i)));
         pager->pageStep = 40.0f / 500.0f + 1.0f;
         pager->onPageChange.Subscribe([this](int p) { changes.push_back(p); });
         Frame();
     }
     GameObject* AddPage(const std::string& name) {
-        Image* page = UIBuilder::CreateImage(name, *GameObject::Create("Loose")->GetComponent<Transform>(), "",
-                                             Color::White(), {0, 0.5f}, {500, 300});
+        Image* page =
+            UIBuilder::CreateImage(name, *GameObject::Create("Loose")->GetComponent<Transform>(),
+                                   "", Color::White(), {0, 0.5f}, {500, 300});
         pager->AddChild(&page->gameObject());
         return &page->gameObject();
     }
     // The page's centre x on screen in pixels.
-    float CentreOf(GameObject* page) { return page->GetComponent<RectTransform>()->ScreenRect().Center().x; }
+    float CentreOf(GameObject* page) {
+        return page->GetComponent<RectTransform>()->ScreenRect().Center().x;
+    }
     void Settle() {
         for (int i = 0; i < 120 && pager->IsMoving(); ++i) Frame();
     }

@@ -44,7 +44,8 @@ struct FillCase {
 
 TEST_F(UITest, FilledImagesClipTheQuadOrSweepAFan) {
     Canvas* canvas = MakeCanvas();
-    Image* img = UIBuilder::CreateImage("Fill", canvas->transform(), "circle", Color::White(), {0.5f, 0.5f}, {200, 200});
+    Image* img = UIBuilder::CreateImage("Fill", canvas->transform(), "circle", Color::White(),
+                                        {0.5f, 0.5f}, {200, 200});
     img->type = ImageType::Filled;
     const FillCase cases[] = {
         {FillMethod::Horizontal, 0, true, 0.3f, {-100, -100, 60, 200}, 12000},
@@ -64,8 +65,8 @@ TEST_F(UITest, FilledImagesClipTheQuadOrSweepAFan) {
         img->fillClockwise = c.clockwise;
         img->fillAmount = c.amount;
         UIMesh m = MeshOf(*img);
-        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
-                                        << c.amount);
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin "
+                                        << c.origin << " amount " << c.amount);
         EXPECT_NEAR(m.Area(), c.area, 0.5f);
         if (c.area > 0) {
             EXPECT_TRUE(RectNear(BoundsOf(m), c.bounds, 0.01f));
@@ -84,7 +85,8 @@ TEST_F(UITest, FilledImagesClipTheQuadOrSweepAFan) {
 
 TEST_F(UITest, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
     Canvas* canvas = MakeCanvas();
-    Image* img = UIBuilder::CreateImage("Button", canvas->transform(), "button", Color::White(), {0.5f, 0.5f}, {400, 200});
+    Image* img = UIBuilder::CreateImage("Button", canvas->transform(), "button", Color::White(),
+                                        {0.5f, 0.5f}, {400, 200});
     ASSERT_EQ(img->type, ImageType::Sliced);
     Vector4 border = img->sprite->Border();
     UIMesh m = MeshOf(*img);
@@ -100,7 +102,8 @@ TEST_F(UITest, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
     img->pixelsPerUnitMultiplier = 1.0f;
     img->rectTransform()->sizeDelta = {40, 200};
     m = MeshOf(*img);
-    EXPECT_NEAR(m.vertices[1].position.x - m.vertices[0].position.x, 40 * border.x / (border.x + border.z), 1e-3f);
+    EXPECT_NEAR(m.vertices[1].position.x - m.vertices[0].position.x,
+                40 * border.x / (border.x + border.z), 1e-3f);
     EXPECT_NEAR(m.Area(), 40.0f * 200.0f, 0.5f);
 }
 
@@ -108,11 +111,14 @@ TEST_F(UITest, GroupOpacityMultipliesIntoVerticesAndBatchesShareTextures) {
     Canvas* canvas = MakeCanvas();
     auto* outer = canvas->gameObject().AddComponent<CanvasGroup>();
     outer->alpha = 0.5f;
-    RectTransform* panel = UIBuilder::CreateRect("Panel", canvas->transform(), {0.5f, 0.5f}, {400, 400});
+    RectTransform* panel =
+        UIBuilder::CreateRect("Panel", canvas->transform(), {0.5f, 0.5f}, {400, 400});
     auto* inner = panel->gameObject().AddComponent<CanvasGroup>();
     inner->alpha = 0.5f;
-    Image* a = UIBuilder::CreateImage("A", panel->transform(), "", Color(1, 0, 0, 0.8f), {0.5f, 0.5f}, {100, 100});
-    UIBuilder::CreateImage("B", panel->transform(), "coin", Color::White(), {0.5f, 0.5f}, {100, 100});
+    Image* a = UIBuilder::CreateImage("A", panel->transform(), "", Color(1, 0, 0, 0.8f),
+                                      {0.5f, 0.5f}, {100, 100});
+    UIBuilder::CreateImage("B", panel->transform(), "coin", Color::White(), {0.5f, 0.5f},
+                           {100, 100});
     UIBuilder::CreateText("C", panel->transform(), "7", 40, {0.5f, 0.5f}, {100, 100});
     const auto& batches = ui->Batcher().Collect();
     // Plain colour and sprites share the sprite atlas; the label is on the glyph atlas.
@@ -137,7 +143,9 @@ TEST_F(UITest, TextLaysOutWrapsAlignsAndFits) {
     std::shared_ptr<Font> font = Font::Default();
     ASSERT_TRUE(font->IsValid()) << "the UI font is installed with fonts-quicksand";
     TextLayout one = TextLayout::Build(*font, "AB", 50);
-    EXPECT_NEAR(one.Width(), font->Advance('A', 50) + font->Kerning('A', 'B', 50) + font->Advance('B', 50), 1e-3f);
+    EXPECT_NEAR(one.Width(),
+                font->Advance('A', 50) + font->Kerning('A', 'B', 50) + font->Advance('B', 50),
+                1e-3f);
     EXPECT_NEAR(one.Height(), 50.0f, 1e-3f) << "a size measures ascender to descender";
 
     float word = TextLayout::Build(*font, "HELLO", 50).Width();
@@ -149,8 +157,9 @@ TEST_F(UITest, TextLaysOutWrapsAlignsAndFits) {
     EXPECT_EQ(TextLayout::Decode("\xC3\xA9x\xFF"), (std::vector<uint32_t>{0xE9, 'x', 0xFFFD}));
 
     Canvas* canvas = MakeCanvas();
-    Text* label = UIBuilder::CreateText("Label", canvas->transform(), Format("{0} OBJECTS REMAINING", 12), 40,
-                                        {0.5f, 0.5f}, {300, 200});
+    Text* label =
+        UIBuilder::CreateText("Label", canvas->transform(), Format("{0} OBJECTS REMAINING", 12), 40,
+                              {0.5f, 0.5f}, {300, 200});
     label->outlineWidth = 0;
     label->shadowOffset = {};
     label->alignment = TextAnchor::UpperRight;
@@ -172,7 +181,8 @@ TEST_F(UITest, TextLaysOutWrapsAlignsAndFits) {
     label->maxSize = 80;
     float fitted = label->ResolvedSize();
     EXPECT_LE(TextLayout::Build(*font, label->text, fitted).Width(), 300.0f);
-    EXPECT_GT(TextLayout::Build(*font, label->text, fitted + 1).Width(), 300.0f) << "the largest size that fits";
+    EXPECT_GT(TextLayout::Build(*font, label->text, fitted + 1).Width(), 300.0f)
+        << "the largest size that fits";
 
     // An outline and a shadow draw extra glyphs under the letters, grown by the outline.
     label->bestFit = false;
@@ -183,7 +193,9 @@ TEST_F(UITest, TextLaysOutWrapsAlignsAndFits) {
     UIMesh styled = MeshOf(*label, 1.0f);
     EXPECT_EQ(styled.indices.size(), plain * 3);
     // Quads in order: shadows (outline-sized, moved down), outlines, letters.
-    auto width = [&styled](size_t quad) { return styled.vertices[quad * 4 + 1].position.x - styled.vertices[quad * 4].position.x; };
+    auto width = [&styled](size_t quad) {
+        return styled.vertices[quad * 4 + 1].position.x - styled.vertices[quad * 4].position.x;
+    };
     EXPECT_NEAR(width(2), width(4) + 8.0f, 1e-3f) << "the outline grows each side by its width";
     EXPECT_NEAR(styled.vertices[0].position.y, styled.vertices[8].position.y - 4.0f, 1e-3f);
     EXPECT_NEAR(styled.vertices[0].position.x, styled.vertices[8].position.x, 1e-3f);
@@ -214,8 +226,11 @@ TEST_F(UITest, BuiltInSpritesAreDrawnShapes) {
     EXPECT_GT(centre.r, 0.9f);
     EXPECT_GT(centre.g, 0.6f);
     EXPECT_LT(centre.b, 0.5f);
-    EXPECT_EQ(coin->texture()->GetPixel(static_cast<int>(coin->PixelRect().x) + 1,
-                                        static_cast<int>(coin->PixelRect().y) + 1).a, 0.0f);
+    EXPECT_EQ(coin->texture()
+                  ->GetPixel(static_cast<int>(coin->PixelRect().x) + 1,
+                             static_cast<int>(coin->PixelRect().y) + 1)
+                  .a,
+              0.0f);
 }
 
 }  // namespace

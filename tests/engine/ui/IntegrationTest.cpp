@@ -25,7 +25,8 @@ TEST_F(UITest, UIFieldsSurviveASceneFile) {
     Canvas* canvas = MakeCanvas("Menu", 7);
     canvas->matchWidthOrHeight = 1.0f;
     canvas->gameObject().AddComponent<CanvasGroup>()->alpha = 0.4f;
-    Button* button = UIBuilder::CreateButton("Play", canvas->transform(), "PLAY", {0, 1}, {300, 120}, {40, -50});
+    Button* button =
+        UIBuilder::CreateButton("Play", canvas->transform(), "PLAY", {0, 1}, {300, 120}, {40, -50});
     auto* img = button->gameObject().GetComponent<Image>();
     img->type = ImageType::Filled;
     img->fillMethod = FillMethod::Radial360;
@@ -63,8 +64,10 @@ TEST_F(UITest, TweensDriveUIValues) {
     Canvas* canvas = MakeCanvas();
     auto* group = canvas->gameObject().AddComponent<CanvasGroup>();
     group->alpha = 0.0f;
-    Slider* gauge = UIBuilder::CreateGauge("Gauge", canvas->transform(), Color::Green(), {0.5f, 0.5f}, {600, 60});
-    Image* fill = UIBuilder::CreateImage("Ring", canvas->transform(), "ring", Color::White(), {0.5f, 0.5f}, {100, 100});
+    Slider* gauge = UIBuilder::CreateGauge("Gauge", canvas->transform(), Color::Green(),
+                                           {0.5f, 0.5f}, {600, 60});
+    Image* fill = UIBuilder::CreateImage("Ring", canvas->transform(), "ring", Color::White(),
+                                         {0.5f, 0.5f}, {100, 100});
     fill->type = ImageType::Filled;
     fill->fillAmount = 0.0f;
     RectTransform* item = fill->rectTransform();
@@ -84,7 +87,9 @@ TEST_F(UITest, ModelStagesRunOnlyWhileTheirElementIsShown) {
     Canvas* canvas = MakeCanvas();
     MeshBuilder b;
     b.Sphere(0.5f);
-    auto* view = UIBuilder::CreateRect("View", canvas->transform(), {0.5f, 0.5f}, {300, 300})->gameObject().AddComponent<UIModel>();
+    auto* view = UIBuilder::CreateRect("View", canvas->transform(), {0.5f, 0.5f}, {300, 300})
+                     ->gameObject()
+                     .AddComponent<UIModel>();
     view->mesh = b.Build();
     Frame();
     ASSERT_TRUE(view->StageActive());

@@ -17,8 +17,11 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         canvas = MakeCanvas();
-        surface = UIBuilder::CreateTouchSurface("Touch", canvas->transform())->gameObject().AddComponent<EventTrigger>();
-        surface->onPointerDown.Subscribe([this](const PointerEventData&) { log.push_back("surface"); });
+        surface = UIBuilder::CreateTouchSurface("Touch", canvas->transform())
+                      ->gameObject()
+                      .AddComponent<EventTrigger>();
+        surface->onPointerDown.Subscribe(
+            [this](const PointerEventData&) { log.push_back("surface"); });
         joystick = UIBuilder::CreateJoystick("Joystick", canvas->transform(), {0.5f, 0.5f}, 300);
         joystick->onTap.Subscribe([this] { log.push_back("tap"); });
         joystick->onDrag.Subscribe([this] { log.push_back("drag"); });
@@ -51,18 +54,53 @@ struct DragCase {
 TEST_F(JoystickTest, DragHandlingFollowsTheDeadZoneAxesSnappingAndRange) {
     const DragCase cases[] = {
         {"half way right", AxisOptions::Both, 0, 1, false, {37.5f, 0}, {0.5f, 0}, 0.5f},
-        {"beyond the rim is limited to length 1", AxisOptions::Both, 0, 1, false, {150, 0}, {1, 0}, 1},
-        {"diagonal beyond the rim", AxisOptions::Both, 0, 1, false, {75, 75}, {0.70711f, 0.70711f}, 0.70711f},
+        {"beyond the rim is limited to length 1",
+         AxisOptions::Both,
+         0,
+         1,
+         false,
+         {150, 0},
+         {1, 0},
+         1},
+        {"diagonal beyond the rim",
+         AxisOptions::Both,
+         0,
+         1,
+         false,
+         {75, 75},
+         {0.70711f, 0.70711f},
+         0.70711f},
         {"inside the dead zone", AxisOptions::Both, 0.2f, 1, false, {7.5f, 0}, {0, 0}, 0},
-        {"outside the dead zone keeps its length", AxisOptions::Both, 0.2f, 1, false, {22.5f, 0}, {0.3f, 0}, 0.3f},
-        {"horizontal axis drops y", AxisOptions::Horizontal, 0, 1, false, {30, 60}, {0.4f, 0}, 0.4f},
+        {"outside the dead zone keeps its length",
+         AxisOptions::Both,
+         0.2f,
+         1,
+         false,
+         {22.5f, 0},
+         {0.3f, 0},
+         0.3f},
+        {"horizontal axis drops y",
+         AxisOptions::Horizontal,
+         0,
+         1,
+         false,
+         {30, 60},
+         {0.4f, 0},
+         0.4f},
         {"vertical axis drops x", AxisOptions::Vertical, 0, 1, false, {30, 60}, {0, 0.8f}, 0},
         {"half handle range", AxisOptions::Both, 0, 0.5f, false, {75, 0}, {1, 0}, 1},
         {"snap: mostly up reads 0", AxisOptions::Both, 0, 1, true, {15, 60}, {0.2f, 0.8f}, 0},
         {"snap: mostly right reads 1", AxisOptions::Both, 0, 1, true, {60, 15}, {0.8f, 0.2f}, 1},
         {"snap: mostly left reads -1", AxisOptions::Both, 0, 1, true, {-60, 15}, {-0.8f, 0.2f}, -1},
         {"snap: mostly down reads 0", AxisOptions::Both, 0, 1, true, {15, -60}, {0.2f, -0.8f}, 0},
-        {"snap on one axis takes the sign", AxisOptions::Horizontal, 0, 1, true, {3, 0}, {0.04f, 0}, 1},
+        {"snap on one axis takes the sign",
+         AxisOptions::Horizontal,
+         0,
+         1,
+         true,
+         {3, 0},
+         {0.04f, 0},
+         1},
     };
     for (const DragCase& c : cases) {
         joystick->axisOptions = c.axis;
@@ -80,7 +118,8 @@ TEST_F(JoystickTest, DragHandlingFollowsTheDeadZoneAxesSnappingAndRange) {
         Up(kCentre + c.offsetPx);
         joystick->Reset();
     }
-    EXPECT_EQ(std::count(log.begin(), log.end(), "surface"), 0) << "touches on the joystick stay on it";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "surface"), 0)
+        << "touches on the joystick stay on it";
 }
 
 TEST_F(JoystickTest, PressDragsThenTapsAndReleaseKeepsTheInput) {
@@ -94,7 +133,8 @@ TEST_F(JoystickTest, PressDragsThenTapsAndReleaseKeepsTheInput) {
     log.clear();
     Up(kCentre + Vector2(-200, 0));
     EXPECT_EQ(log, Lines{"release"});
-    EXPECT_FLOAT_EQ(joystick->Horizontal(), -1.0f) << "input and handle stay where the stick was left";
+    EXPECT_FLOAT_EQ(joystick->Horizontal(), -1.0f)
+        << "input and handle stay where the stick was left";
     EXPECT_NEAR(Handle().x, -150.0f, 1e-3f);
 
     joystick->SetInput(0.5f);

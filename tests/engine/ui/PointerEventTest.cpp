@@ -17,9 +17,13 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         inputCanvas = MakeCanvas("Input", 0);
-        surface = UIBuilder::CreateTouchSurface("Touch", inputCanvas->transform())->gameObject().AddComponent<EventTrigger>();
+        surface = UIBuilder::CreateTouchSurface("Touch", inputCanvas->transform())
+                      ->gameObject()
+                      .AddComponent<EventTrigger>();
         auto note = [this](const char* what) {
-            return [this, what](const PointerEventData&) { log.push_back(std::string("surface.") + what); };
+            return [this, what](const PointerEventData&) {
+                log.push_back(std::string("surface.") + what);
+            };
         };
         surface->onPointerDown.Subscribe(note("down"));
         surface->onPointerUp.Subscribe(note("up"));
@@ -29,7 +33,8 @@ protected:
         surface->onEndDrag.Subscribe(note("endDrag"));
         mainCanvas = MakeCanvas("Main", 1);
         group = mainCanvas->gameObject().AddComponent<CanvasGroup>();
-        button = UIBuilder::CreateButton("Play", mainCanvas->transform(), "PLAY", {0.5f, 0.5f}, {400, 200});
+        button = UIBuilder::CreateButton("Play", mainCanvas->transform(), "PLAY", {0.5f, 0.5f},
+                                         {400, 200});
         button->onClick.Subscribe([this] { log.push_back("button.click"); });
     }
 
@@ -47,7 +52,8 @@ using Lines = std::vector<std::string>;
 
 TEST_F(PointerTest, ClickNeedsReleaseOverTheSameButtonWithoutDrag) {
     Tap(kOnButton);
-    EXPECT_EQ(log, Lines{"button.click"}) << "the button takes the touch; the surface under it gets nothing";
+    EXPECT_EQ(log, Lines{"button.click"})
+        << "the button takes the touch; the surface under it gets nothing";
 
     log.clear();
     Down(kOnButton);
@@ -71,7 +77,8 @@ TEST_F(PointerTest, ClickNeedsReleaseOverTheSameButtonWithoutDrag) {
     log.clear();
     Down(kBesideButton);
     Up(kOnButton);
-    EXPECT_EQ(log, (Lines{"surface.down", "surface.beginDrag", "surface.drag", "surface.up", "surface.endDrag"}))
+    EXPECT_EQ(log, (Lines{"surface.down", "surface.beginDrag", "surface.drag", "surface.up",
+                          "surface.endDrag"}))
         << "a press from elsewhere does not click the button";
 }
 
@@ -85,8 +92,8 @@ TEST_F(PointerTest, TouchSurfaceTakesTapsAndDragsNothingElseTakes) {
     MoveTo(kBesideButton + Vector2(0, 30));  // begins and drags
     MoveTo(kBesideButton + Vector2(0, 60));
     Up(kBesideButton + Vector2(0, 60));
-    EXPECT_EQ(log, (Lines{"surface.down", "surface.beginDrag", "surface.drag", "surface.drag", "surface.up",
-                          "surface.endDrag"}));
+    EXPECT_EQ(log, (Lines{"surface.down", "surface.beginDrag", "surface.drag", "surface.drag",
+                          "surface.up", "surface.endDrag"}));
 }
 
 TEST_F(PointerTest, DragThresholdScalesWithDensity) {
@@ -108,11 +115,14 @@ TEST_F(PointerTest, GroupsAndCanvasesDecideWhoGetsThePointer) {
     const std::vector<Case> cases = {
         {"non-interactable button absorbs the tap", [this] { button->interactable = false; }, {}},
         {"non-interactable group above the button", [this] { group->interactable = false; }, {}},
-        {"group that lets pointers through", [this] { group->blocksRaycasts = false; },
+        {"group that lets pointers through",
+         [this] { group->blocksRaycasts = false; },
          {"surface.down", "surface.up", "surface.click"}},
-        {"disabled main canvas", [this] { mainCanvas->SetEnabled(false); },
+        {"disabled main canvas",
+         [this] { mainCanvas->SetEnabled(false); },
          {"surface.down", "surface.up", "surface.click"}},
-        {"inactive button", [this] { button->gameObject().SetActive(false); },
+        {"inactive button",
+         [this] { button->gameObject().SetActive(false); },
          {"surface.down", "surface.up", "surface.click"}},
         {"a blocker canvas above everything",
          [this] {
@@ -120,7 +130,8 @@ TEST_F(PointerTest, GroupsAndCanvasesDecideWhoGetsThePointer) {
              UIBuilder::CreateTouchSurface("Block", blocker->transform());
          },
          {}},
-        {"the touch surface's canvas sorted above the main one", [this] { inputCanvas->sortingOrder = 5; },
+        {"the touch surface's canvas sorted above the main one",
+         [this] { inputCanvas->sortingOrder = 5; },
          {"surface.down", "surface.up", "surface.click"}},
     };
     for (const Case& c : cases) {
@@ -135,7 +146,8 @@ TEST_F(PointerTest, GroupsAndCanvasesDecideWhoGetsThePointer) {
 }
 
 TEST_F(PointerTest, LaterSiblingsAndIgnoredTargetsDecideOverlaps) {
-    Image* cover = UIBuilder::CreateImage("Cover", mainCanvas->transform(), "", Color::Clear(), {0.5f, 0.5f}, {100, 100});
+    Image* cover = UIBuilder::CreateImage("Cover", mainCanvas->transform(), "", Color::Clear(),
+                                          {0.5f, 0.5f}, {100, 100});
     EXPECT_EQ(ui->Raycast(kOnButton), &cover->gameObject()) << "drawn later, on top";
     cover->raycastTarget = false;
     EXPECT_EQ(ui->Raycast(kOnButton), &button->gameObject());

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SampleScreen.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIModel.h"
 
 namespace {
@@ -42,7 +42,8 @@ TEST(SampleScreenTest, DrawsAPolishedScreenWithModelsInsideButtons) {
 
     // The play button's face is green; the coin is gold.
     Rect play = parts.play->gameObject().GetComponent<RectTransform>()->ScreenRect();
-    Color face = renderer.ReadPixel(static_cast<int>(play.x + play.width * 0.85f), static_cast<int>(play.Center().y));
+    Color face = renderer.ReadPixel(static_cast<int>(play.x + play.width * 0.85f),
+                                    static_cast<int>(play.Center().y));
     EXPECT_GT(face.g, face.r + 0.2f);
     EXPECT_GT(face.g, face.b + 0.2f);
 
@@ -53,19 +54,24 @@ TEST(SampleScreenTest, DrawsAPolishedScreenWithModelsInsideButtons) {
         if (!m->StageActive()) continue;
         ++drawn;
         Rect r = m->rectTransform()->ScreenRect();
-        Color mid = renderer.ReadPixel(static_cast<int>(r.Center().x), static_cast<int>(r.Center().y));
+        Color mid =
+            renderer.ReadPixel(static_cast<int>(r.Center().x), static_cast<int>(r.Center().y));
         Color edge = renderer.ReadPixel(static_cast<int>(r.x + 2), static_cast<int>(r.yMax() - 2));
-        EXPECT_GT(std::fabs(mid.r - edge.r) + std::fabs(mid.g - edge.g) + std::fabs(mid.b - edge.b), 0.15f)
+        EXPECT_GT(std::fabs(mid.r - edge.r) + std::fabs(mid.g - edge.g) + std::fabs(mid.b - edge.b),
+                  0.15f)
             << m->gameObject().transform().Parent()->gameObject().Name();
     }
     EXPECT_EQ(drawn, 6) << "only the shown page's models run their stage";
 
-    // Pointer input reaches the screen: a tap on play clicks it.
+    // Platform pointer input reaches the screen: a tap on play clicks it.
+    engine.Module<InputModule>();
     int clicks = 0;
     parts.play->onClick.Subscribe([&clicks] { ++clicks; });
-    Engine::Current().FindModule<UIEventSystem>()->InjectTap(play.Center());
+    Input::InjectPointer(PointerPhase::Down, play.Center());
+    Input::InjectPointer(PointerPhase::Up, play.Center());
     engine.Tick();
     EXPECT_EQ(clicks, 1);
+    Input::Reset();
     Screen::Reset();
 }
 

@@ -24,7 +24,9 @@ Canvas* UITest::MakeCanvas(const std::string& name, int sortingOrder) {
     return UIBuilder::CreateCanvas(name, sortingOrder);
 }
 
-void UITest::Frame() { engine->Tick(); }
+void UITest::Frame() {
+    engine->Tick();
+}
 
 void UITest::Tap(Vector2 pixel) {
     Down(pixel);
@@ -53,11 +55,11 @@ void UITest::Up(Vector2 pixel, int id) {
 }
 
 ::testing::AssertionResult RectNear(const Rect& a, const Rect& e, float tol) {
-    if (std::fabs(a.x - e.x) <= tol && std::fabs(a.y - e.y) <= tol && std::fabs(a.width - e.width) <= tol &&
-        std::fabs(a.height - e.height) <= tol)
+    if (std::fabs(a.x - e.x) <= tol && std::fabs(a.y - e.y) <= tol &&
+        std::fabs(a.width - e.width) <= tol && std::fabs(a.height - e.height) <= tol)
         return ::testing::AssertionSuccess();
     std::ostringstream os;
-    os << "got (" << a.x << ", " << a.y << ", " << a.width << " x " << a.height << "), expected (" << e.x << ", "
-       << e.y << ", " << e.width << " x " << e.height << ")";
+    os << "got (" << a.x << ", " << a.y << ", " << a.width << " x " << a.height << "), expected ("
+       << e.x << ", " << e.y << ", " << e.width << " x " << e.height << ")";
     return ::testing::AssertionFailure() << os.str();
 }

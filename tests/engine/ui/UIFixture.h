@@ -41,4 +41,5 @@ protected:
 };
 
 // Closeness of two rectangles, coordinate by coordinate.
-::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float tolerance = 0.01f);
+::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected,
+                                    float tolerance = 0.01f);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+
+class Button;
+class Engine;
+class Renderer;
+class Window;
+
+// One run of the game: opens the window (or the headless frame), makes the engine with its
+// modules, registers the content, starts the toolkit, loads the main scene and runs the
+// frame loop in the mode the options ask for:
+//   - play: the game as the player sees it, until the window closes or a bound is reached;
+//   - demo flow: the game plays its own flow (title, play, breaks by damage until the level
+//     completes, no thanks, next level), one line per step on standard output.
+// Every frame can go to a PNG; key moments get named ones. Modes are small member functions
+// over Frame() and WaitUntil(), so a new one (autoplay, scripts) is one more.
+class GameRunner {
+public:
+    explicit GameRunner(AppOptions options);
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    // Runs the whole program; returns the exit code (0 on success).
+    int Run();
+
+    // Opens the window or frame, makes the engine, loads the main scene; false (with a line on
+    // standard error) when the game cannot start.
+    bool Start();
+    // Runs one frame and writes its PNG when due; false once the run should stop (quit asked,
+    // a frame or time bound reached).
+    bool Frame();
+    // Runs frames until the condition holds; false when the run stops first or the timeout (in
+    // seconds of game time) passes, with a line naming what was awaited.
+    bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds, const std::string& what);
+    // Runs frames for the given seconds of game time; false when the run stops first.
+    bool Wait(float seconds);
+    // Writes the current frame as "<counter>_<name>.png" when screenshots are on.
+    void Shot(const std::string& name);
+    // Prints one line of the run on standard output.
+    void Say(const std::string& step, const std::string& text) const;
+
+    // The modes.
+    int RunPlay();
+    int RunDemoFlow();
+
+    const AppOptions& options() const { return _options; }
+    Engine* engine() const { return _engine.get(); }
+
+private:
+    bool ApplyStartLevel();
+    bool Bounded() const;
+    static Button* FindButton(const std::string& objectName);
+
+    AppOptions _options;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<Engine> _engine;
+    Renderer* _renderer = nullptr;
+    int _shots = 0;
+    int64_t _frames = 0;
+    bool _stopped = false;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/Color.h"
+
+class Button;
+class Canvas;
+class CanvasGroup;
+class DropDownMenu;
+class GameObject;
+class Image;
+class JuicyToggle;
+class LevelDisplay;
+class Slider;
+class Text;
+class Transform;
+
+// Builds the main scene's user interface with engine/ui in the game's look: the main canvas
+// (loading, tutorial, title, HUD, game-over, level-complete, shop wallet, rating popup, black
+// and red overlays) and the input canvas (a full-screen touch surface). Every screen keeps its
+// content inside a toolkit SafeArea (clear of notches and of the banner). Buttons are bound to
+// the operations they call (UIManager, GameManager, DropDownMenu). Returns the parts UIManager
+// and the throwing rig need.
+class MainScreens {
+public:
+    struct Parts {
+        // Canvases.
+        Canvas* mainCanvas = nullptr;
+        Canvas* inputCanvas = nullptr;
+        // The input canvas' full-screen touch surface (the rig binds its input to it).
+        Image* touchSurface = nullptr;
+        // Screens.
+        GameObject* loadingScreen = nullptr;
+        GameObject* tutoScreen = nullptr;
+        GameObject* titleScreen = nullptr;
+        CanvasGroup* inGameScreen = nullptr;
+        CanvasGroup* gameoverScreen = nullptr;
+        CanvasGroup* levelCompleteScreen = nullptr;
+        GameObject* ratingPopup = nullptr;
+        GameObject* shopScreen = nullptr;
+        Image* blackScreen = nullptr;
+        Image* redScreen = nullptr;
+        // Loading.
+        Image* loadingJaugeFill = nullptr;
+        // Title.
+        Text* coinTxt = nullptr;
+        JuicyToggle* muteToggle = nullptr;
+        JuicyToggle* hapticsToggle = nullptr;
+        GameObject* gdprBtn = nullptr;
+        GameObject* crossPromoPosition = nullptr;
+        DropDownMenu* settingsMenu = nullptr;
+        Button* settingsButton = nullptr;
+        // In game.
+        LevelDisplay* sampleLevelDisplay = nullptr;
+        Slider* progressionJaugeSlider = nullptr;
+        Image* progressionJaugeFill = nullptr;
+        GameObject* nextLevelBg = nullptr;
+        Text* objectRemainingTxt = nullptr;
+        // Level complete.
+        Text* gainedCoinTxt = nullptr;
+        GameObject* claimBtn = nullptr;
+        GameObject* noThxBtn = nullptr;
+        GameObject* afterRVBtn = nullptr;
+        Text* claimBtnMultiplicatorTxt = nullptr;
+        Text* afterRVBtnMultiplicatorTxt = nullptr;
+        Transform* tapTimingPointerImg = nullptr;
+        // Shop wallet.
+        Text* shopCoinTxt = nullptr;
+        // Buttons, for tests and scripted runs (each also reachable by its object's name).
+        Button* noThanksButton = nullptr;
+        Button* afterRVButton = nullptr;
+        Button* claimButton = nullptr;
+        Button* rateButton = nullptr;
+        Button* closeRatingButton = nullptr;
+        Button* tryAgainButton = nullptr;
+    };
+
+    // The level map's colours (UIManager's level display colours) and the gauge's colours.
+    static Color LevelBaseColor();
+    static Color LevelSelectedColor();
+    static Color LevelCompletedColor();
+    static Color GaugeBaseColor();
+    static Color GaugeCompleteColor();
+    // The pointer swings between -PointerMaxRotation and +PointerMaxRotation (degrees about z).
+    static constexpr float kPointerMaxRotation = 60.0f;
+
+    // Builds both canvases in the active scene.
+    static Parts Build();
+};

@@ -1,0 +1,244 @@
+#include "content/src/props/PropCatalog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "content/src/levels/ContentLayers.h"
+#include "content/src/props/ApplianceProps.h"
+#include "content/src/props/FurnitureProps.h"
+#include "content/src/props/PropStyle.h"
+#include "content/src/props/SmallProps.h"
+#include "engine/render/Mesh.h"
+
+namespace {
+
+using Json = SceneJson::Json;
+using Builder = PropModel (*)(const PropStyle&);
+
+const std::vector<std::pair<std::string, Builder>>& Builders() {
+    static const std::vector<std::pair<std::string, Builder>> list{
+        {"Chair", &FurnitureProps::Chair},         {"Table", &FurnitureProps::Table},
+        {"Sofa", &FurnitureProps::Sofa},           {"Armchair", &FurnitureProps::Armchair},
+        {"CoffeeTable", &FurnitureProps::CoffeeTable}, {"Bookshelf", &FurnitureProps::Bookshelf},
+        {"Wardrobe", &FurnitureProps::Wardrobe},   {"Stool", &FurnitureProps::Stool},
+        {"Cabinet", &FurnitureProps::Cabinet},     {"Desk", &FurnitureProps::Desk},
+        {"OfficeChair", &FurnitureProps::OfficeChair}, {"TV", &ApplianceProps::TV},
+        {"Monitor", &ApplianceProps::Monitor},     {"Microwave", &ApplianceProps::Microwave},
+        {"Fridge", &ApplianceProps::Fridge},       {"Lamp", &ApplianceProps::Lamp},
+        {"Clock", &ApplianceProps::Clock},         {"Vase", &SmallProps::Vase},
+        {"Plant", &SmallProps::Plant},             {"Bottle", &SmallProps::Bottle},
+        {"Cup", &SmallProps::Cup},                 {"PlateStack", &SmallProps::PlateStack},
+        {"Crate", &SmallProps::Crate},             {"Barrel", &SmallProps::Barrel},
+        {"Bin", &SmallProps::Bin},
+    };
+    return list;
+}
+
+std::map<std::string, std::unique_ptr<PropModel>>& Cache() {
+    static std::map<std::string, std::unique_ptr<PropModel>> cache;
+    return cache;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t slash = text.find('/', start);
+        if (slash == std::string::npos) slash = text.size();
+        parts.push_back(text.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// "[<Scheme>/]<Kind>" split into the scheme and the kind; null scheme when it is unknown.
+const PropStyle* ParseStyled(const std::vector<std::string>& parts, std::string& kind) {
+    if (parts.size() == 1) {
+        kind = parts[0];
+        return &PropStyle::Living();
+    }
+    if (parts.size() == 2) {
+        kind = parts[1];
+        const PropStyle* s = PropStyle::Find(parts[0]);
+        return s && !s->IsDefault() ? s : nullptr;
+    }
+    return nullptr;
+}
+
+Json Range(float lo, float hi) {
+    Json r = Json::object();
+    r["min"] = SceneJson::Number(lo);
+    r["max"] = SceneJson::Number(hi);
+    return r;
+}
+
+// A soft burst of dust in the prop's colours, sized to the prop, played by the break.
+Json DustObject(const PropModel& m) {
+    Vector3 size = m.bounds.Size();
+    float reach = std::clamp(std::max({size.x, size.y, size.z}), 0.15f, 2.0f);
+    Json o = SceneJson::Object("BreakDust");
+    o["layer"] = ContentLayers::kProps;
+    o["position"] = SceneJson::Vec(m.bounds.center);
+    Json ps = SceneJson::Component("ParticleSystem");
+    ps["duration"] = 1.0;
+    ps["playOnAwake"] = false;
+    ps["startLifetime"] = Range(0.45f, 0.9f);
+    ps["startSpeed"] = Range(0.5f * reach, 1.4f * reach);
+    ps["startSize"] = Range(0.1f + 0.08f * reach, 0.2f + 0.14f * reach);
+    ps["startColor"] = SceneJson::Hex(m.dust);
+    ps["startColor2"] = SceneJson::Hex(m.dust2);
+    ps["gravityModifier"] = 0.12;
+    ps["drag"] = 2.0;
+    ps["maxParticles"] = 64;
+    int count = static_cast<int>(std::lround(10.0f + 14.0f * reach));
+    Json burst = Json::object();
+    burst["time"] = 0.0;
+    burst["minCount"] = count;
+    burst["maxCount"] = count + 6;
+    ps["bursts"] = Json::array({burst});
+    ps["shape"] = "Box";
+    ps["boxSize"] = SceneJson::Vec(size * 0.8f);
+    Json sizeKeys = Json::array();
+    for (auto [t, v] : {std::pair{0.0f, 0.6f}, std::pair{1.0f, 1.6f}}) {
+        Json k = Json::object();
+        k["time"] = SceneJson::Number(t);
+        k["value"] = SceneJson::Number(v);
+        sizeKeys.push_back(k);
+    }
+    ps["sizeOverLifetime"] = Json::object({{"keys", sizeKeys}});
+    Json colourKeys = Json::array();
+    for (auto [t, a] : {std::pair{0.0f, 0.9f}, std::pair{1.0f, 0.0f}}) {
+        Json k = Json::object();
+        k["time"] = SceneJson::Number(t);
+        k["color"] = SceneJson::Hex(Color(1, 1, 1, a));
+        colourKeys.push_back(k);
+    }
+    ps["colorOverLifetime"] = Json::object({{"keys", colourKeys}});
+    SceneJson::AddComponent(o, std::move(ps));
+    return o;
+}
+
+Json RendererComponent(const std::string& mesh, const std::string& material) {
+    Json r = SceneJson::Component("MeshRenderer");
+    r["mesh"] = mesh;
+    r["materials"] = Json::array({material});
+    return r;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PropCatalog::Kinds() {
+    static const std::vector<std::string> kinds = [] {
+        std::vector<std::string> k;
+        for (const auto& [name, builder] : Builders()) k.push_back(name);
+        return k;
+    }();
+    return kinds;
+}
+
+const PropModel* PropCatalog::Model(const std::string& kind, const PropStyle& style) {
+    std::string key = style.name + "/" + kind;
+    auto& cache = Cache();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second.get();
+    for (const auto& [name, builder] : Builders()) {
+        if (name != kind) continue;
+        auto model = std::make_unique<PropModel>(builder(style));
+        std::string base = style.MeshName(kind);
+        model->intact->SetAssetName(base);
+        for (size_t i = 0; i < model->pieces.size(); ++i)
+            model->pieces[i].mesh->SetAssetName(base + "/piece" + std::to_string(i));
+        PropModel* raw = model.get();
+        cache[key] = std::move(model);
+        return raw;
+    }
+    return nullptr;
+}
+
+const PropModel* PropCatalog::ModelForTemplate(const std::string& templateName) {
+    std::vector<std::string> parts = Split(templateName);
+    if (parts.size() < 2 || parts[0] != "props") return nullptr;
+    parts.erase(parts.begin());
+    std::string kind;
+    const PropStyle* style = ParseStyled(parts, kind);
+    return style ? Model(kind, *style) : nullptr;
+}
+
+std::shared_ptr<Mesh> PropCatalog::FindMesh(const std::string& assetName) {
+    std::vector<std::string> parts = Split(assetName);
+    if (parts.size() < 3 || parts[0] != "mesh" || parts[1] != "props") return nullptr;
+    parts.erase(parts.begin(), parts.begin() + 2);
+    int piece = -1;
+    const std::string& last = parts.back();
+    if (last.rfind("piece", 0) == 0 && last.size() > 5 && last.size() < 9 &&
+        std::all_of(last.begin() + 5, last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        piece = std::stoi(last.substr(5));
+        parts.pop_back();
+    }
+    if (parts.empty()) return nullptr;
+    std::string kind;
+    const PropStyle* style = ParseStyled(parts, kind);
+    const PropModel* m = style ? Model(kind, *style) : nullptr;
+    if (!m) return nullptr;
+    if (piece < 0) return m->intact;
+    if (piece >= static_cast<int>(m->pieces.size())) return nullptr;
+    return m->pieces[static_cast<size_t>(piece)].mesh;
+}
+
+SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyle& style) {
+    const std::string meshBase = style.MeshName(m.name);
+    Json prop = SceneJson::Object(m.name, 1);
+    prop["layer"] = ContentLayers::kProps;
+    Json body = SceneJson::Component("Rigidbody");
+    body["mass"] = SceneJson::Number(m.mass);
+    body["centerOfMass"] = SceneJson::Vec(m.centerOfMass);
+    SceneJson::AddComponent(prop, std::move(body));
+    for (const PropBox& box : m.colliders) {
+        Json c = SceneJson::Component("BoxCollider");
+        c["center"] = SceneJson::Vec(box.center);
+        c["size"] = SceneJson::Vec(box.size);
+        SceneJson::AddComponent(prop, std::move(c));
+    }
+    SceneJson::AddComponent(prop, RendererComponent(meshBase, m.material));
+    Json breakable = SceneJson::Component("Breakable");
+    breakable["hitpoints"] = SceneJson::Number(m.hitpoints);
+    SceneJson::AddComponent(prop, std::move(breakable));
+    SceneJson::AddChild(prop, DustObject(m));
+    for (size_t i = 0; i < m.pieces.size(); ++i) {
+        const PropPiece& p = m.pieces[i];
+        const std::string mesh = meshBase + "/piece" + std::to_string(i);
+        Json visual = SceneJson::Object(PieceName(m.name, static_cast<int>(i)));
+        visual["layer"] = ContentLayers::kProps;
+        visual["active"] = false;
+        visual["position"] = SceneJson::Vec(p.center);
+        SceneJson::AddComponent(visual, RendererComponent(mesh, m.material));
+        Json physical = SceneJson::Object(BodyName(m.name, static_cast<int>(i)));
+        physical["layer"] = ContentLayers::kProps;
+        physical["active"] = false;
+        Json rb = SceneJson::Component("Rigidbody");
+        rb["mass"] = SceneJson::Number(p.mass);
+        SceneJson::AddComponent(physical, std::move(rb));
+        Json hull = SceneJson::Component("MeshCollider");
+        hull["convex"] = true;
+        Json points = Json::array();
+        for (const Vector3& v : p.hull) points.push_back(SceneJson::Vec(v));
+        hull["vertices"] = std::move(points);
+        SceneJson::AddComponent(physical, std::move(hull));
+        SceneJson::AddComponent(physical, RendererComponent(mesh, m.material));
+        SceneJson::AddChild(visual, std::move(physical));
+        SceneJson::AddChild(prop, std::move(visual));
+    }
+    Json doc = Json::object();
+    doc["objects"] = Json::array({prop});
+    return doc;
+}
+
+std::string PropCatalog::PieceName(const std::string& kind, int index) {
+    return kind + "_Piece" + std::to_string(index);
+}
+
+std::string PropCatalog::BodyName(const std::string& kind, int index) {
+    return kind + "_Piece" + std::to_string(index) + "_Body";
+}

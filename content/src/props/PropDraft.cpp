@@ -1,0 +1,143 @@
+#include "content/src/props/PropDraft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/render/Mesh.h"
+
+namespace {
+
+float Round4(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 1e4) / 1e4); }
+
+Vector3 Round4(const Vector3& v) { return {Round4(v.x), Round4(v.y), Round4(v.z)}; }
+
+// Directions whose extreme vertices make the hull: a ring of 16 around Y, rings of 8 at 45
+// degrees above and below, straight up and down, and the 8 box corners.
+const std::vector<Vector3>& HullDirections() {
+    static const std::vector<Vector3> dirs = [] {
+        std::vector<Vector3> d;
+        for (int i = 0; i < 16; ++i) {
+            float a = 2.0f * Mathf::PI * static_cast<float>(i) / 16.0f;
+            d.push_back({std::sin(a), 0.0f, std::cos(a)});
+        }
+        for (float y : {-1.0f, 1.0f})
+            for (int i = 0; i < 8; ++i) {
+                float a = 2.0f * Mathf::PI * static_cast<float>(i) / 8.0f;
+                d.push_back(Vector3(std::sin(a), y, std::cos(a)).Normalized());
+            }
+        d.push_back(Vector3::Up());
+        d.push_back(Vector3::Down());
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f}) d.push_back(Vector3(x, y, z).Normalized());
+        return d;
+    }();
+    return dirs;
+}
+
+}  // namespace
+
+PropDraft::PropDraft(std::string name) { _model.name = std::move(name); }
+
+MeshBuilder& PropDraft::Piece(float density) {
+    _pieces.push_back(std::make_unique<MeshBuilder>());
+    _densities.push_back(std::max(density, 0.01f));
+    return *_pieces.back();
+}
+
+MeshBuilder& PropDraft::Current() {
+    if (_pieces.empty()) return Piece();
+    return *_pieces.back();
+}
+
+PropDraft& PropDraft::Collider(const Vector3& center, const Vector3& size) {
+    _model.colliders.push_back({Round4(center), Round4(size)});
+    return *this;
+}
+
+PropDraft& PropDraft::Surface(const Vector3& center, const Vector2& size) {
+    _model.surfaces.push_back({Round4(center), {Round4(size.x), Round4(size.y)}});
+    return *this;
+}
+
+PropDraft& PropDraft::Tuning(float hitpoints, float mass, BreakableTypes group) {
+    _model.hitpoints = hitpoints;
+    _model.mass = mass;
+    _model.group = group;
+    return *this;
+}
+
+PropDraft& PropDraft::Dust(const Color& a, const Color& b) {
+    _model.dust = a;
+    _model.dust2 = b;
+    return *this;
+}
+
+PropDraft& PropDraft::Glossy() {
+    _model.material = "mat/props/glossy";
+    return *this;
+}
+
+PropModel PropDraft::Finish() const {
+    PropModel m = _model;
+    m.pieces.clear();
+    std::vector<float> volumes;
+    for (size_t k = 0; k < _pieces.size(); ++k) {
+        std::shared_ptr<Mesh> mesh = _pieces[k]->Build();
+        if (mesh->VertexCount() == 0) {
+            Log::Warning("PropDraft '" + m.name + "': an empty piece is left out");
+            continue;
+        }
+        PropPiece piece;
+        piece.center = Round4(mesh->GetBounds().center);
+        std::vector<Vector3> verts = mesh->Vertices();
+        for (Vector3& v : verts) v -= piece.center;
+        mesh->SetVertices(verts);
+        piece.hull = HullPoints(verts);
+        piece.mesh = mesh;
+        Vector3 size = mesh->GetBounds().Size();
+        volumes.push_back(std::max(size.x * size.y * size.z, 1e-6f) * _densities[k]);
+        m.pieces.push_back(std::move(piece));
+    }
+    float total = 0.0f;
+    for (float v : volumes) total += v;
+    MeshBuilder intact;
+    Vector3 weighted;
+    float massSum = 0.0f;
+    for (size_t i = 0; i < m.pieces.size(); ++i) {
+        PropPiece& p = m.pieces[i];
+        // Every piece keeps a little weight of its own so small chips still fall like things.
+        p.mass = Round4(std::max(m.mass * volumes[i] / total, 0.05f));
+        weighted += p.center * p.mass;
+        massSum += p.mass;
+        intact.PushTransform(p.center).Append(*p.mesh).PopTransform();
+    }
+    m.intact = intact.Build();
+    m.bounds = m.intact->GetBounds();
+    m.centerOfMass = massSum > 0.0f ? Round4(weighted / massSum) : Vector3{};
+    return m;
+}
+
+std::vector<Vector3> PropDraft::HullPoints(const std::vector<Vector3>& vertices) {
+    std::vector<Vector3> out;
+    if (vertices.empty()) return out;
+    std::set<std::tuple<float, float, float>> seen;
+    for (const Vector3& d : HullDirections()) {
+        const Vector3* best = &vertices.front();
+        float bestDot = Vector3::Dot(*best, d);
+        for (const Vector3& v : vertices) {
+            float dot = Vector3::Dot(v, d);
+            if (dot > bestDot + 1e-7f) {
+                bestDot = dot;
+                best = &v;
+            }
+        }
+        Vector3 p = Round4(*best);
+        if (seen.insert({p.x, p.y, p.z}).second) out.push_back(p);
+    }
+    return out;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/Bounds.h"
+#include "game/destruction/BreakableTypes.h"
+
+class Mesh;
+
+// A box collider of a prop, in the prop's space (metres).
+struct PropBox {
+    Vector3 center;
+    Vector3 size;
+};
+
+// A flat top that other props can stand on: its centre (y is the height of the top) and its
+// size along X and Z, in the prop's space.
+struct PropSurface {
+    Vector3 center;
+    Vector2 size;
+};
+
+// One pre-fractured piece: its mesh has its origin at the piece's centre, which sits at
+// `center` in the prop's space (no rotation), so the pieces put back together are the prop.
+struct PropPiece {
+    std::shared_ptr<Mesh> mesh;
+    Vector3 center;
+    // Kilograms.
+    float mass = 0.1f;
+    // Points whose convex hull is the piece's collider, relative to the centre.
+    std::vector<Vector3> hull;
+};
+
+// A breakable prop as generated in code: the intact mesh (every piece in place), its pieces,
+// colliders, body and tuning. The prop's origin is the centre of its base (it stands on y = 0)
+// and its front faces -Z, towards the player.
+struct PropModel {
+    // The kind ("Chair"); the prop object and its piece names use it.
+    std::string name;
+    // Starting hit points (the prop's Breakable) and body mass in kilograms.
+    float hitpoints = 10.0f;
+    float mass = 1.0f;
+    // The group type the prop normally goes under in a level.
+    BreakableTypes group = BreakableTypes::SmallObject;
+    // The two colours of the dust burst of the break.
+    Color dust = Color::FromHex("#FFF6E8");
+    Color dust2 = Color::FromHex("#E8D8C0");
+    // Lit material: "mat/props/matte" or "mat/props/glossy".
+    std::string material = "mat/props/matte";
+    std::shared_ptr<Mesh> intact;
+    std::vector<PropPiece> pieces;
+    std::vector<PropBox> colliders;
+    std::vector<PropSurface> surfaces;
+    // The box around the intact mesh, and the body's centre of mass, in the prop's space.
+    Bounds bounds;
+    Vector3 centerOfMass;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
+
+struct PropStyle;
+
+// The look and size of one room: surface tints and default patterns, the key light, the
+// ambient light and fog, and the prop scheme its furniture uses. Rooms share one layout: the
+// floor at y = 0, the open side at z = 0 facing the player, the back wall at z = depth, the
+// side walls at x = -width / 2 and +width / 2.
+struct RoomStyle {
+    // The template name is "rooms/<name>"; meshes "mesh/rooms/<name>/<part>".
+    std::string name;
+    const PropStyle* props = nullptr;
+    float width = 6.4f;
+    float depth = 7.0f;
+    float height = 3.2f;
+    // Outdoor rooms have no ceiling; their walls are a fence drawn as decor.
+    bool outdoor = false;
+    Color wall;
+    Color floor;
+    Color ceiling;
+    Color trim;
+    std::string floorTexture;
+    std::string wallTexture;
+    std::string ceilingTexture;
+    // Pattern repeats per metre of the room surfaces.
+    float mapScale = 0.45f;
+    Color lightColor;
+    float lightIntensity = 0.85f;
+    // The key light's rotation (Euler degrees): pitch down, then yaw.
+    Vector3 lightEuler;
+    Color ambientSky;
+    Color ambientGround;
+    Color fogColor;
+    float fogStart = 9.0f;
+    float fogEnd = 26.0f;
+
+    // The rooms.
+    static const RoomStyle& LivingRoom();
+    static const RoomStyle& Kitchen();
+    static const RoomStyle& Office();
+    static const RoomStyle& Garden();
+    static const std::vector<const RoomStyle*>& All();
+    // The room of that name, or null.
+    static const RoomStyle* Find(const std::string& name);
+    std::string TemplateName() const { return "rooms/" + name; }
+};

@@ -1,0 +1,8 @@
+#include "game/throwing/ThrowHeaviness.h"
+
+#include "engine/core/EnumRegistry.h"
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    EnumRegistry::RegisterSequential<ThrowHeaviness>({"Light", "Medium", "Heavy"});
+}  // namespace
