@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScene.h"
 #include "content/src/sound/SoundBank.h"
 #include "engine/core/Assets.h"
@@ -24,11 +25,13 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/Tutorial.h"
 #include "game/screens/UIManager.h"
 #include "toolkit/core/Toolkit.h"
 
@@ -50,7 +53,10 @@ bool AtTitle() {
     return !black || !black->gameObject().ActiveSelf();
 }
 
-std::string Percent(float progression) { return std::to_string(static_cast<int>(std::lround(progression * 100.0f))) + "%"; }
+// The progression as a whole percentage (the last break may pass 100 %: the target is a share).
+std::string Percent(float progression) {
+    return std::to_string(std::min(100, static_cast<int>(std::lround(progression * 100.0f)))) + "%";
+}
 
 }  // namespace
 
@@ -110,6 +116,7 @@ bool GameRunner::Start() {
 
     // Content, then the toolkit, then the level lists, then the main scene.
     SoundBank::RegisterAll();
+    ContentLibrary::RegisterAll();
     MainScene::Register();
     PellmarkTools::Toolkit::Startup();
     LevelDesign::InstallLoader();
@@ -250,7 +257,15 @@ int GameRunner::RunDemoFlow() {
         int target = static_cast<int>(std::ceil(level->breakPercentage / 100.0f * static_cast<float>(level->props().size())));
         Say("title", Format("level {0} ({1}): {2} props, {3} to break, pays {4}, wallet {5}", lm->eventLevel(),
                             scene->Name(), level->props().size(), target, level->coins(), lm->coins));
-        Shot("title");
+        Tutorial* tutorial = Tutorial::instance();
+        Shot(tutorial && tutorial->tuto() ? "tutorial" : "title");
+        // A first run shows the tutorial instead of the title: it takes the drag, then the tap.
+        if (tutorial && tutorial->tuto()) {
+            tutorial->TutoSwipeDone();
+            if (!Wait(0.4f)) return fail();
+            tutorial->TutoTapDone();
+            Say("tutorial", tutorial->tutoDone() ? "drag and tap done" : "still running");
+        }
 
         gm->Play();
         Say("play", Format("level {0} started", lm->eventLevel()));

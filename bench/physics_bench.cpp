@@ -10,8 +10,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -101,12 +103,14 @@ void BuildRoomMesh(RoomSpec& r) {
 std::vector<Vector3> HullPoints(Dice& d, float extent, int count) {
     std::vector<Vector3> p;
     for (int i = 0; i < count; ++i)
-        p.push_back({d.Range(-extent, extent), d.Range(-extent, extent) * 0.7f, d.Range(-extent, extent)});
+        p.push_back(
+            {d.Range(-extent, extent), d.Range(-extent, extent) * 0.7f, d.Range(-extent, extent)});
     return p;
 }
 
+// Unit length as the engine's transforms store it, so both sides start from the same bits.
 Quaternion RandomRotation(Dice& d) {
-    return Quaternion::Euler(d.Range(0, 360), d.Range(0, 360), d.Range(0, 360));
+    return Quaternion::Euler(d.Range(0, 360), d.Range(0, 360), d.Range(0, 360)).Normalized();
 }
 
 const RoomSpec& Room() {
@@ -120,14 +124,23 @@ const RoomSpec& Room() {
             BodySpec b;
             b.shape = static_cast<Shape>(i % 4);
             switch (b.shape) {
-                case Shape::Box: b.size = {d.Range(0.25f, 0.7f), d.Range(0.2f, 0.6f), d.Range(0.25f, 0.7f)}; break;
-                case Shape::Sphere: b.size = {d.Range(0.12f, 0.3f), 0, 0}; break;
-                case Shape::Capsule: b.size = {d.Range(0.08f, 0.15f), d.Range(0.4f, 0.8f), 0}; break;
-                case Shape::Hull: b.points = HullPoints(d, d.Range(0.15f, 0.3f), 14); break;
+                case Shape::Box:
+                    b.size = {d.Range(0.25f, 0.7f), d.Range(0.2f, 0.6f), d.Range(0.25f, 0.7f)};
+                    break;
+                case Shape::Sphere:
+                    b.size = {d.Range(0.12f, 0.3f), 0, 0};
+                    break;
+                case Shape::Capsule:
+                    b.size = {d.Range(0.08f, 0.15f), d.Range(0.4f, 0.8f), 0};
+                    break;
+                case Shape::Hull:
+                    b.points = HullPoints(d, d.Range(0.15f, 0.3f), 14);
+                    break;
             }
             b.mass = d.Range(0.5f, 15.0f);
             int cell = i % 50, layer = i / 50;
-            b.position = {-5.0f + (cell % 10) * 1.1f, 0.5f + layer * 1.0f, -5.0f + (cell / 10) * 1.0f};
+            b.position = {-5.0f + (cell % 10) * 1.1f, 0.5f + layer * 1.0f,
+                          -5.0f + (cell / 10) * 1.0f};
             b.rotation = RandomRotation(d);
             b.continuous = i % 15 == 0;
             b.velocity = b.continuous ? Vector3{d.Range(-3, 3), d.Range(0, 2), 15} : Vector3{};
@@ -137,12 +150,15 @@ const RoomSpec& Room() {
         for (int i = 0; i < 600; ++i) {
             BodySpec b;
             b.shape = i % 3 == 0 ? Shape::Hull : Shape::Box;
-            if (b.shape == Shape::Box) b.size = {d.Range(0.06f, 0.14f), d.Range(0.04f, 0.1f), d.Range(0.06f, 0.14f)};
-            else b.points = HullPoints(d, d.Range(0.04f, 0.08f), 8);
+            if (b.shape == Shape::Box)
+                b.size = {d.Range(0.06f, 0.14f), d.Range(0.04f, 0.1f), d.Range(0.06f, 0.14f)};
+            else
+                b.points = HullPoints(d, d.Range(0.04f, 0.08f), 8);
             b.mass = d.Range(0.05f, 0.4f);
             int cluster = i / 200, k = i % 200;
             Vector3 centre{-3.0f + cluster * 3.0f, 1.4f, 2.5f};
-            b.position = centre + Vector3{(k % 5 - 2) * 0.3f, (k / 25 - 3.5f) * 0.3f, (k / 5 % 5 - 2) * 0.3f};
+            b.position = centre + Vector3{(k % 5 - 2) * 0.3f, (k / 25 - 3.5f) * 0.3f,
+                                          (k / 5 % 5 - 2) * 0.3f};
             b.rotation = RandomRotation(d);
             b.velocity = (b.position - centre) * 2.0f;
             b.continuous = false;
@@ -151,6 +167,22 @@ const RoomSpec& Room() {
         return r;
     }();
     return room;
+}
+
+// Solid slabs behind the floor and the walls of the mesh (Bullet's triangles have no thickness:
+// small pieces that cross one in a step fall through; the content rule for rooms, see docs).
+struct Slab {
+    Vector3 centre;
+    Vector3 size;
+};
+
+const std::vector<Slab>& Slabs() {
+    static const std::vector<Slab> slabs = {
+        {{0, -0.5f, 0}, {13, 1, 13}},       {{0, 1.5f, 6.25f}, {13, 3, 0.5f}},
+        {{0, 1.5f, -6.25f}, {13, 3, 0.5f}}, {{6.25f, 1.5f, 0}, {0.5f, 3, 13}},
+        {{-6.25f, 1.5f, 0}, {0.5f, 3, 13}},
+    };
+    return slabs;
 }
 
 // ---- The engine side -------------------------------------------------------------------------
@@ -168,22 +200,30 @@ std::unique_ptr<Engine> BuildEngineScene() {
     mesh->SetMesh(spec.vertices, spec.indices);
     // Bullet's triangles have no thickness: small pieces that cross one in a step fall through.
     // A solid slab under the floor catches them (the content rule for rooms, see docs).
-    GameObject* slab = GameObject::Create("FloorSlab", &level->transform());
-    slab->transform().SetPosition({0, -0.5f, 0});
-    slab->AddComponent<BoxCollider>()->SetSize({12, 1, 12});
+    for (const Slab& s : Slabs()) {
+        GameObject* slab = GameObject::Create("Slab", &level->transform());
+        slab->transform().SetPosition(s.centre);
+        slab->AddComponent<BoxCollider>()->SetSize(s.size);
+    }
     for (const BodySpec& b : spec.bodies) {
         GameObject* go = GameObject::Create("Body", &level->transform());
         go->transform().SetPositionAndRotation(b.position, b.rotation);
         switch (b.shape) {
-            case Shape::Box: go->AddComponent<BoxCollider>()->SetSize(b.size); break;
-            case Shape::Sphere: go->AddComponent<SphereCollider>()->SetRadius(b.size.x); break;
+            case Shape::Box:
+                go->AddComponent<BoxCollider>()->SetSize(b.size);
+                break;
+            case Shape::Sphere:
+                go->AddComponent<SphereCollider>()->SetRadius(b.size.x);
+                break;
             case Shape::Capsule: {
                 auto* c = go->AddComponent<CapsuleCollider>();
                 c->SetRadius(b.size.x);
                 c->SetHeight(b.size.y);
                 break;
             }
-            case Shape::Hull: go->AddComponent<MeshCollider>()->SetVertices(b.points); break;
+            case Shape::Hull:
+                go->AddComponent<MeshCollider>()->SetVertices(b.points);
+                break;
         }
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetMass(b.mass);
@@ -202,7 +242,8 @@ __attribute__((noinline)) void StepEngineSide(Engine& engine, int steps) {
 // ---- The raw Bullet side ---------------------------------------------------------------------
 
 btScalar Average(const btCollisionObject* a, const btCollisionObject* b, bool friction) {
-    return friction ? (a->getFriction() + b->getFriction()) * 0.5f : (a->getRestitution() + b->getRestitution()) * 0.5f;
+    return friction ? (a->getFriction() + b->getFriction()) * 0.5f
+                    : (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
 // The same bodies the engine makes, built the way a Bullet user would (same shapes and margins,
@@ -216,16 +257,17 @@ struct RawWorld {
     btTriangleMesh mesh;
     std::unique_ptr<btBvhTriangleMeshShape> roomShape;
     btCollisionObject room;
-    btBoxShape slabShape{btVector3(6, 0.5f, 6)};
-    btCollisionObject slab;
+    std::vector<std::unique_ptr<btCollisionObject>> slabs;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     RawWorld() {
-        gCalculateCombinedFrictionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
+        gCalculateCombinedFrictionCallback = [](const btCollisionObject* a,
+                                                const btCollisionObject* b) {
             return Average(a, b, true);
         };
-        gCalculateCombinedRestitutionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
+        gCalculateCombinedRestitutionCallback = [](const btCollisionObject* a,
+                                                   const btCollisionObject* b) {
             return Average(a, b, false);
         };
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -236,20 +278,32 @@ struct RawWorld {
             return btVector3(p.x, p.y, p.z);
         };
         for (size_t i = 0; i + 2 < spec.indices.size(); i += 3)
-            mesh.addTriangle(v(spec.indices[i]), v(spec.indices[i + 1]), v(spec.indices[i + 2]), false);
+            mesh.addTriangle(v(spec.indices[i]), v(spec.indices[i + 1]), v(spec.indices[i + 2]),
+                             false);
         roomShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
         room.setCollisionShape(roomShape.get());
         room.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         room.setFriction(0.6f);
         world.addCollisionObject(&room, btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        slabShape.setMargin(0.04f);
-        slab.setCollisionShape(&slabShape);
-        slab.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        slab.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        slab.setFriction(0.6f);
-        world.addCollisionObject(&slab, btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        room.setActivationState(ISLAND_SLEEPING);  // as addRigidBody does for static bodies
+        for (const Slab& s : Slabs()) {
+            auto box =
+                std::make_unique<btBoxShape>(btVector3(s.size.x / 2, s.size.y / 2, s.size.z / 2));
+            box->setMargin(0.04f);
+            auto slab = std::make_unique<btCollisionObject>();
+            slab->setCollisionShape(box.get());
+            slab->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                                btVector3(s.centre.x, s.centre.y, s.centre.z)));
+            slab->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            slab->setFriction(0.6f);
+            world.addCollisionObject(
+                slab.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            slab->setActivationState(ISLAND_SLEEPING);
+            shapes.push_back(std::move(box));
+            slabs.push_back(std::move(slab));
+        }
         for (const BodySpec& b : spec.bodies) AddBody(b);
         // The engine's first frame runs one step while building; match it.
         world.stepSimulation(kStep, 0);
@@ -297,8 +351,9 @@ struct RawWorld {
         btVector3 inertia;
         shape->calculateLocalInertia(b.mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shape.get(), inertia);
-        info.m_startWorldTransform = btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w),
-                                                 btVector3(b.position.x, b.position.y, b.position.z));
+        Quaternion q = b.rotation.Normalized();
+        info.m_startWorldTransform = btTransform(
+            btQuaternion(q.x, q.y, q.z, q.w), btVector3(b.position.x, b.position.y, b.position.z));
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
         info.m_linearDamping = 0.0f;
@@ -319,7 +374,7 @@ struct RawWorld {
     ~RawWorld() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
         world.removeCollisionObject(&room);
-        world.removeCollisionObject(&slab);
+        for (auto& s : slabs) world.removeCollisionObject(s.get());
     }
 };
 
@@ -327,22 +382,25 @@ __attribute__((noinline)) void StepRawSide(RawWorld& raw, int steps) {
     for (int i = 0; i < steps; ++i) raw.world.stepSimulation(kStep, 0);
 }
 
-// A summary of the final state, to check that both sides simulated the same thing.
+// A hash of every final pose and the number of awake bodies: equal on both sides when they
+// simulated the same thing bit for bit.
 std::string Fingerprint(btDiscreteDynamicsWorld& w) {
-    double sum = 0;
+    uint64_t hash = 1469598103934665603ull;
     int awake = 0;
     for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
         const btCollisionObject* o = w.getCollisionObjectArray()[i];
-        sum += o->getWorldTransform().getOrigin().y();
+        const btTransform& t = o->getWorldTransform();
+        btQuaternion q = t.getRotation();
+        float values[7] = {
+            t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w()};
+        unsigned char bytes[sizeof values];
+        std::memcpy(bytes, values, sizeof values);
+        for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
         awake += o->isActive() && !o->isStaticObject();
     }
-    int fell = 0;
-    for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
-        bool below = w.getCollisionObjectArray()[i]->getWorldTransform().getOrigin().y() < -0.5f;
-        fell += below;
-    }
-    char text[128];
-    std::snprintf(text, sizeof text, "height sum %.6f, %d awake, %d below the floor", sum, awake, fell);
+    char text[96];
+    std::snprintf(text, sizeof text, "pose hash %016llx, %d awake",
+                  static_cast<unsigned long long>(hash), awake);
     return text;
 }
 
@@ -375,35 +433,57 @@ void BM_RawBulletRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletRoom)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps the CPU time per iteration of each benchmark to print the ratio at the end.
+// Keeps the CPU time per iteration of every run of each benchmark, to print the ratio of the
+// medians at the end (use --benchmark_repetitions=N on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration)
+                cpu[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
     }
-    std::map<std::string, double> cpu;
+    // The median CPU time of the named benchmark's runs, 0 when it did not run.
+    double Median(const std::string& name) {
+        std::vector<double>& v = cpu[name];
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> cpu;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int steps = kSteps;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--steps=", 8) == 0) steps = std::max(1, std::atoi(argv[i] + 8));
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--side=", 7) != 0) continue;
         std::string side = argv[i] + 7;
         Log::SetConsoleQuiet(true);
         if (side == "engine") {
             std::unique_ptr<Engine> engine = BuildEngineScene();
-            StepEngineSide(*engine, kSteps);
+            auto start = std::chrono::steady_clock::now();
+            StepEngineSide(*engine, steps);
+            std::printf("%.1f ms stepping; ", std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - start)
+                                                  .count());
             btDiscreteDynamicsWorld& w = engine->Module<PhysicsWorld>().Bullet();
-            std::printf("engine side: %d steps, %d manifolds at the end, %s\n", kSteps,
+            std::printf("engine side: %d steps, %d manifolds at the end, %s\n", steps,
                         w.getDispatcher()->getNumManifolds(), Fingerprint(w).c_str());
         } else if (side == "raw") {
             RawWorld raw;
-            StepRawSide(raw, kSteps);
-            std::printf("raw side: %d steps, %d manifolds at the end, %s\n", kSteps, raw.dispatcher.getNumManifolds(),
-                        Fingerprint(raw.world).c_str());
+            auto start = std::chrono::steady_clock::now();
+            StepRawSide(raw, steps);
+            std::printf("%.1f ms stepping; ", std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - start)
+                                                  .count());
+            std::printf("raw side: %d steps, %d manifolds at the end, %s\n", steps,
+                        raw.dispatcher.getNumManifolds(), Fingerprint(raw.world).c_str());
         } else {
             std::fprintf(stderr, "unknown side '%s' (engine or raw)\n", side.c_str());
             return 2;
@@ -413,9 +493,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.cpu.find("BM_EngineRoom"), raw = reporter.cpu.find("BM_RawBulletRoom");
-    if (ours != reporter.cpu.end() && raw != reporter.cpu.end() && raw->second > 0)
-        std::printf("physics overhead ratio: %.2f\n", ours->second / raw->second);
+    double ours = reporter.Median("BM_EngineRoom"), raw = reporter.Median("BM_RawBulletRoom");
+    if (ours > 0 && raw > 0) std::printf("physics overhead ratio: %.2f\n", ours / raw);
     benchmark::Shutdown();
     return 0;
 }

@@ -41,5 +41,6 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale, 
 }
 
 float BoxCollider::InnerRadius(const Vector3& scale) const {
-    return 0.5f * std::min({std::fabs(_size.x * scale.x), std::fabs(_size.y * scale.y), std::fabs(_size.z * scale.z)});
+    return 0.5f * std::min({std::fabs(_size.x * scale.x), std::fabs(_size.y * scale.y),
+                            std::fabs(_size.z * scale.z)});
 }

@@ -28,7 +28,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Warning("CapsuleCollider: direction must be 0, 1 or 2; keeping " + std::to_string(_direction));
+        Log::Warning("CapsuleCollider: direction must be 0, 1 or 2; keeping " +
+                     std::to_string(_direction));
         return;
     }
     _direction = axis;
@@ -54,9 +55,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     // Bullet's capsule height is the distance between the two cap centres.
     float cylinder = height - 2.0f * radius;
     switch (std::clamp(_direction, 0, 2)) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        default: return std::make_unique<btCapsuleShape>(radius, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
     }
 }
 

@@ -9,13 +9,16 @@ class CapsuleCollider : public Collider {
     RUBBLE_COMPONENT(CapsuleCollider)
 
 public:
+    // Radius of the caps and the cylinder in local units (0.5 by default).
     float Radius() const { return _radius; }
     void SetRadius(float radius);
+    // Total length along the axis in local units, caps included (2 by default).
     float Height() const { return _height; }
     void SetHeight(float height);
     // The axis: 0 = X, 1 = Y (default), 2 = Z.
     int Direction() const { return _direction; }
     void SetDirection(int axis);
+    // Centre in local space.
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);
 

@@ -27,10 +27,12 @@ void CharacterJoint::SetLimits(float twistDegrees, float swing1Degrees, float sw
     ParametersChanged();
 }
 
-std::unique_ptr<btTypedConstraint> CharacterJoint::Build(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+std::unique_ptr<btTypedConstraint> CharacterJoint::Build(btRigidBody& a, btRigidBody& b,
+                                                         const btTransform& frameA,
                                                          const btTransform& frameB) {
     // Cone-twist frames: twist about x, swing span 2 about y (the swing axis), span 1 about z.
     auto joint = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
-    joint->setLimit(_swing2Limit * Mathf::Deg2Rad, _swing1Limit * Mathf::Deg2Rad, _twistLimit * Mathf::Deg2Rad);
+    joint->setLimit(_swing2Limit * Mathf::Deg2Rad, _swing1Limit * Mathf::Deg2Rad,
+                    _twistLimit * Mathf::Deg2Rad);
     return joint;
 }

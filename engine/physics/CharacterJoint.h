@@ -9,8 +9,10 @@ class CharacterJoint : public Joint {
     RUBBLE_COMPONENT(CharacterJoint)
 
 public:
+    // Local axis of the first swing limit (made perpendicular to the main axis).
     const Vector3& SwingAxis() const { return _swingAxis; }
     void SetSwingAxis(const Vector3& local);
+    // The limits in degrees.
     float TwistLimit() const { return _twistLimit; }
     float Swing1Limit() const { return _swing1Limit; }
     float Swing2Limit() const { return _swing2Limit; }
@@ -18,7 +20,8 @@ public:
     void SetLimits(float twistDegrees, float swing1Degrees, float swing2Degrees);
 
 protected:
-    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
+                                             const btTransform& frameA,
                                              const btTransform& frameB) override;
     Vector3 SecondaryAxis() const override { return _swingAxis; }
 

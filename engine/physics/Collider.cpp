@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -33,12 +34,12 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::SetFriction(float friction) {
     _friction = std::max(0.0f, friction);
-    ShapeChanged();
+    MaterialChanged();
 }
 
 void Collider::SetBounciness(float bounciness) {
     _bounciness = std::clamp(bounciness, 0.0f, 1.0f);
-    ShapeChanged();
+    MaterialChanged();
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -64,8 +65,19 @@ void Collider::OnDestroy() {
 void Collider::ShapeChanged() {
     _shapeDirty = true;
     if (!_live) return;
-    if (_body) _world->QueueBody(*_body);
-    else _world->QueueCollider(*this);
+    if (_body)
+        _world->QueueBody(*_body);
+    else
+        _world->QueueCollider(*this);
+}
+
+void Collider::MaterialChanged() {
+    if (!_live) return;
+    // The body or the static object is added again with the new values; the shape is kept.
+    if (_body)
+        _world->QueueBody(*_body);
+    else
+        _world->QueueCollider(*this);
 }
 
 btTransform Collider::WorldPose() const {

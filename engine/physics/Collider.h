@@ -60,8 +60,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
 
+    // Friction or bounciness changed.
+    void MaterialChanged();
     // The world pose of the shape (object pose moved to the centre) and its world scale.
     btTransform WorldPose() const;
     Vector3 WorldScale() const;

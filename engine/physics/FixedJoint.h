@@ -7,6 +7,7 @@ class FixedJoint : public Joint {
     RUBBLE_COMPONENT(FixedJoint)
 
 protected:
-    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
+                                             const btTransform& frameA,
                                              const btTransform& frameB) override;
 };

@@ -30,7 +30,8 @@ float HingeJoint::Angle() const {
     return hinge && IsActive() ? hinge->getHingeAngle() * Mathf::Rad2Deg : 0.0f;
 }
 
-std::unique_ptr<btTypedConstraint> HingeJoint::Build(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+std::unique_ptr<btTypedConstraint> HingeJoint::Build(btRigidBody& a, btRigidBody& b,
+                                                     const btTransform& frameA,
                                                      const btTransform& frameB) {
     // Bullet hinges turn about the frame's z axis; the joint frame has the axis on x.
     btTransform swap(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));

@@ -8,8 +8,10 @@ class HingeJoint : public Joint {
     RUBBLE_COMPONENT(HingeJoint)
 
 public:
+    // Whether the angle is kept within the limits.
     bool UseLimits() const { return _useLimits; }
     void SetUseLimits(bool use);
+    // The limits in degrees from the rest pose.
     float MinAngle() const { return _minAngle; }
     float MaxAngle() const { return _maxAngle; }
     // Sets the limits in degrees (min ≤ max, each within ±180).
@@ -18,7 +20,8 @@ public:
     float Angle() const;
 
 protected:
-    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
+                                             const btTransform& frameA,
                                              const btTransform& frameB) override;
 
 private:

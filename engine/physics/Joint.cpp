@@ -48,7 +48,9 @@ void Joint::OnDisable() {
     if (_world) _world->RemoveJoint(*this);
 }
 
-void Joint::OnDestroy() { _constraint.reset(); }
+void Joint::OnDestroy() {
+    _constraint.reset();
+}
 
 void Joint::ParametersChanged() {
     if (_live) _world->RebuildJointLater(*this);

@@ -48,7 +48,8 @@ protected:
 
     // Makes the Bullet constraint between a and b with the given frames (x = axis) in each
     // body's frame.
-    virtual std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+    virtual std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
+                                                     const btTransform& frameA,
                                                      const btTransform& frameB) = 0;
     // The local secondary axis that, with the main axis, fixes the joint frame (y); any
     // direction not along the main axis will do.

@@ -51,7 +51,8 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale, bool dynamic) {
     if (_vertices.empty()) {
-        Log::Warning("MeshCollider on '" + gameObject().Name() + "' has no vertices; it makes no shape");
+        Log::Warning("MeshCollider on '" + gameObject().Name() +
+                     "' has no vertices; it makes no shape");
         return nullptr;
     }
     if (_convex) return BuildHull(scale);
@@ -75,7 +76,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildHull(const Vector3& scale) 
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
     btVector3 extent = hi - lo;
-    hull->setMargin(std::min(kMaxHullMargin, 0.1f * std::max(1e-4f, std::min({extent.x(), extent.y(), extent.z()}))));
+    hull->setMargin(std::min(
+        kMaxHullMargin, 0.1f * std::max(1e-4f, std::min({extent.x(), extent.y(), extent.z()}))));
     return hull;
 }
 
@@ -95,10 +97,12 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildTriangles(const Vector3& sc
                           bullet_math::ToBt(Vector3::Scale(_vertices[c], scale)), false);
     }
     if (skipped > 0)
-        Log::Warning("MeshCollider on '" + gameObject().Name() + "': skipped " + std::to_string(skipped) +
+        Log::Warning("MeshCollider on '" + gameObject().Name() + "': skipped " +
+                     std::to_string(skipped) +
                      " bad triangle(s) (indices out of range or not a multiple of three)");
     if (mesh->getNumTriangles() == 0) {
-        Log::Warning("MeshCollider on '" + gameObject().Name() + "' has no valid triangles; it makes no shape");
+        Log::Warning("MeshCollider on '" + gameObject().Name() +
+                     "' has no valid triangles; it makes no shape");
         return nullptr;
     }
     auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);

@@ -18,6 +18,7 @@ public:
     MeshCollider();
     ~MeshCollider() override;
 
+    // True (default) for the convex hull, false for the triangle mesh.
     bool Convex() const { return _convex; }
     void SetConvex(bool convex);
     // Points in local space, metres.

@@ -29,17 +29,20 @@ public:
     // The nearest collider hit by the ray from origin along direction (need not be unit
     // length) within maxDistance metres on the layers of layerMask; triggers count unless
     // includeTriggers is false. A ray that starts inside a collider does not hit that collider.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                        RaycastHit& hit, bool includeTriggers = true);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                        uint32_t layerMask, RaycastHit& hit, bool includeTriggers = true);
     // Every collider the ray crosses, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                              uint32_t layerMask = AllLayers, bool includeTriggers = true);
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance, uint32_t layerMask = AllLayers,
+                                              bool includeTriggers = true);
     // The first collider met by a sphere of the radius swept along the ray.
-    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                           uint32_t layerMask, RaycastHit& hit, bool includeTriggers = true);
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                           float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                           bool includeTriggers = true);
     // Every enabled collider (triggers included) on the layers of layerMask overlapping the
     // sphere, in the order the colliders were created.
-    static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask = AllLayers);
+    static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius,
+                                                uint32_t layerMask = AllLayers);
     // Applies pending physics changes and hand-made transform moves now.
     static void SyncTransforms();
 };

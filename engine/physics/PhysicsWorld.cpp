@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -50,11 +49,15 @@ float DampingFor(float drag) {
 }
 
 bool NearlyEqual(const Vector3& a, const Vector3& b) {
-    auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(1.0f, std::fabs(x)); };
+    auto near = [](float x, float y) {
+        return std::fabs(x - y) <= 1e-5f * std::max(1.0f, std::fabs(x));
+    };
     return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
 }
 
-bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
 
 int Depth(const Transform& t) {
     int d = 0;
@@ -62,21 +65,38 @@ int Depth(const Transform& t) {
     return d;
 }
 
-// Writes a world pose through the local values (one parent lookup, no matrix inverse).
-void WritePose(Transform& t, const Vector3& p, const Quaternion& q) {
-    Transform* parent = t.Parent();
-    if (!parent) {
-        t.SetLocalPosition(p);
-        t.SetLocalRotation(q);
-        return;
+// Writes world poses through the local values. Bodies mostly share a parent (the level root),
+// whose frame is worked out once per pass instead of once per body.
+class PoseWriter {
+public:
+    void Write(Transform& t, const Vector3& p, const Quaternion& q) {
+        Transform* parent = t.Parent();
+        if (!parent) {
+            t.SetLocalPosition(p);
+            t.SetLocalRotation(q);
+            return;
+        }
+        if (parent != _parent || parent->Version() != _version) {
+            _parent = parent;
+            _version = parent->Version();
+            _inverse = Quaternion::Inverse(parent->Rotation());
+            _origin = parent->Position();
+            _scale = parent->LossyScale();
+        }
+        Vector3 local = _inverse * (p - _origin);
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+        t.SetLocalPosition(
+            {div(local.x, _scale.x), div(local.y, _scale.y), div(local.z, _scale.z)});
+        t.SetLocalRotation(_inverse * q);
     }
-    Quaternion inv = Quaternion::Inverse(parent->Rotation());
-    Vector3 local = inv * (p - parent->Position());
-    Vector3 s = parent->LossyScale();
-    auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-    t.SetLocalPosition({div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)});
-    t.SetLocalRotation(inv * q);
-}
+
+private:
+    const Transform* _parent = nullptr;
+    uint64_t _version = 0;
+    Quaternion _inverse;
+    Vector3 _origin;
+    Vector3 _scale;
+};
 
 template <typename T>
 void Erase(std::vector<T*>& v, T* item) {
@@ -125,8 +145,8 @@ PhysicsWorld::PhysicsWorld() {
     _dispatcher = std::make_unique<PhysicsDispatcher>(_configuration.get(), *this);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _configuration.get());
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(_gravity));
@@ -187,11 +207,13 @@ void PhysicsWorld::PreRender() {
     Flush();
     float alpha = std::clamp((Time::time() - _lastStepTime) / Time::fixedDeltaTime(), 0.0f, 1.0f);
     Transform* last = nullptr;
+    PoseWriter writer;
     for (Rigidbody* rb : _bodies) {
         if (!rb->_inWorld || rb->_isKinematic || !rb->_moved) continue;
         if (rb->_interpolation != RigidbodyInterpolation::Interpolate) continue;
-        WritePose(*rb->_transform, Vector3::LerpUnclamped(rb->_prevPosition, rb->_simPosition, alpha),
-                  Quaternion::Slerp(rb->_prevRotation, rb->_simRotation, alpha));
+        writer.Write(*rb->_transform,
+                     Vector3::LerpUnclamped(rb->_prevPosition, rb->_simPosition, alpha),
+                     Quaternion::Slerp(rb->_prevRotation, rb->_simRotation, alpha));
         rb->_drawn = true;
         last = rb->_transform;
     }
@@ -204,10 +226,11 @@ void PhysicsWorld::EndFrame() {
     if (!_posesDrawn) return;
     _posesDrawn = false;
     for (Rigidbody* rb : _bodies) rb->_userMoved = rb->_transform->Version() > _drawVersion;
+    PoseWriter writer;
     for (Rigidbody* rb : _bodies) {
         if (!rb->_drawn) continue;
         rb->_drawn = false;
-        if (!rb->_userMoved) WritePose(*rb->_transform, rb->_simPosition, rb->_simRotation);
+        if (!rb->_userMoved) writer.Write(*rb->_transform, rb->_simPosition, rb->_simRotation);
     }
     // Bodies nobody else touched are in step with their transforms again; the others are
     // picked up as teleports before the next step.
@@ -219,13 +242,14 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     _gravity = gravity;
     _world->setGravity(ToBt(gravity));
     for (Rigidbody* rb : _bodies)
-        if (rb->_inWorld && !rb->_isKinematic && rb->_useGravity) rb->_body->setGravity(ToBt(gravity));
+        if (rb->_inWorld && !rb->_isKinematic && rb->_useGravity)
+            rb->_body->setGravity(ToBt(gravity));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("IgnoreLayerCollision: layers must be 0-31 (got " + std::to_string(a) + ", " + std::to_string(b) +
-                   ")");
+        Log::Error("IgnoreLayerCollision: layers must be 0-31 (got " + std::to_string(a) + ", " +
+                   std::to_string(b) + ")");
         return;
     }
     uint32_t bitA = 1u << a, bitB = 1u << b;
@@ -256,9 +280,11 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (it == _ignored.end()) _ignored.emplace_back(&a, &b);
     Flush();
     // Contacts already made between the two are dropped; the dispatcher refuses new ones.
-    btCollisionObject* object = a._body ? static_cast<btCollisionObject*>(a._body->_body.get()) : a._object.get();
+    btCollisionObject* object =
+        a._body ? static_cast<btCollisionObject*>(a._body->_body.get()) : a._object.get();
     if (object && object->getBroadphaseHandle())
-        _world->getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), _dispatcher.get());
+        _world->getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                    _dispatcher.get());
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -267,8 +293,8 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
     });
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                           bool includeTriggers, RaycastHit& hit) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           uint32_t layerMask, bool includeTriggers, RaycastHit& hit) {
     std::vector<RaycastHit> hits;
     RayQuery(origin, direction, maxDistance, layerMask, includeTriggers, false, hits);
     if (hits.empty()) return false;
@@ -276,8 +302,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 uint32_t layerMask, bool includeTriggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 bool includeTriggers) {
     std::vector<RaycastHit> hits;
     RayQuery(origin, direction, maxDistance, layerMask, includeTriggers, true, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
@@ -287,8 +314,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return hits;
 }
 
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                              uint32_t layerMask, bool includeTriggers, RaycastHit& hit) {
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, uint32_t layerMask, bool includeTriggers,
+                              RaycastHit& hit) {
     float length = direction.Magnitude();
     if (length < 1e-6f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     PrepareQuery();
@@ -302,18 +330,22 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
         Collider* collider = nullptr;
         btVector3 point, normal;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+            return world->ObjectMayMatch(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
         }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = world->ColliderAt(r.m_hitCollisionObject, child);
             // Colliders the sphere starts in are not hits.
-            if (!c || !world->QueryAccepts(*c, mask, triggers) || r.m_hitFraction <= 0) return m_closestHitFraction;
+            if (!c || !world->QueryAccepts(*c, mask, triggers) || r.m_hitFraction <= 0)
+                return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             collider = c;
             point = r.m_hitPointLocal;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
             return r.m_hitFraction;
         }
     } sweep;
@@ -333,8 +365,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
-                                                   bool includeTriggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius,
+                                                   uint32_t layerMask, bool includeTriggers) {
     std::vector<Collider*> out;
     if (!(radius > 0.0f)) return out;
     PrepareQuery();
@@ -355,8 +387,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float 
         std::vector<Collider*>* found;
         uint32_t mask;
         bool triggers;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
             if (cp.getDistance() > 0) return 0;
             bool targetIsFirst = w0->getCollisionObject() == target;
             Collider* col = world->ColliderAt(target, targetIsFirst ? index0 : index1);
@@ -378,20 +411,24 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float 
         touches.target = object;
         _world->contactPairTest(&probe, object, touches);
     }
-    std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) { return x->InstanceId() < y->InstanceId(); });
+    std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) {
+        return x->InstanceId() < y->InstanceId();
+    });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-void PhysicsWorld::SyncTransforms() { PrepareQuery(); }
+void PhysicsWorld::SyncTransforms() {
+    PrepareQuery();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (!rb._body) {
-        btRigidBody::btRigidBodyConstructionInfo info(std::max(rb._mass, 1e-4f), nullptr, _emptyShape.get(),
-                                                      btVector3(1, 1, 1));
+        btRigidBody::btRigidBodyConstructionInfo info(std::max(rb._mass, 1e-4f), nullptr,
+                                                      _emptyShape.get(), btVector3(1, 1, 1));
         rb._body = std::make_unique<btRigidBody>(info);
     }
     rb._live = true;
@@ -419,7 +456,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!rb._live) return;
     if (rb._drawn) {
-        WritePose(*rb._transform, rb._simPosition, rb._simRotation);
+        PoseWriter().Write(*rb._transform, rb._simPosition, rb._simRotation);
         rb._drawn = false;
     }
     TakeOutOfWorld(rb);
@@ -636,7 +673,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         shape = rb._children[0]->_shape.get();
     } else if (!rb._children.empty()) {
         rb._compound = std::make_unique<btCompoundShape>();
-        for (Collider* c : rb._children) rb._compound->addChildShape(c->_localPose, c->_shape.get());
+        for (Collider* c : rb._children)
+            rb._compound->addChildShape(c->_localPose, c->_shape.get());
         shape = rb._compound.get();
     }
     body.setCollisionShape(shape);
@@ -665,7 +703,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
 
 void PhysicsWorld::ApplyMassAndFlags(Rigidbody& rb) {
     btRigidBody& body = *rb._body;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (rb._isKinematic) {
         // Mass 0 marks a body static; the kinematic flag replaces that.
@@ -675,8 +714,10 @@ void PhysicsWorld::ApplyMassAndFlags(Rigidbody& rb) {
     } else {
         btScalar mass = std::max(rb._mass, 1e-4f);
         btVector3 inertia;
-        if (rb._children.empty()) inertia = btVector3(1, 1, 1) * (mass / 6);
-        else body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (rb._children.empty())
+            inertia = btVector3(1, 1, 1) * (mass / 6);
+        else
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setCollisionFlags(flags);
         body.setMassProps(mass, inertia);
         body.setGravity(rb._useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
@@ -761,7 +802,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     if (!a || a == b) {
         if (!j._warned)
             Log::Warning("Joint on '" + j.gameObject().Name() +
-                         (a ? "' is connected to its own body" : "' needs an enabled Rigidbody on its object"));
+                         (a ? "' is connected to its own body"
+                            : "' needs an enabled Rigidbody on its object"));
         j._warned = true;
         _jointsDirty = true;
         return;
@@ -776,7 +818,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
         Vector3 x = j._axis.SqrMagnitude() > 1e-12f ? j._axis.Normalized() : Vector3::Right();
         Vector3 y = j.SecondaryAxis();
         y = y - x * Vector3::Dot(x, y);
-        if (y.SqrMagnitude() < 1e-8f) y = std::fabs(x.y) < 0.9f ? Vector3::Up() - x * x.y : Vector3::Forward() - x * x.z;
+        if (y.SqrMagnitude() < 1e-8f)
+            y = std::fabs(x.y) < 0.9f ? Vector3::Up() - x * x.y : Vector3::Forward() - x * x.z;
         y = y.Normalized();
         btVector3 bx = ToBt(x), by = ToBt(y), bz = bx.cross(by);
         btMatrix3x3 basis(bx.x(), by.x(), bz.x(), bx.y(), by.y(), bz.y(), bx.z(), by.z(), bz.z());
@@ -809,7 +852,8 @@ void PhysicsWorld::DestroyConstraint(Joint& j) {
 // Poses
 
 btTransform PhysicsWorld::BodyFrame(const Rigidbody& rb) const {
-    return btTransform(ToBt(rb._simRotation), ToBt(rb._simPosition + rb._simRotation * rb._comOffset));
+    return btTransform(ToBt(rb._simRotation),
+                       ToBt(rb._simPosition + rb._simRotation * rb._comOffset));
 }
 
 void PhysicsWorld::ComputeLocalPoses(Rigidbody& rb) {
@@ -852,8 +896,10 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
         rb._depth = depth;
         _bodiesUnsorted = true;
     }
-    if (!NearlyEqual(t.LossyScale(), rb._scale)) QueueBody(rb);
-    else if (rb._hasChildShapes) RefreshChildShapes(rb);
+    if (!NearlyEqual(t.LossyScale(), rb._scale))
+        QueueBody(rb);
+    else if (rb._hasChildShapes)
+        RefreshChildShapes(rb);
     rb._simPosition = t.Position();
     rb._simRotation = t.Rotation();
     btRigidBody& body = *rb._body;
@@ -917,20 +963,25 @@ void PhysicsWorld::SyncLoop(bool beforeStep) {
         if (!rb->_inWorld) continue;
         if (rb->gameObject().Layer() != rb->_layer) QueueBody(*rb);
         uint64_t v = rb->_transform->Version();
-        if (v != rb->_syncedVersion) TeleportBody(*rb);
-        else if (rb->_hasChildShapes) CheckChildShapes(*rb, v);
+        if (v != rb->_syncedVersion)
+            TeleportBody(*rb);
+        else if (rb->_hasChildShapes)
+            CheckChildShapes(*rb, v);
         if (beforeStep) rb->_preStepVelocity = FromBt(rb->_body->getLinearVelocity());
     }
     for (Collider* c : _statics) {
         if (!c->_inWorld) continue;
-        if (c->gameObject().Layer() != c->_layer) QueueCollider(*c);
-        else if (c->transform().Version() != c->_syncedVersion) MoveStatic(*c);
+        if (c->gameObject().Layer() != c->_layer)
+            QueueCollider(*c);
+        else if (c->transform().Version() != c->_syncedVersion)
+            MoveStatic(*c);
     }
     if (_bodiesUnsorted) SortBodies();
 }
 
 void PhysicsWorld::WriteBack() {
     // Parents come before children in the list, so a child's pose is written last.
+    PoseWriter writer;
     for (Rigidbody* rb : _bodies) {
         if (!rb->_inWorld || rb->_isKinematic) continue;
         const btRigidBody& body = *rb->_body;
@@ -951,7 +1002,7 @@ void PhysicsWorld::WriteBack() {
         rb->_simPosition = p;
         rb->_simRotation = q;
         rb->_moved = true;
-        WritePose(*rb->_transform, p, q);
+        writer.Write(*rb->_transform, p, q);
         rb->_syncedVersion = rb->_transform->Version();
         if (!rb->_triggers.empty()) FollowTriggers(*rb, frame);
     }
@@ -975,7 +1026,8 @@ void PhysicsWorld::GatherContacts() {
         const btCollisionObject* b = m->getBody1();
         int ia = a->getUserIndex(), ib = b->getUserIndex();
         if (ia <= 0 || ib <= 0) continue;
-        uint64_t lo = static_cast<uint64_t>(std::min(ia, ib)), hi = static_cast<uint64_t>(std::max(ia, ib));
+        uint64_t lo = static_cast<uint64_t>(std::min(ia, ib)),
+                 hi = static_cast<uint64_t>(std::max(ia, ib));
         uint64_t key = (lo << 32) | hi;
         // A pair starts touching when the surfaces meet or the solver pushes them apart, and
         // keeps touching while its manifold holds points, so a resting contact that hovers at
@@ -1003,7 +1055,8 @@ void PhysicsWorld::GatherContacts() {
     _current ^= 1;
 }
 
-void PhysicsWorld::StartPending(PendingContact& e, const btCollisionObject* a, const btCollisionObject* b) const {
+void PhysicsWorld::StartPending(PendingContact& e, const btCollisionObject* a,
+                                const btCollisionObject* b) const {
     e.objectOfA = a;
     e.bodyA = BodyOf(a);
     e.bodyB = BodyOf(b);
@@ -1024,8 +1077,10 @@ void PhysicsWorld::AddManifold(PendingContact& e, const btPersistentManifold& m)
         // The solver pushes body 0 along the normal (which points from body 1 to body 0) and
         // along the friction directions; body 1 gets the opposite.
         total += p.m_normalWorldOnB * p.getAppliedImpulse();
-        if (p.m_appliedImpulseLateral1 != 0) total += p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1;
-        if (p.m_appliedImpulseLateral2 != 0) total += p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
+        if (p.m_appliedImpulseLateral1 != 0)
+            total += p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1;
+        if (p.m_appliedImpulseLateral2 != 0)
+            total += p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
         RawContact rc;
         rc.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
         rc.normalOnB = FromBt(p.m_normalWorldOnB);
@@ -1041,8 +1096,12 @@ void PhysicsWorld::AddManifold(PendingContact& e, const btPersistentManifold& m)
         e.contacts.push_back(rc);
     }
     e.impulseOnA += swapped ? -FromBt(total) : FromBt(total);
-    if (!e.objectA) e.objectA = e.bodyA ? &e.bodyA->gameObject() : (e.colliderA ? &e.colliderA->gameObject() : nullptr);
-    if (!e.objectB) e.objectB = e.bodyB ? &e.bodyB->gameObject() : (e.colliderB ? &e.colliderB->gameObject() : nullptr);
+    if (!e.objectA)
+        e.objectA =
+            e.bodyA ? &e.bodyA->gameObject() : (e.colliderA ? &e.colliderA->gameObject() : nullptr);
+    if (!e.objectB)
+        e.objectB =
+            e.bodyB ? &e.bodyB->gameObject() : (e.colliderB ? &e.colliderB->gameObject() : nullptr);
 }
 
 void PhysicsWorld::DispatchContacts() {
@@ -1088,11 +1147,13 @@ void PhysicsWorld::Deliver(GameObject& target, const Collision& collision) {
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) const {
-    return object->getUserIndex2() == kBodyTag ? static_cast<Rigidbody*>(object->getUserPointer()) : nullptr;
+    return object->getUserIndex2() == kBodyTag ? static_cast<Rigidbody*>(object->getUserPointer())
+                                               : nullptr;
 }
 
 Collider* PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
-    if (object->getUserIndex2() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex2() == kColliderTag)
+        return static_cast<Collider*>(object->getUserPointer());
     if (object->getUserIndex2() != kBodyTag) return nullptr;
     const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
     if (rb->_children.empty()) return nullptr;
@@ -1103,7 +1164,8 @@ Collider* PhysicsWorld::ColliderAt(const btCollisionObject* object, int childInd
 
 bool PhysicsWorld::ShouldIgnore(const btCollisionObject* a, const btCollisionObject* b) const {
     auto holds = [this](const btCollisionObject* o, const Collider* c) {
-        if (const Rigidbody* rb = BodyOf(o)) return std::find(rb->_children.begin(), rb->_children.end(), c) != rb->_children.end();
+        if (const Rigidbody* rb = BodyOf(o))
+            return std::find(rb->_children.begin(), rb->_children.end(), c) != rb->_children.end();
         return o->getUserPointer() == c;
     };
     for (const auto& [x, y] : _ignored)
@@ -1116,18 +1178,21 @@ bool PhysicsWorld::QueryAccepts(const Collider& c, uint32_t layerMask, bool incl
     return (layerMask >> c.gameObject().Layer()) & 1u;
 }
 
-bool PhysicsWorld::ObjectMayMatch(const btCollisionObject* object, uint32_t layerMask, bool includeTriggers) const {
+bool PhysicsWorld::ObjectMayMatch(const btCollisionObject* object, uint32_t layerMask,
+                                  bool includeTriggers) const {
     if (const Rigidbody* rb = BodyOf(object)) {
         for (const Collider* c : rb->_children)
             if (QueryAccepts(*c, layerMask, includeTriggers)) return true;
         return false;
     }
     if (object->getUserIndex2() != kColliderTag) return false;
-    return QueryAccepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask, includeTriggers);
+    return QueryAccepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask,
+                        includeTriggers);
 }
 
-void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                            bool includeTriggers, bool all, std::vector<RaycastHit>& out) {
+void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            uint32_t layerMask, bool includeTriggers, bool all,
+                            std::vector<RaycastHit>& out) {
     float length = direction.Magnitude();
     if (length < 1e-6f || !(maxDistance > 0.0f)) return;
     PrepareQuery();
@@ -1143,16 +1208,19 @@ void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, flo
         std::vector<RaycastHit>* out;
         btVector3 from, to;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+            return world->ObjectMayMatch(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = world->ColliderAt(r.m_collisionObject, child);
             if (!c || !world->QueryAccepts(*c, mask, triggers)) return m_closestHitFraction;
             RaycastHit hit;
             hit.point = FromBt(from.lerp(to, r.m_hitFraction));
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                   r.m_hitNormalLocal;
             hit.normal = FromBt(n.normalized());
             hit.distance = r.m_hitFraction * distance;
             hit.collider = c;
@@ -1161,8 +1229,10 @@ void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, flo
                 out->push_back(hit);
                 return m_closestHitFraction;
             }
-            if (out->empty()) out->push_back(hit);
-            else out->front() = hit;
+            if (out->empty())
+                out->push_back(hit);
+            else
+                out->front() = hit;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             return r.m_hitFraction;

@@ -69,15 +69,15 @@ public:
 
     // The nearest collider on the layers of layerMask crossed by the ray from origin along
     // direction within maxDistance metres; false when none.
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                 bool includeTriggers, RaycastHit& hit);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 uint32_t layerMask, bool includeTriggers, RaycastHit& hit);
     // Every collider crossed by the ray, nearest first.
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       uint32_t layerMask, bool includeTriggers);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance, uint32_t layerMask, bool includeTriggers);
     // The first collider a sphere of the radius meets when swept from origin along direction.
     // Colliders already overlapping the sphere at the origin are not reported.
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                    uint32_t layerMask, bool includeTriggers, RaycastHit& hit);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                    float maxDistance, uint32_t layerMask, bool includeTriggers, RaycastHit& hit);
     // Every enabled collider on the layers of layerMask that overlaps the sphere, triggers
     // included unless told otherwise, in creation order of the colliders.
     std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
@@ -162,7 +162,8 @@ private:
 
     // Contacts and queries.
     void GatherContacts();
-    void StartPending(PendingContact& e, const btCollisionObject* a, const btCollisionObject* b) const;
+    void StartPending(PendingContact& e, const btCollisionObject* a,
+                      const btCollisionObject* b) const;
     void AddManifold(PendingContact& e, const btPersistentManifold& m) const;
     void DispatchContacts();
     void FillCollision(const PendingContact& e, bool forA);
@@ -171,9 +172,10 @@ private:
     Collider* ColliderAt(const btCollisionObject* object, int childIndex) const;
     bool ShouldIgnore(const btCollisionObject* a, const btCollisionObject* b) const;
     bool QueryAccepts(const Collider& c, uint32_t layerMask, bool includeTriggers) const;
-    bool ObjectMayMatch(const btCollisionObject* object, uint32_t layerMask, bool includeTriggers) const;
-    void RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                  bool includeTriggers, bool all, std::vector<RaycastHit>& out);
+    bool ObjectMayMatch(const btCollisionObject* object, uint32_t layerMask,
+                        bool includeTriggers) const;
+    void RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance,
+                  uint32_t layerMask, bool includeTriggers, bool all, std::vector<RaycastHit>& out);
     void PrepareQuery();
 
     Vector3 _gravity{0.0f, -9.81f, 0.0f};

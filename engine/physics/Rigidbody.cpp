@@ -21,8 +21,9 @@ using bullet_math::ToBt;
 
 namespace {
 
-[[maybe_unused]] const bool kDetectionNames = EnumRegistry::RegisterSequential<CollisionDetectionMode>(
-    {"Discrete", "Continuous", "ContinuousDynamic"});
+[[maybe_unused]] const bool kDetectionNames =
+    EnumRegistry::RegisterSequential<CollisionDetectionMode>(
+        {"Discrete", "Continuous", "ContinuousDynamic"});
 [[maybe_unused]] const bool kInterpolationNames =
     EnumRegistry::RegisterSequential<RigidbodyInterpolation>({"None", "Interpolate"});
 
@@ -89,7 +90,9 @@ void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
     MarkDirty();
 }
 
-void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) { _interpolation = mode; }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
+    _interpolation = mode;
+}
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     _constraints = static_cast<int>(constraints);
@@ -107,7 +110,9 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
     return FromBt(_body->getCenterOfMassPosition());
 }
 
-Vector3 Rigidbody::Velocity() const { return _body ? FromBt(_body->getLinearVelocity()) : Vector3{}; }
+Vector3 Rigidbody::Velocity() const {
+    return _body ? FromBt(_body->getLinearVelocity()) : Vector3{};
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!_body || _isKinematic) return;
@@ -130,9 +135,15 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (_queued) _world->Flush();
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: _body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: _body->applyCentralForce(f * _mass); break;
-        case ForceMode::Impulse: _body->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            _body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            _body->applyCentralForce(f * _mass);
+            break;
+        case ForceMode::Impulse:
+            _body->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             _body->setLinearVelocity(_body->getLinearVelocity() + f * _body->getLinearFactor());
             break;
@@ -140,16 +151,25 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     _body->activate(true);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                                   ForceMode mode) {
     if (!_body || !_live || _isKinematic) return;
     if (_queued) _world->Flush();
     btVector3 f = ToBt(force);
     btVector3 rel = ToBt(worldPoint) - _body->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: _body->applyForce(f, rel); break;
-        case ForceMode::Acceleration: _body->applyForce(f * _mass, rel); break;
-        case ForceMode::Impulse: _body->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: _body->applyImpulse(f * _mass, rel); break;
+        case ForceMode::Force:
+            _body->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            _body->applyForce(f * _mass, rel);
+            break;
+        case ForceMode::Impulse:
+            _body->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            _body->applyImpulse(f * _mass, rel);
+            break;
     }
     _body->activate(true);
 }
@@ -159,10 +179,15 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (_queued) _world->Flush();
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: _body->applyTorque(t); break;
-        case ForceMode::Impulse: _body->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            _body->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            _body->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
-            _body->setAngularVelocity(_body->getAngularVelocity() + t * Mathf::Deg2Rad * _body->getAngularFactor());
+            _body->setAngularVelocity(_body->getAngularVelocity() +
+                                      t * Mathf::Deg2Rad * _body->getAngularFactor());
             break;
         case ForceMode::Acceleration: {
             // Torque = world inertia × angular acceleration; the world inertia is the inverse of
@@ -179,8 +204,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     _body->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     if (!_body || !_live || _isKinematic) return;
     Vector3 com = WorldCenterOfMass();
     float distance = Vector3::Distance(com, centre);

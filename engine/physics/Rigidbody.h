@@ -56,7 +56,9 @@ public:
     RigidbodyInterpolation Interpolation() const { return _interpolation; }
     void SetInterpolation(RigidbodyInterpolation mode);
     // Frozen world axes.
-    RigidbodyConstraints Constraints() const { return static_cast<RigidbodyConstraints>(_constraints); }
+    RigidbodyConstraints Constraints() const {
+        return static_cast<RigidbodyConstraints>(_constraints);
+    }
     void SetConstraints(RigidbodyConstraints constraints);
     // Centre of mass in the object's local space (scaled with it); the object origin by default.
     const Vector3& CenterOfMass() const { return _centerOfMass; }
@@ -76,15 +78,16 @@ public:
     // kinematic or inactive bodies.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // Pushes at a world point, which also turns the body.
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     // Turns the body: N·m for Force, N·m·s for Impulse, degrees/s or degrees/s² otherwise.
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     // An explosion at the world point centre: the body's centre of mass at distance d gets
     // force × (1 − d / radius) (nothing at d ≥ radius; a radius of 0 or less means no fall-off),
     // along the direction from the centre lowered by upwardsModifier metres to the centre of
     // mass (straight up when they coincide), applied at the centre of mass as AddForce would.
-    void AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier = 0.0f,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, const Vector3& centre, float radius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
     // Puts the body to sleep now (it stops until something wakes it).
     void Sleep();
@@ -107,8 +110,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class Collider;
-    friend class Joint;
 
     // Marks the body for a rebuild of its shape or settings before the next step or query.
     void MarkDirty();

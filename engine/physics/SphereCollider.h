@@ -10,6 +10,7 @@ public:
     // Radius in local units (0.5 by default).
     float Radius() const { return _radius; }
     void SetRadius(float radius);
+    // Centre in local space.
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);
 

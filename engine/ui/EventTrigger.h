@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -7,8 +8,6 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
-
-#include "engine/core/Component.h"
 
 // Passes the pointer events its element receives on to callback lists, so code elsewhere
 // can bind to an element (a full-screen touch surface, a tap area) without a component of

@@ -3,22 +3,22 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
-
 // A 3D model shown inside a UI rectangle (the shop's skins). The model — a copy of a
 // template object, or a mesh with materials — stands on a stage of its own far from the
-// scene, on layer kLayer; a camera there draws it into a render texture of the rectangle's
-// pixel size, which this element then draws like an image (tinted by its colour). The model
-// is framed to fit its bounds, turned by modelRotation and spun by rotationSpeed about the
-// vertical axis in real time. Stage and camera run only while the element is visible.
+// scene, on layer kLayer; a camera there draws it into a render texture of twice the
+// rectangle's pixel size (smooth edges), which this element then draws like an image, tinted
+// by its colour. The model is framed to fit its bounds, turned by modelRotation and spun by
+// rotationSpeed about the vertical axis in real time. Stage and camera run only while the
+// element is visible.
 class UIModel : public Graphic {
     RUBBLE_COMPONENT(UIModel)
 

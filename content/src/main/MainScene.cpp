@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScreens.h"
 #include "content/src/main/MainStyle.h"
+#include "content/src/rooms/RoomKit.h"
+#include "content/src/rooms/RoomStyle.h"
 #include "content/src/sound/SoundBank.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -16,7 +19,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -148,25 +150,24 @@ void BuildAds(Scene& scene) {
     canvas->gameObject().SetActive(false);
 }
 
+// The camera at the player's spot of every room: above eye height at the open side, looking
+// into the room and slightly down (each room brings its own key light and ambient).
 void BuildCamera(Scene& scene, GameObject*& cameraObject) {
     cameraObject = GameObject::Create("Main Camera", scene);
     cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition(MainScene::kCameraPosition);
-    cameraObject->transform().SetEulerAngles({MainScene::kCameraPitch, 0.0f, 0.0f});
+    const RoomStyle& room = RoomStyle::LivingRoom();
+    cameraObject->transform().SetPosition(RoomKit::CameraPosition(room));
+    cameraObject->transform().LookAt(RoomKit::CameraTarget(room));
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = MainScene::kCameraFieldOfView;
     camera->nearClipPlane = 0.05f;
     camera->farClipPlane = 60.0f;
     camera->backgroundColor = Color::FromHex("#9ED8F5");
     cameraObject->AddComponent<AudioListener>();
-    // One warm key light from above and to the side, for every room.
-    GameObject* sun = GameObject::Create("Key Light", scene);
-    sun->transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
-    sun->AddComponent<Light>();
 }
 
 // The room textures the level manager draws from at each load.
-[[maybe_unused]] std::vector<std::shared_ptr<Texture>> Textures(const std::vector<std::string>& names) {
+std::vector<std::shared_ptr<Texture>> Textures(const std::vector<std::string>& names) {
     std::vector<std::shared_ptr<Texture>> out;
     for (const std::string& n : names) {
         if (auto t = Assets::Get<Texture>(n)) out.push_back(t);
@@ -241,6 +242,9 @@ void MainScene::Build(Scene& scene) {
     if (!levels->levelDesign) Log::Error("main scene: the level design 'LevelDesign' could not be loaded");
     levels->levelContainer = GameObject::Create("Level Container", scene);
     levels->bonusLevelInterval = kBonusLevelInterval;
+    levels->floorTextures = Textures(ContentLibrary::FloorTextureNames());
+    levels->wallsTextures = Textures(ContentLibrary::WallTextureNames());
+    levels->ceilingTextures = Textures(ContentLibrary::CeilingTextureNames());
     GameObject* uiObject = GameObject::Create("UIManager", &managers->transform());
     auto* ui = uiObject->AddComponent<UIManager>();
 
@@ -254,7 +258,7 @@ void MainScene::Build(Scene& scene) {
     WireUI(*ui, parts);
 
     if (RigSlot()) {
-        RigContext rig{scene, *camera, *parts.inputCanvas, *parts.touchSurface, *managers};
+        RigContext rig{scene, *camera, *parts.inputCanvas, *parts.touchSurface, *parts.inputArea, *managers};
         RigSlot()(rig);
     }
     if (previous) SceneManager::SetActiveScene(previous);

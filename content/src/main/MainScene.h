@@ -2,16 +2,15 @@
 
 #include <functional>
 
-#include "engine/core/Vector3.h"
-
 class Canvas;
 class GameObject;
 class Image;
+class RectTransform;
 class Scene;
 
 // The main scene: the managers (GameManager, LevelManager, UIManager), the toolkit's services
 // (AudioManager with the game's seven sounds, Advertisement with its ad cover, EasyRemoteConfig,
-// EasyReview), the maker's SDK object, the camera at the player's spot with the key light, and
+// EasyReview), the maker's SDK object, the camera at the player's spot, and
 // the screens (MainScreens). It is made in code by a scene builder registered under "Main"
 // (Register), so its button bindings, code-drawn sprites and sounds are live objects, not file
 // data; level scenes load into it additively.
@@ -33,9 +32,12 @@ public:
         // player's spot; the rig may reparent it under its own pivot.
         GameObject& camera;
         // The input canvas (sorting order -10, under the game's screens) and its full-screen
-        // touch surface; a joystick goes on this canvas.
+        // touch surface.
         Canvas& inputCanvas;
         Image& touchSurface;
+        // The input canvas' area clear of notches and of the banner (a toolkit SafeArea over
+        // the touch surface, letting touches through): controls such as the joystick go here.
+        RectTransform& inputArea;
         // The root holding the GameManager, LevelManager and UIManager objects.
         GameObject& managers;
     };
@@ -43,10 +45,9 @@ public:
 
     // The scene's name.
     static constexpr const char* kName = "Main";
-    // The camera's place and pose: the player's spot, a little above eye height, looking
-    // along +Z into the room and slightly down; vertical field of view in degrees.
-    static constexpr Vector3 kCameraPosition{0.0f, 1.9f, 0.0f};
-    static constexpr float kCameraPitch = 12.0f;
+    // The camera's vertical field of view in degrees. It stands at the rooms' player spot
+    // (RoomKit::CameraPosition, 2 m up at the open side) looking at RoomKit::CameraTarget, along
+    // +Z into the room and about 12 degrees down.
     static constexpr float kCameraFieldOfView = 60.0f;
     // The bonus level comes after every this many levels (the level map shows as many numbers).
     static constexpr int kBonusLevelInterval = 5;

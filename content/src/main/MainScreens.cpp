@@ -101,9 +101,6 @@ Button* MakeButton(Transform& parent, const std::string& name, const std::string
 // A coloured title plate with a big label.
 Image* Ribbon(Transform& parent, const std::string& text, const Color& color, Vector2 anchor, Vector2 size,
               Vector2 at) {
-    UIBuilder::CreateImage("Ribbon Shadow", parent, "shadow", Color(0, 0, 0, 0.3f), anchor,
-                           {size.x + 60.0f, size.y + 60.0f}, {at.x, at.y - 8.0f})
-        ->raycastTarget = false;
     Image* plate = UIBuilder::CreateImage("Ribbon", parent, "button", color, anchor, size, at);
     plate->raycastTarget = false;
     plate->rectTransform()->pivot = kCenter;
@@ -154,9 +151,9 @@ void BuildLoading(Transform& canvas, MainScreens::Parts& parts) {
         Color color;
         float spin;
     };
-    const Chunk chunks[] = {{{-330, 520}, 120, 18, MainStyle::Orange(), 24},   {{350, 430}, 90, -25, MainStyle::Gold(), -30},
-                            {{-380, -80}, 70, 40, MainStyle::Red(), 36},       {{390, -170}, 110, 10, MainStyle::Green(), -20},
-                            {{-250, -420}, 84, -12, MainStyle::Purple(), 28},  {{260, -560}, 64, 30, MainStyle::Orange(), -40}};
+    const Chunk chunks[] = {{{-320, 560}, 170, 18, MainStyle::Orange(), 24},  {{340, 470}, 130, -25, MainStyle::Gold(), -30},
+                            {{-390, -60}, 110, 40, MainStyle::Red(), 36},      {{380, -190}, 150, 10, MainStyle::Green(), -20},
+                            {{-300, -520}, 120, -12, MainStyle::Purple(), 28}, {{300, -640}, 100, 30, MainStyle::Blue(), -40}};
     for (const Chunk& c : chunks) {
         Image* chunk = UIBuilder::CreateImage("Chunk", safe->transform(), "button", c.color, kCenter, {c.size, c.size * 1.1f},
                                               c.at);
@@ -376,10 +373,10 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     parts.gainedCoinTxt = gained;
 
     // The dial: a fan of x2 / x3 / x4 sectors and the pointer swinging over it.
-    const float dialScale = 1.3f;
+    const float dialScale = 1.45f;
     const Vector2 dialSize{600 * dialScale, 330 * dialScale};
     const float pivotY = 34.0f / 330.0f;
-    const Vector2 hub{0, -130};
+    const Vector2 hub{0, -200};
     Image* dial = UIBuilder::CreateImage("Dial", safe->transform(), "", Color::White(), kCenter, dialSize, hub);
     dial->sprite = MainSprites::Get("dial");
     dial->raycastTarget = false;
@@ -390,8 +387,8 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
         const char* text;
         float size;
     };
-    const Mark marks[] = {{-44, "x2", 60}, {-16, "x3", 66}, {0, "x4", 76}, {16, "x3", 66}, {44, "x2", 60}};
-    const float radius = 262.0f;
+    const Mark marks[] = {{-42, "x2", 64}, {-16, "x3", 54}, {0, "x4", 62}, {16, "x3", 54}, {42, "x2", 64}};
+    const float radius = 330.0f;
     for (const Mark& m : marks) {
         Vector2 at{std::sin(m.angle * kDegToRad) * radius, std::cos(m.angle * kDegToRad) * radius};
         Text* t = Label(labels->transform(), std::string("Mark ") + m.text, m.text, m.size, kCenter, {160, 100}, at);
@@ -406,7 +403,7 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     parts.tapTimingPointerImg = &needle->transform();
 
     // Claim the multiplied reward with a rewarded video.
-    Button* claim = MakeButton(safe->transform(), "Claim Button", "", kBottom, {740, 210}, {0, 540}, MainStyle::Green(),
+    Button* claim = MakeButton(safe->transform(), "Claim Button", "", kBottom, {740, 210}, {0, 400}, MainStyle::Green(),
                                {}, false);
     Image* video = UIBuilder::CreateImage("Video Icon", claim->transform(), "", Color::White(), {0, 0.5f}, {150, 150},
                                           {64, 14});
@@ -429,14 +426,14 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     parts.claimButton = claim;
 
     // Leave with the base reward.
-    Button* noThanks = MakeButton(safe->transform(), "No Thanks Button", "NO THANKS", kBottom, {460, 136}, {0, 350},
+    Button* noThanks = MakeButton(safe->transform(), "No Thanks Button", "NO THANKS", kBottom, {460, 136}, {0, 210},
                                   MainStyle::Grey());
     BindUI(noThanks, &UIManager::OnBtnNoThanks);
     parts.noThxBtn = &noThanks->gameObject();
     parts.noThanksButton = noThanks;
 
     // After a paid claim: the multiplier won, and the way on.
-    Button* after = MakeButton(safe->transform(), "After Claim Button", "BONUS x4", kBottom, {740, 210}, {0, 540},
+    Button* after = MakeButton(safe->transform(), "After Claim Button", "BONUS x4", kBottom, {740, 210}, {0, 400},
                                MainStyle::Green());
     Text* afterLabel = after->transform().Find("Label")->gameObject().GetComponent<Text>();
     afterLabel->fontSize = 92;
@@ -469,17 +466,17 @@ void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* root = Screen(canvas, "Rating Popup", &safe);
     Backdrop(root->transform(), 0.6f)->transform().SetSiblingIndex(0);
     parts.ratingPopup = &root->gameObject();
-    const Vector2 size{900, 780};
+    const Vector2 size{900, 660};
     Image* panel = Panel(safe->transform(), "Panel", size, {0, 40});
     Ribbon(panel->transform(), "ENJOYING RUBBLE?", MainStyle::Blue(), kTop, {760, 150}, {0, 40});
     for (int i = 0; i < 5; ++i) {
         float x = static_cast<float>(i - 2) * 150.0f;
-        float y = 60.0f + (i == 0 || i == 4 ? -14.0f : i == 2 ? 16.0f : 0.0f);
+        float y = 110.0f + (i == 0 || i == 4 ? -14.0f : i == 2 ? 16.0f : 0.0f);
         Image* star = UIBuilder::CreateImage("Star", panel->transform(), "star", Color::White(), kCenter, {150, 150}, {x, y});
         star->raycastTarget = false;
         star->transform().SetLocalEulerAngles({0, 0, static_cast<float>(2 - i) * 6.0f});
     }
-    InkLabel(panel->transform(), "Message", "Give us 5 stars if you love smashing!", 44, kCenter, {800, 80}, {0, -80});
+    InkLabel(panel->transform(), "Message", "Give us 5 stars if you love smashing!", 44, kCenter, {800, 80}, {0, -20});
     Button* rate = MakeButton(panel->transform(), "Rate Button", "RATE", kBottom, {520, 180}, {0, 70}, MainStyle::Green(),
                               "star_flat");
     BindUI(rate, &UIManager::OnBtnRating);
@@ -520,6 +517,8 @@ MainScreens::Parts MainScreens::Build() {
     // The input surface lies under the game's screens: taps that no button takes reach it.
     parts.inputCanvas = UIBuilder::CreateCanvas("Input Canvas", -10);
     parts.touchSurface = UIBuilder::CreateTouchSurface("Touch Surface", parts.inputCanvas->transform());
+    parts.inputArea = UIBuilder::CreateStretched("Safe Area", parts.inputCanvas->transform());
+    parts.inputArea->gameObject().AddComponent<SafeArea>();
 
     parts.mainCanvas = UIBuilder::CreateCanvas("Main Canvas", 0);
     Transform& canvas = parts.mainCanvas->transform();

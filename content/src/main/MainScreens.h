@@ -10,6 +10,7 @@ class GameObject;
 class Image;
 class JuicyToggle;
 class LevelDisplay;
+class RectTransform;
 class Slider;
 class Text;
 class Transform;
@@ -26,8 +27,10 @@ public:
         // Canvases.
         Canvas* mainCanvas = nullptr;
         Canvas* inputCanvas = nullptr;
-        // The input canvas' full-screen touch surface (the rig binds its input to it).
+        // The input canvas' full-screen touch surface (the rig binds its input to it) and its
+        // safe area for on-screen controls.
         Image* touchSurface = nullptr;
+        RectTransform* inputArea = nullptr;
         // Screens.
         GameObject* loadingScreen = nullptr;
         GameObject* tutoScreen = nullptr;

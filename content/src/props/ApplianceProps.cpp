@@ -74,7 +74,7 @@ PropModel ApplianceProps::TV(const PropStyle& s) {
     Shapes::Block(d.Piece(), {0, 0.015f, 0.02f}, {0.42f, 0.03f, 0.24f}, 0.01f, s.dark);
     d.Collider({0, 0.58f, 0.01f}, {1.1f, 0.66f, 0.08f});
     d.Collider({0, 0.125f, 0.02f}, {0.42f, 0.25f, 0.24f});
-    d.Tuning(20, 8, BreakableTypes::SmallObject).Glossy();
+    d.Tuning(20, 6, BreakableTypes::SmallObject).Glossy();
     GlassDust(d);
     return d.Finish();
 }
@@ -130,7 +130,7 @@ PropModel ApplianceProps::Microwave(const PropStyle& s) {
     }
     d.Collider({0, 0.155f, 0}, {0.52f, 0.31f, 0.4f});
     d.Surface({0, 0.31f, 0.01f}, {0.44f, 0.3f});
-    d.Tuning(10, 4, BreakableTypes::SmallObject).Glossy();
+    d.Tuning(10, 3, BreakableTypes::SmallObject).Glossy();
     GlassDust(d);
     return d.Finish();
 }

@@ -44,7 +44,7 @@ PropModel FurnitureProps::Table(const PropStyle& s) {
     for (float x : {-0.56f, 0.56f})
         for (float z : {-0.31f, 0.31f}) d.Collider({x, 0.355f, z}, {0.07f, 0.71f, 0.07f});
     d.Surface({0, 0.78f, 0}, {1.2f, 0.7f});
-    d.Tuning(25, 10, BreakableTypes::Furniture);
+    d.Tuning(25, 8, BreakableTypes::Furniture);
     WoodDust(d, s);
     return d.Finish();
 }
@@ -109,7 +109,7 @@ PropModel FurnitureProps::CoffeeTable(const PropStyle& s) {
         for (float z : {-0.2f, 0.2f}) d.Collider({x, 0.2f, z}, {0.068f, 0.4f, 0.068f});
     d.Collider({0, 0.14f, 0}, {0.79f, 0.03f, 0.38f});
     d.Surface({0, 0.46f, 0}, {0.9f, 0.46f});
-    d.Tuning(15, 6, BreakableTypes::Furniture);
+    d.Tuning(15, 4.5f, BreakableTypes::Furniture);
     WoodDust(d, s);
     return d.Finish();
 }
@@ -131,7 +131,7 @@ PropModel FurnitureProps::Bookshelf(const PropStyle& s) {
             float h = 0.24f + 0.015f * static_cast<float>((k * 5) % 7);
             Color c = s.accent[(i + row) % 4];
             if (k % 5 == 0) c = s.light;
-            Shapes::Block(b, {x + w * 0.5f, floorY + h * 0.5f, -0.02f}, {w - 0.004f, h, 0.22f}, 0.006f, c);
+            b.SetColor(c).PushTransform({x + w * 0.5f, floorY + h * 0.5f, -0.02f}).Box({w - 0.004f, h, 0.22f}).PopTransform();
             x += w;
         }
     }
@@ -196,7 +196,7 @@ PropModel FurnitureProps::Cabinet(const PropStyle& s) {
     Shapes::Block(d.Piece(0.3f), {0, 0.3f, 0.2f}, {1.318f, 0.41f, 0.02f}, 0.005f, s.woodDark);
     d.Collider({0, 0.275f, 0}, {1.44f, 0.55f, 0.47f});
     d.Surface({0, 0.55f, 0}, {1.34f, 0.4f});
-    d.Tuning(30, 13, BreakableTypes::Furniture);
+    d.Tuning(30, 11, BreakableTypes::Furniture);
     WoodDust(d, s);
     return d.Finish();
 }

@@ -157,13 +157,26 @@ const PropModel* PropCatalog::Model(const std::string& kind, const PropStyle& st
     return nullptr;
 }
 
-const PropModel* PropCatalog::ModelForTemplate(const std::string& templateName) {
+const PropModel* PropCatalog::ModelForTemplate(const std::string& templateName, bool* important) {
+    const PropStyle* style = StyleForTemplate(templateName);
+    if (!style) return nullptr;
+    std::vector<std::string> parts = Split(templateName);
+    std::string kind;
+    parts.erase(parts.begin());
+    ParseStyled(parts, kind);
+    const std::string suffix = "-Important";
+    bool marked = kind.size() > suffix.size() && kind.compare(kind.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (marked) kind.resize(kind.size() - suffix.size());
+    if (important) *important = marked;
+    return Model(kind, *style);
+}
+
+const PropStyle* PropCatalog::StyleForTemplate(const std::string& templateName) {
     std::vector<std::string> parts = Split(templateName);
     if (parts.size() < 2 || parts[0] != "props") return nullptr;
     parts.erase(parts.begin());
     std::string kind;
-    const PropStyle* style = ParseStyled(parts, kind);
-    return style ? Model(kind, *style) : nullptr;
+    return ParseStyled(parts, kind);
 }
 
 std::shared_ptr<Mesh> PropCatalog::FindMesh(const std::string& assetName) {
@@ -187,7 +200,7 @@ std::shared_ptr<Mesh> PropCatalog::FindMesh(const std::string& assetName) {
     return m->pieces[static_cast<size_t>(piece)].mesh;
 }
 
-SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyle& style) {
+SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyle& style, bool important) {
     const std::string meshBase = style.MeshName(m.name);
     Json prop = SceneJson::Object(m.name, 1);
     prop["layer"] = ContentLayers::kProps;
@@ -204,6 +217,7 @@ SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyl
     SceneJson::AddComponent(prop, RendererComponent(meshBase, m.material));
     Json breakable = SceneJson::Component("Breakable");
     breakable["hitpoints"] = SceneJson::Number(m.hitpoints);
+    if (important) breakable["important"] = true;
     SceneJson::AddComponent(prop, std::move(breakable));
     SceneJson::AddChild(prop, DustObject(m));
     for (size_t i = 0; i < m.pieces.size(); ++i) {

@@ -39,7 +39,7 @@ PropModel SmallProps::Vase(const PropStyle& s) {
     Shatter(d, v, 4, 20.0f, 0.22f, 0.3f, 0.5f, 0.3f);
     d.Collider({0, 0.15f, 0}, {0.32f, 0.3f, 0.32f});
     d.Collider({0, 0.4f, 0}, {0.17f, 0.2f, 0.17f});
-    d.Tuning(4, 1.5f, BreakableTypes::SmallObject).Glossy();
+    d.Tuning(4, 1.1f, BreakableTypes::SmallObject).Glossy();
     ChinaDust(d, s.accent[0]);
     return d.Finish();
 }
@@ -130,7 +130,7 @@ PropModel SmallProps::PlateStack(const PropStyle& s) {
     plate.sides = 18;
     plate.outside = s.light;
     plate.inside = Shapes::Shade(s.light, 0.8f);
-    plate.bands = {{0.016f, s.accent[3]}};
+    plate.bands = {{0.014f, s.accent[3]}, {0.021f, s.light}};
     for (int i = 0; i < 5; ++i) {
         float y = 0.025f * static_cast<float>(i);
         int parts = i < 3 ? 1 : 2;
@@ -143,7 +143,7 @@ PropModel SmallProps::PlateStack(const PropStyle& s) {
         }
     }
     d.Collider({0, 0.062f, 0}, {0.3f, 0.124f, 0.3f});
-    d.Tuning(5, 1.5f, BreakableTypes::SmallObject).Glossy();
+    d.Tuning(5, 1.2f, BreakableTypes::SmallObject).Glossy();
     ChinaDust(d, s.accent[3]);
     return d.Finish();
 }
@@ -168,7 +168,7 @@ PropModel SmallProps::Crate(const PropStyle& s) {
     Shapes::Block(d.Piece(), {0, 0.02f, 0}, {0.468f, 0.03f, 0.468f}, 0.006f, batten);
     d.Collider({0, 0.285f, 0}, {0.55f, 0.57f, 0.59f});
     d.Surface({0, 0.57f, 0}, {0.5f, 0.5f});
-    d.Tuning(10, 4.5f, BreakableTypes::SmallObject);
+    d.Tuning(12, 2.4f, BreakableTypes::SmallObject);
     d.Dust(Shapes::Shade(s.wood, 1.15f), Color::FromHex("#EAD9C2"));
     return d.Finish();
 }

@@ -156,7 +156,7 @@ void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow, Mes
     Window(decor, glow, 0.0f, 1.85f, 1.3f, 1.0f, s.trim);
     for (float side : {-1.0f, 1.0f}) {
         // Wall cupboards on both sides of the window.
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             float x = side * (1.2f + 0.55f * static_cast<float>(i));
             Shapes::Block(decor, {x, 2.05f, -0.17f}, {0.54f, 0.75f, 0.34f}, 0.02f, s.trim);
             Shapes::Block(decor, {x, 2.05f, -0.345f}, {0.48f, 0.68f, 0.02f}, 0.01f, p.accent[0]);
@@ -412,7 +412,9 @@ std::shared_ptr<Material> RoomKit::MakeMaterial(const std::string& assetName) {
     std::string part = rest.substr(slash + 1);
     if (part == "floor") return RoomMaterial(s->floor, s->floorTexture, s->floorTexture, s->mapScale);
     if (part == "walls") return RoomMaterial(s->wall, s->wallTexture, s->wallTexture, s->mapScale);
-    if (part == "ceiling") return RoomMaterial(s->ceiling, s->ceilingTexture, s->ceilingTexture, s->mapScale);
+    // The ceiling faces away from the key light; its tint above 1 stands in for the light
+    // the room bounces up, so it reads as a pale ceiling rather than a grey one.
+    if (part == "ceiling") return RoomMaterial(Color(s->ceiling.r * 1.5f, s->ceiling.g * 1.5f, s->ceiling.b * 1.5f, 1.0f), s->ceilingTexture, s->ceilingTexture, s->mapScale);
     if (part == "backsplash") return RoomMaterial(Hex("#BFE3EA"), "tex/walls/subway_tiles", "tex/walls/subway_tiles", 1.2f);
     return nullptr;
 }

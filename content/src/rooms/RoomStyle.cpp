@@ -23,7 +23,7 @@ const RoomStyle& RoomStyle::LivingRoom() {
         r.lightColor = Hex("#FFEBD0");
         r.lightEuler = {52.0f, -38.0f, 0.0f};
         r.ambientSky = Hex("#7282A0");
-        r.ambientGround = Hex("#6A5F60");
+        r.ambientGround = Hex("#9A8C88");
         r.fogColor = r.wall;
         return r;
     }();
@@ -49,7 +49,7 @@ const RoomStyle& RoomStyle::Kitchen() {
         r.lightColor = Hex("#FFF1DC");
         r.lightEuler = {55.0f, 32.0f, 0.0f};
         r.ambientSky = Hex("#7890A8");
-        r.ambientGround = Hex("#6C6A6E");
+        r.ambientGround = Hex("#9096A0");
         r.fogColor = r.wall;
         return r;
     }();
@@ -74,7 +74,7 @@ const RoomStyle& RoomStyle::Office() {
         r.lightColor = Hex("#FFF4E6");
         r.lightEuler = {58.0f, -28.0f, 0.0f};
         r.ambientSky = Hex("#7A8AA6");
-        r.ambientGround = Hex("#5F6470");
+        r.ambientGround = Hex("#8C909C");
         r.fogColor = r.wall;
         return r;
     }();

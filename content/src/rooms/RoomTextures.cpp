@@ -76,7 +76,7 @@ float Boards(int x, int y, int rowHeight, int boardLength, int seed) {
     float grain = 1.0f + 0.035f * streak + 0.05f * Grain(static_cast<float>(xs) * 0.25f, static_cast<float>(y) * 2.0f, seed);
     float dy = std::min(static_cast<float>(y % rowHeight), static_cast<float>(rowHeight - y % rowHeight));
     float dx = std::min(static_cast<float>(xs % boardLength), static_cast<float>(boardLength - xs % boardLength));
-    float seam = 0.62f + 0.38f * Seam(std::min(dx, dy), 1.6f);
+    float seam = 0.72f + 0.28f * Seam(std::min(dx, dy), 1.6f);
     return tone * grain * seam;
 }
 

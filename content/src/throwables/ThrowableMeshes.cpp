@@ -44,7 +44,7 @@ MeshBuilder& Use(MeshBuilder& b, const Finish& f) {
 Finish Matte(const char* hex) { return {Hex(hex), kMatte}; }
 
 // Picks the tier's finish: the plain one, a better one, gold.
-const Finish& ByTier(int tier, const Finish& t0, const Finish& t1, const Finish& t2) {
+Finish ByTier(int tier, const Finish& t0, const Finish& t1, const Finish& t2) {
     return tier >= 2 ? t2 : (tier == 1 ? t1 : t0);
 }
 
@@ -83,7 +83,7 @@ void Fuse(MeshBuilder& b, Vector3 base, float length, float radius, float curl) 
 
 // Phone with a screen, keypad and (from tier 1) an antenna, silver then gold with a gem.
 void Nokia(MeshBuilder& b, int tier) {
-    const Finish& body = ByTier(tier, Matte("#2F4A6D"), kSteel, kGold);
+    const Finish body = ByTier(tier, Matte("#2F4A6D"), kSteel, kGold);
     Use(b, body).ChamferBox({0.13f, 0.27f, 0.055f}, 0.02f, 2);
     Use(b, Matte("#1C2B40"));
     b.PushTransform({0.0f, 0.058f, -0.026f}).ChamferBox({0.1f, 0.085f, 0.01f}, 0.004f);
@@ -116,7 +116,7 @@ void Nokia(MeshBuilder& b, int tier) {
 
 // The classic anvil: foot, waist, face and horn; steel, then gold with a red band.
 void Anvil(MeshBuilder& b, int tier) {
-    const Finish& metal = ByTier(tier, kIron, kSteel, kGold);
+    const Finish metal = ByTier(tier, kIron, kSteel, kGold);
     Use(b, metal);
     b.PushTransform({0.0f, -0.1f, 0.0f}).ChamferBox({0.3f, 0.07f, 0.2f}, 0.015f);
     b.PopTransform();
@@ -146,7 +146,7 @@ void Anvil(MeshBuilder& b, int tier) {
 void Ball(MeshBuilder& b, int tier) {
     const float r = 0.16f;
     Use(b, ByTier(tier, Matte("#E4572E"), Matte("#3A86FF"), kGold)).Sphere(r, 20, 14);
-    const Finish& band = ByTier(tier, kWhite, kWhite, kChrome);
+    const Finish band = ByTier(tier, kWhite, kWhite, kChrome);
     Use(b, band);
     b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Torus(r * 0.985f, 0.018f, 28, 6);
     b.PopTransform();
@@ -195,7 +195,7 @@ void Brick(MeshBuilder& b, int tier) {
 
 // A boot with sole, shaft and laces; a black steel-capped boot; a gold cowboy boot with a spur.
 void Boot(MeshBuilder& b, int tier) {
-    const Finish& leather = ByTier(tier, Matte("#8B5A2B"), Matte("#2B2D33"), kGold);
+    const Finish leather = ByTier(tier, Matte("#8B5A2B"), Matte("#2B2D33"), kGold);
     Use(b, ByTier(tier, Matte("#3B2A1C"), kInk, Matte("#6B3F12")));
     b.PushTransform({0.03f, -0.13f, 0.0f}).ChamferBox({0.27f, 0.04f, 0.12f}, 0.015f);
     b.PopTransform();
@@ -262,14 +262,25 @@ void Hammer(MeshBuilder& b, int tier) {
         b.PushTransform({0.0f, -0.14f, 0.0f}).Cylinder(0.028f, 0.1f, 10, 0.008f);
         b.PopTransform();
     }
-    const Finish& head = ByTier(tier, kIron, kSteel, kGold);
+    const Finish head = ByTier(tier, kIron, kSteel, kGold);
     Use(b, head);
     if (tier >= 2) {
         b.PushTransform({0.0f, 0.14f, 0.0f}).ChamferBox({0.24f, 0.1f, 0.1f}, 0.02f, 2);
         b.PopTransform();
+        // Round striking faces at both ends of the sledge.
+        for (float x : {-0.13f, 0.13f}) {
+            b.PushTransform({x, 0.14f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.046f, 0.03f, 16, 0.006f);
+            b.PopTransform();
+        }
         Use(b, kGoldDark);
         for (float x : {-0.1f, 0.1f}) {
             b.PushTransform({x, 0.14f, 0.0f}).Box({0.02f, 0.104f, 0.104f});
+            b.PopTransform();
+        }
+        // A star stamped on both faces of the head.
+        Use(b, Matte("#E4572E"));
+        for (float z : {-0.052f, 0.052f}) {
+            b.PushTransform({0.0f, 0.14f, z}).Prism(Star(0.035f), 0.008f);
             b.PopTransform();
         }
         return;
@@ -288,7 +299,7 @@ void Hammer(MeshBuilder& b, int tier) {
 // A ribbed pumpkin; a jack-o'-lantern; a golden lantern with a glowing face.
 void Pumpkin(MeshBuilder& b, int tier) {
     const float r = 0.17f;
-    const Finish& skin = ByTier(tier, Matte("#F28C28"), Matte("#F27B1A"), kGold);
+    const Finish skin = ByTier(tier, Matte("#F28C28"), Matte("#F27B1A"), kGold);
     Use(b, skin);
     for (int i = 0; i < 8; ++i) {
         float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
@@ -320,7 +331,7 @@ void Pumpkin(MeshBuilder& b, int tier) {
 
 // A toaster with slots and lever; chrome with toast; gold with toast.
 void Toaster(MeshBuilder& b, int tier) {
-    const Finish& shell = ByTier(tier, Matte("#F1E3C8"), kChrome, kGold);
+    const Finish shell = ByTier(tier, Matte("#F1E3C8"), kChrome, kGold);
     Use(b, shell).ChamferBox({0.28f, 0.18f, 0.16f}, 0.045f, 3);
     Use(b, kInk);
     for (float z : {-0.035f, 0.035f}) {
@@ -372,11 +383,11 @@ void Dumbbell(MeshBuilder& b, int tier) {
     b.PushTransform({}, {0.0f, 0.0f, 90.0f}).Cylinder(0.02f, 0.36f, 10);
     b.PopTransform();
     Use(b, ByTier(tier, kInk, kSteel, kGold));
-    const int plates = tier >= 1 ? 3 : 2;
+    const int plates = 2 + tier;
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < plates; ++i) {
-            float x = side * (0.1f + 0.035f * static_cast<float>(i));
-            float radius = 0.085f - 0.012f * static_cast<float>(i);
+            float x = side * (0.1f + 0.032f * static_cast<float>(i));
+            float radius = 0.085f - 0.01f * static_cast<float>(i);
             b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(radius, 0.03f, 16, 0.006f);
             b.PopTransform();
         }
@@ -389,7 +400,7 @@ void Dumbbell(MeshBuilder& b, int tier) {
 void Present(MeshBuilder& b, int tier) {
     const float s = 0.22f;
     Use(b, ByTier(tier, Matte("#E4572E"), Matte("#3A86FF"), Matte("#8338EC"))).ChamferBox({s, s * 0.85f, s}, 0.012f);
-    const Finish& ribbon = ByTier(tier, Matte("#FFD166"), kChrome, kGold);
+    const Finish ribbon = ByTier(tier, Matte("#FFD166"), kChrome, kGold);
     Use(b, ribbon);
     b.Box({s * 1.01f, s * 0.86f, 0.035f});
     b.Box({0.035f, s * 0.86f, s * 1.01f});
@@ -401,6 +412,12 @@ void Present(MeshBuilder& b, int tier) {
     }
     b.PushTransform({0.0f, top + 0.01f, 0.0f}).Sphere(0.022f, 8, 6);
     b.PopTransform();
+    if (tier >= 2) {
+        // A gold star tag hanging on the front.
+        Use(b, kGold);
+        b.PushTransform({0.05f, 0.02f, -s * 0.52f}, {0.0f, 0.0f, 12.0f}).Prism(Star(0.04f), 0.01f);
+        b.PopTransform();
+    }
 }
 
 // A round black bomb with cap and lit fuse; with metal bands; gold with red bands.
@@ -415,6 +432,15 @@ void Bomb(MeshBuilder& b, int tier) {
         b.Torus(r * 1.0f, 0.012f, 28, 6);
         b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Torus(r * 1.0f, 0.012f, 28, 6);
         b.PopTransform();
+    }
+    if (tier >= 2) {
+        // Gold rivets along the bands.
+        Use(b, kGoldDark);
+        for (int i = 0; i < 8; ++i) {
+            float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+            b.PushTransform({std::cos(a) * r * 1.02f, 0.0f, std::sin(a) * r * 1.02f}).Sphere(0.014f, 6, 4);
+            b.PopTransform();
+        }
     }
     // A white shine spot keeps the black ball readable.
     Use(b, kWhite);
@@ -512,7 +538,7 @@ void Dynamite(MeshBuilder& b, int tier) {
 
 // A pineapple grenade with grooves, lever and pin ring; dark steel; gold.
 void Grenade(MeshBuilder& b, int tier) {
-    const Finish& body = ByTier(tier, Matte("#5F6B3A"), Finish{Hex("#3D4A52"), kMetal}, kGold);
+    const Finish body = ByTier(tier, Matte("#5F6B3A"), Finish{Hex("#3D4A52"), kMetal}, kGold);
     Use(b, body);
     b.PushTransform({}, {}, {1.0f, 1.25f, 1.0f}).Sphere(0.065f, 14, 10);
     b.PopTransform();

@@ -19,20 +19,37 @@ TEST_F(CallbackSafetyTest, ChangingTheWorldInsideContactCallbacksIsSafe) {
     };
     auto self = [](ContactProbe& p) -> GameObject& { return p.gameObject(); };
     const Case cases[] = {
-        {"destroy self", [&](ContactProbe& p, const Collision&) { Object::Destroy(&self(p)); }, NAN},
+        {"destroy self", [&](ContactProbe& p, const Collision&) { Object::Destroy(&self(p)); },
+         NAN},
         {"destroy the floor",
          [](ContactProbe&, const Collision& c) { Object::Destroy(c.gameObject); }, -100.0f},
-        {"deactivate self", [&](ContactProbe& p, const Collision&) { self(p).SetActive(false); }, 0.5f},
+        {"deactivate self", [&](ContactProbe& p, const Collision&) { self(p).SetActive(false); },
+         0.5f},
         {"disable body",
-         [&](ContactProbe& p, const Collision&) { self(p).GetComponent<Rigidbody>()->SetEnabled(false); }, 0.5f},
+         [&](ContactProbe& p, const Collision&) {
+             self(p).GetComponent<Rigidbody>()->SetEnabled(false);
+         },
+         0.5f},
         {"destroy body",
-         [&](ContactProbe& p, const Collision&) { Object::Destroy(self(p).GetComponent<Rigidbody>()); }, 0.5f},
+         [&](ContactProbe& p, const Collision&) {
+             Object::Destroy(self(p).GetComponent<Rigidbody>());
+         },
+         0.5f},
         {"disable collider",
-         [&](ContactProbe& p, const Collision&) { self(p).GetComponent<BoxCollider>()->SetEnabled(false); }, -100.0f},
+         [&](ContactProbe& p, const Collision&) {
+             self(p).GetComponent<BoxCollider>()->SetEnabled(false);
+         },
+         -100.0f},
         {"destroy collider",
-         [&](ContactProbe& p, const Collision&) { Object::Destroy(self(p).GetComponent<BoxCollider>()); }, -100.0f},
+         [&](ContactProbe& p, const Collision&) {
+             Object::Destroy(self(p).GetComponent<BoxCollider>());
+         },
+         -100.0f},
         {"become trigger",
-         [&](ContactProbe& p, const Collision&) { self(p).GetComponent<BoxCollider>()->SetIsTrigger(true); }, -100.0f},
+         [&](ContactProbe& p, const Collision&) {
+             self(p).GetComponent<BoxCollider>()->SetIsTrigger(true);
+         },
+         -100.0f},
         {"make kinematic and move",
          [&](ContactProbe& p, const Collision&) {
              self(p).GetComponent<Rigidbody>()->SetIsKinematic(true);
@@ -41,7 +58,8 @@ TEST_F(CallbackSafetyTest, ChangingTheWorldInsideContactCallbacksIsSafe) {
          2.5f},
         {"spawn a body",
          [this](ContactProbe& p, const Collision&) {
-             if (p.entries.size() == 1) MakeSphere("Spawned", p.transform().Position() + Vector3{0, 3, 0}, 0.2f, 1);
+             if (p.entries.size() == 1)
+                 MakeSphere("Spawned", p.transform().Position() + Vector3{0, 3, 0}, 0.2f, 1);
          },
          0.5f},
     };
@@ -61,8 +79,11 @@ TEST_F(CallbackSafetyTest, ChangingTheWorldInsideContactCallbacksIsSafe) {
                 continue;
             }
             ASSERT_TRUE(b) << c.name;
-            if (c.finalY < -50) EXPECT_LT(b->transform().Position().y, -2.0f) << c.name << ": falls through";
-            else EXPECT_NEAR(b->transform().Position().y, c.finalY, 0.1f) << c.name << " (frozen at the landing step)";
+            if (c.finalY < -50)
+                EXPECT_LT(b->transform().Position().y, -2.0f) << c.name << ": falls through";
+            else
+                EXPECT_NEAR(b->transform().Position().y, c.finalY, 0.1f)
+                    << c.name << " (frozen at the landing step)";
         }
     }
 }

@@ -53,7 +53,8 @@ TEST_F(CompoundTest, ChildCollidersJoinTheBodyAndReportToItsObject) {
         sawRight |= &p.thisCollider->gameObject() == &root.transform().Find("Right")->gameObject();
     }
     EXPECT_TRUE(sawLeft && sawRight);
-    EXPECT_NEAR(c.impulse.y, 1.0f * std::sqrt(2 * 9.81f * 2.75f), 0.25f) << "the impulses of both ends add up";
+    EXPECT_NEAR(c.impulse.y, 1.0f * std::sqrt(2 * 9.81f * 2.75f), 0.25f)
+        << "the impulses of both ends add up";
 }
 
 TEST_F(CompoundTest, CollidersMoveBetweenBodiesAndStaticAsBodiesComeAndGo) {
@@ -62,7 +63,8 @@ TEST_F(CompoundTest, CollidersMoveBetweenBodiesAndStaticAsBodiesComeAndGo) {
     rb->SetEnabled(false);
     EXPECT_EQ(leftBox->AttachedRigidbody(), nullptr);
     engine->RunFrames(20);
-    EXPECT_NEAR(rb->transform().Position().y, 3.0f, 1e-5f) << "without its body the shape is static";
+    EXPECT_NEAR(rb->transform().Position().y, 3.0f, 1e-5f)
+        << "without its body the shape is static";
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({-1, 10, 0}, Vector3::Down(), 20, Physics::AllLayers, hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
@@ -75,7 +77,8 @@ TEST_F(CompoundTest, CollidersMoveBetweenBodiesAndStaticAsBodiesComeAndGo) {
     EXPECT_LT(rb->transform().Position().y, 2.0f) << "the root body falls with its right end";
     Object::Destroy(&rb->transform().Find("Right")->gameObject());
     engine->RunFrames(2);
-    EXPECT_TRUE(Physics::RaycastAll({1, 10, 0}, Vector3::Down(), 30).empty()) << "the destroyed end is gone";
+    EXPECT_TRUE(Physics::RaycastAll({1, 10, 0}, Vector3::Down(), 30).empty())
+        << "the destroyed end is gone";
 }
 
 TEST_F(CompoundTest, MovingAChildColliderByHandReshapesItsBody) {

@@ -54,4 +54,43 @@ TEST_F(ContactTest, LandingBoxReportsTheStoppingImpulseToBothSides) {
     EXPECT_TRUE(box->IsSleeping());
 }
 
+TEST_F(ContactTest, BouncinessAndFrictionOfTheTwoSidesAverage) {
+    struct Case {
+        float ballBounce, floorBounce;
+        float reboundShare;  // of the impact speed
+    };
+    const Case bounces[] = {{0, 0, 0}, {1, 0, 0.5f}, {0.8f, 0.8f, 0.8f}};
+    for (const Case& c : bounces) {
+        MakeEngine(0.02f);
+        MakeFloor()->GetComponent<Collider>()->SetBounciness(c.floorBounce);
+        Rigidbody* ball = MakeSphere("Ball", {0, 2.3f, 0}, 0.3f, 1.0f);
+        ball->gameObject().GetComponent<Collider>()->SetBounciness(c.ballBounce);
+        auto* v = ball->gameObject().AddComponent<VelocityProbe>();
+        engine->RunFrames(60);
+        float impact = 0, rebound = 0;
+        for (const Vector3& u : v->velocities)
+            impact = std::min(impact, u.y), rebound = std::max(rebound, u.y);
+        // Bullet adds a little push-out speed after a deep landing (a 12 cm step into the floor).
+        EXPECT_NEAR(rebound, -impact * c.reboundShare, 0.08f * -impact)
+            << c.ballBounce << "/" << c.floorBounce;
+    }
+    // A box sliding at 3 m/s: no friction on either side keeps it going, some friction stops it.
+    const float frictions[][2] = {{0, 0}, {0.6f, 0.6f}, {0, 1.2f}};
+    for (const auto& f : frictions) {
+        MakeEngine(0.02f);
+        MakeFloor()->GetComponent<Collider>()->SetFriction(f[1]);
+        Rigidbody* box = MakeBox("Box", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
+        box->gameObject().GetComponent<Collider>()->SetFriction(f[0]);
+        engine->RunFrames(5);
+        box->SetVelocity({3, 0, 0});
+        engine->RunFrames(50);
+        // μ = 0.6 stops it after v² / (2 μ g) = 0.76 m.
+        if (f[0] + f[1] == 0)
+            EXPECT_NEAR(box->Velocity().x, 3.0f, 0.01f);
+        else
+            EXPECT_NEAR(box->transform().Position().x, 9.0f / (2 * 0.6f * 9.81f), 0.1f)
+                << f[0] << "/" << f[1];
+    }
+}
+
 }  // namespace

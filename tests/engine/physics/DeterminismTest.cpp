@@ -17,12 +17,19 @@ protected:
         std::vector<Transform*> bodies;
         for (int i = 0; i < 40; ++i) {
             GameObject* go = GameObject::Create("B" + std::to_string(i));
-            go->transform().SetPosition({Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 6.0f), Random::Range(-2.0f, 2.0f)});
+            go->transform().SetPosition({Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 6.0f),
+                                         Random::Range(-2.0f, 2.0f)});
             go->transform().SetRotation(Random::Rotation());
             switch (i % 4) {
-                case 0: go->AddComponent<BoxCollider>()->SetSize({0.4f, 0.3f, 0.6f}); break;
-                case 1: go->AddComponent<SphereCollider>()->SetRadius(0.25f); break;
-                case 2: go->AddComponent<CapsuleCollider>()->SetRadius(0.15f); break;
+                case 0:
+                    go->AddComponent<BoxCollider>()->SetSize({0.4f, 0.3f, 0.6f});
+                    break;
+                case 1:
+                    go->AddComponent<SphereCollider>()->SetRadius(0.25f);
+                    break;
+                case 2:
+                    go->AddComponent<CapsuleCollider>()->SetRadius(0.15f);
+                    break;
                 default:
                     go->AddComponent<MeshCollider>()->SetVertices(
                         {{0, 0.3f, 0}, {0.3f, -0.2f, 0}, {-0.3f, -0.2f, 0.2f}, {0, -0.2f, -0.3f}});

@@ -6,14 +6,25 @@ namespace {
 class FilterTest : public PhysicsTest {};
 
 TEST_F(FilterTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
-    enum class Rule { None, IgnoreLayers, IgnoreOtherLayers, IgnorePair, IgnorePairThenRestore, ChangeLayerLater };
+    enum class Rule {
+        None,
+        IgnoreLayers,
+        IgnoreOtherLayers,
+        IgnorePair,
+        IgnorePairThenRestore,
+        ChangeLayerLater
+    };
     struct Case {
         Rule rule;
         bool lands;
     };
     const Case cases[] = {
-        {Rule::None, true},          {Rule::IgnoreLayers, false}, {Rule::IgnoreOtherLayers, true},
-        {Rule::IgnorePair, false},   {Rule::IgnorePairThenRestore, true}, {Rule::ChangeLayerLater, false},
+        {Rule::None, true},
+        {Rule::IgnoreLayers, false},
+        {Rule::IgnoreOtherLayers, true},
+        {Rule::IgnorePair, false},
+        {Rule::IgnorePairThenRestore, true},
+        {Rule::ChangeLayerLater, false},
     };
     for (const Case& c : cases) {
         MakeEngine(0.02f);
@@ -24,10 +35,17 @@ TEST_F(FilterTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
         auto* floorCol = floor->GetComponent<Collider>();
         auto* boxCol = box->gameObject().GetComponent<Collider>();
         switch (c.rule) {
-            case Rule::None: break;
-            case Rule::IgnoreLayers: Physics::IgnoreLayerCollision(8, 9); break;
-            case Rule::IgnoreOtherLayers: Physics::IgnoreLayerCollision(8, 10); break;
-            case Rule::IgnorePair: Physics::IgnoreCollision(*boxCol, *floorCol); break;
+            case Rule::None:
+                break;
+            case Rule::IgnoreLayers:
+                Physics::IgnoreLayerCollision(8, 9);
+                break;
+            case Rule::IgnoreOtherLayers:
+                Physics::IgnoreLayerCollision(8, 10);
+                break;
+            case Rule::IgnorePair:
+                Physics::IgnoreCollision(*boxCol, *floorCol);
+                break;
             case Rule::IgnorePairThenRestore:
                 Physics::IgnoreCollision(*floorCol, *boxCol);
                 Physics::IgnoreCollision(*boxCol, *floorCol, false);
@@ -40,8 +58,10 @@ TEST_F(FilterTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
         }
         engine->RunFrames(60);
         float y = box->transform().Position().y;
-        if (c.lands) EXPECT_NEAR(y, 0.5f, 0.02f) << static_cast<int>(c.rule);
-        else EXPECT_LT(y, -1.0f) << static_cast<int>(c.rule);
+        if (c.lands)
+            EXPECT_NEAR(y, 0.5f, 0.02f) << static_cast<int>(c.rule);
+        else
+            EXPECT_LT(y, -1.0f) << static_cast<int>(c.rule);
         EXPECT_EQ(Physics::GetIgnoreLayerCollision(8, 9), c.rule == Rule::IgnoreLayers);
     }
 }

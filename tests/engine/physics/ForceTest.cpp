@@ -45,17 +45,23 @@ TEST_F(ForceTest, ExplosionFallsOffLinearlyToNothingAtTheRadius) {
         float share;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 1.0f}, {{radius / 2, 0, 0}, 0.5f}, {{0, 0, -radius / 2}, 0.5f},
-        {{radius * 0.75f, 0, 0}, 0.25f}, {{radius * 1.5f, 0, 0}, 0.0f}, {{radius, 0, 0}, 0.0f},
+        {{0, 0, 0}, 1.0f},
+        {{radius / 2, 0, 0}, 0.5f},
+        {{0, 0, -radius / 2}, 0.5f},
+        {{radius * 0.75f, 0, 0}, 0.25f},
+        {{radius * 1.5f, 0, 0}, 0.0f},
+        {{radius, 0, 0}, 0.0f},
     };
     for (const Case& c : cases) {
         Rigidbody* rb = FreeBall(centre + c.offset);
         engine->Tick();
         rb->AddExplosionForce(force, centre, radius, 0.0f, ForceMode::Impulse);
         Vector3 v = rb->Velocity();
-        EXPECT_NEAR(v.Magnitude(), force * c.share / 2.0f, 1e-4f) << c.offset.x << "," << c.offset.z;
+        EXPECT_NEAR(v.Magnitude(), force * c.share / 2.0f, 1e-4f)
+            << c.offset.x << "," << c.offset.z;
         if (c.share > 0 && c.offset.SqrMagnitude() > 0) {
-            EXPECT_NEAR(Vector3::Distance(v.Normalized(), c.offset.Normalized()), 0, 1e-4f) << "pushed away from the centre";
+            EXPECT_NEAR(Vector3::Distance(v.Normalized(), c.offset.Normalized()), 0, 1e-4f)
+                << "pushed away from the centre";
         }
         if (c.offset.SqrMagnitude() == 0) {
             EXPECT_GT(v.y, 0) << "a body at the centre goes straight up";
@@ -69,7 +75,8 @@ TEST_F(ForceTest, UpwardsModifierLowersTheCentreForTheDirectionOnly) {
     engine->Tick();
     rb->AddExplosionForce(10.0f, {0, 10, 0}, 4.0f, 2.0f, ForceMode::Impulse);
     Vector3 v = rb->Velocity();
-    EXPECT_NEAR(v.Magnitude(), 10.0f * 0.5f / 2.0f, 1e-4f) << "fall-off measured from the real centre";
+    EXPECT_NEAR(v.Magnitude(), 10.0f * 0.5f / 2.0f, 1e-4f)
+        << "fall-off measured from the real centre";
     EXPECT_NEAR(v.x, v.y, 1e-4f) << "direction from the centre lowered by 2 m: 45 degrees up";
     // As a force (the game's blasts) the push acts over the next step.
     Rigidbody* other = FreeBall({-2, 10, 0});
@@ -78,6 +85,37 @@ TEST_F(ForceTest, UpwardsModifierLowersTheCentreForTheDirectionOnly) {
     EXPECT_FLOAT_EQ(other->Velocity().x, 0.0f);
     engine->Tick();
     EXPECT_NEAR(other->Velocity().x, -10.0f * 0.5f / 2.0f * 0.02f, 1e-5f);
+}
+
+TEST_F(ForceTest, FrozenAxesAndCentreOfMassShapeTheResponse) {
+    Rigidbody* rail = FreeBall({0, 5, 0});
+    rail->SetConstraints(RigidbodyConstraints::FreezePositionX |
+                         RigidbodyConstraints::FreezeRotation);
+    rail->AddForce({4, 4, 0}, ForceMode::VelocityChange);
+    rail->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
+    engine->Tick();
+    EXPECT_FLOAT_EQ(rail->Velocity().x, 0.0f);
+    EXPECT_NEAR(rail->Velocity().y, 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(rail->AngularVelocity().Magnitude(), 0.0f);
+
+    Rigidbody* spinner = FreeBall({5, 5, 0});
+    spinner->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
+    engine->Tick();
+    EXPECT_NEAR(spinner->AngularVelocity().y, 90.0f, 1e-3f) << "degrees per second";
+    engine->RunSeconds(1.0f);
+    EXPECT_NEAR(spinner->transform().EulerAngles().y, 51 * 90.0f * 0.02f, 0.1f)
+        << "51 steps at 90°/s, no drag";
+
+    // A push at the centre of mass moves without turning; the centre can be moved off the origin.
+    Rigidbody* offset = FreeBall({10, 5, 0});
+    offset->SetCenterOfMass({0, 0.2f, 0});
+    EXPECT_NEAR(offset->WorldCenterOfMass().y, 5.2f, 1e-5f);
+    offset->AddForceAtPosition({0, 0, 1}, {10, 5.2f, 0}, ForceMode::Impulse);
+    engine->Tick();
+    EXPECT_NEAR(offset->AngularVelocity().Magnitude(), 0.0f, 1e-4f);
+    offset->AddForceAtPosition({0, 0, 1}, {10, 5.0f, 0}, ForceMode::Impulse);
+    engine->Tick();
+    EXPECT_GT(offset->AngularVelocity().Magnitude(), 1.0f) << "below the centre it turns";
 }
 
 TEST_F(ForceTest, SleepingBodiesWakeWhenPushed) {

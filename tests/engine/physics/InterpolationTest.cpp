@@ -27,7 +27,8 @@ TEST_F(InterpolationTest, DrawnPoseBlendsTheLastTwoStepsAndGameCodeSeesTheSimula
     for (int frame = 0; frame < 4; ++frame) {
         engine->Tick();
         float sim = ball->SimulatedPosition().x;
-        EXPECT_FLOAT_EQ(ball->transform().Position().x, sim) << "outside drawing the transform holds the simulated pose";
+        EXPECT_FLOAT_EQ(ball->transform().Position().x, sim)
+            << "outside drawing the transform holds the simulated pose";
         // A frame that ran a step draws the previous step's pose; the next one draws halfway.
         bool stepped = frame % 2 == 1;
         float expected = stepped ? sim - 0.2f : sim - 0.1f;
@@ -65,7 +66,8 @@ TEST_F(InterpolationTest, KinematicBodyFollowsItsTransformAndPushes) {
         platform->transform().Translate({0, 0.02f, 0});
         engine->Tick();
     }
-    EXPECT_NEAR(platform->transform().Position().y, 1.0f, 1e-4f) << "nothing but its transform moves it";
+    EXPECT_NEAR(platform->transform().Position().y, 1.0f, 1e-4f)
+        << "nothing but its transform moves it";
     EXPECT_NEAR(box->transform().Position().y, 1.5f, 0.05f) << "the box rode up on it";
     platform->SetIsKinematic(false);
     engine->RunFrames(50);

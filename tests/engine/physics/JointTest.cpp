@@ -44,7 +44,8 @@ TEST_F(JointTest, JoinedBodiesHoldTogetherAndDoNotCollide) {
     auto* joint = b->gameObject().AddComponent<FixedJoint>();
     joint->SetConnectedBody(a);
     engine->RunFrames(100);
-    EXPECT_NEAR(Vector3::Distance(a->transform().Position(), b->transform().Position()), 0.6f, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(a->transform().Position(), b->transform().Position()), 0.6f,
+                0.01f);
     ASSERT_EQ(probe->entries.size(), 1u);
     EXPECT_EQ(probe->entries[0].collision.gameObject->Name(), "Floor");
     EXPECT_TRUE(joint->IsActive());
@@ -64,7 +65,8 @@ TEST_F(JointTest, JoinedBodiesHoldTogetherAndDoNotCollide) {
     Vector3 top = lower->transform().TransformPoint({0, 0.5f, 0});
     Vector3 bottom = upper->transform().TransformPoint({0, -0.5f, 0});
     EXPECT_LT(Vector3::Distance(top, bottom), 0.05f);
-    EXPECT_LE(Vector3::Angle(upper->transform().Up(), lower->transform().Up()), 60.0f) << "within the swing cone";
+    EXPECT_LE(Vector3::Angle(upper->transform().Up(), lower->transform().Up()), 60.0f)
+        << "within the swing cone";
 
     // Destroying the connected body leaves the joint tied to the world (no dangling body).
     Object::Destroy(&upper->gameObject());

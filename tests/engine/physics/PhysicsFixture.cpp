@@ -31,7 +31,8 @@ GameObject* PhysicsTest::MakeFloor(float top, const std::string& name) {
     return floor;
 }
 
-Rigidbody* PhysicsTest::MakeBox(const std::string& name, const Vector3& position, const Vector3& size, float mass) {
+Rigidbody* PhysicsTest::MakeBox(const std::string& name, const Vector3& position,
+                                const Vector3& size, float mass) {
     GameObject* go = GameObject::Create(name);
     go->transform().SetPosition(position);
     go->AddComponent<BoxCollider>()->SetSize(size);
@@ -40,7 +41,8 @@ Rigidbody* PhysicsTest::MakeBox(const std::string& name, const Vector3& position
     return rb;
 }
 
-Rigidbody* PhysicsTest::MakeSphere(const std::string& name, const Vector3& position, float radius, float mass) {
+Rigidbody* PhysicsTest::MakeSphere(const std::string& name, const Vector3& position, float radius,
+                                   float mass) {
     GameObject* go = GameObject::Create(name);
     go->transform().SetPosition(position);
     go->AddComponent<SphereCollider>()->SetRadius(radius);

@@ -56,9 +56,11 @@ protected:
     // A static box 40 × 1 × 40 m whose top face is at height top.
     GameObject* MakeFloor(float top = 0.0f, const std::string& name = "Floor");
     // A box body of the given size and mass.
-    Rigidbody* MakeBox(const std::string& name, const Vector3& position, const Vector3& size, float mass);
+    Rigidbody* MakeBox(const std::string& name, const Vector3& position, const Vector3& size,
+                       float mass);
     // A sphere body.
-    Rigidbody* MakeSphere(const std::string& name, const Vector3& position, float radius, float mass);
+    Rigidbody* MakeSphere(const std::string& name, const Vector3& position, float radius,
+                          float mass);
 
     std::unique_ptr<Engine> engine;
 };

@@ -20,7 +20,8 @@ TEST_F(QueryTest, TriggerIsNotSolidButOverlapFindsIt) {
     ASSERT_EQ(found.size(), 1u) << "triggers are found by overlaps (the floor is out of reach)";
     EXPECT_EQ(found[0], zoneBox);
     engine->RunFrames(100);
-    EXPECT_NEAR(ball->transform().Position().y, 0.25f, 0.02f) << "the ball fell through the trigger to the floor";
+    EXPECT_NEAR(ball->transform().Position().y, 0.25f, 0.02f)
+        << "the ball fell through the trigger to the floor";
     EXPECT_TRUE(zoneProbe->entries.empty()) << "a trigger gets no contact callbacks";
     ASSERT_EQ(ballProbe->entries.size(), 1u);
     EXPECT_EQ(ballProbe->entries[0].collision.gameObject->Name(), "Floor");
@@ -29,7 +30,8 @@ TEST_F(QueryTest, TriggerIsNotSolidButOverlapFindsIt) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 10, Physics::AllLayers, hit));
     EXPECT_EQ(hit.collider, zoneBox) << "rays hit triggers by default";
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 10, Physics::AllLayers, hit, false));
-    EXPECT_EQ(hit.collider, ball->gameObject().GetComponent<SphereCollider>()) << "unless told not to";
+    EXPECT_EQ(hit.collider, ball->gameObject().GetComponent<SphereCollider>())
+        << "unless told not to";
 }
 
 TEST_F(QueryTest, RaycastHitsTheNearestColliderOnTheMaskedLayers) {
@@ -58,7 +60,11 @@ TEST_F(QueryTest, RaycastHitsTheNearestColliderOnTheMaskedLayers) {
     const Case cases[] = {
         {Physics::AllLayers, 100, "Near", 4.5f, {0, 0, -1}},
         {~(1u << 3), 100, "Middle", 9.0f, {0, 0, -1}},
-        {1u << 5, 100, "Far", 19.0f + (1.0f - std::sqrt(1.0f - 0.25f)), {0, 0.5f, -std::sqrt(0.75f)}},
+        {1u << 5,
+         100,
+         "Far",
+         19.0f + (1.0f - std::sqrt(1.0f - 0.25f)),
+         {0, 0.5f, -std::sqrt(0.75f)}},
         {1u << 5, 18, nullptr, 0, {}},
         {1u << 7, 100, nullptr, 0, {}},
     };
@@ -102,6 +108,31 @@ TEST_F(QueryTest, OverlapSphereListsEveryTouchedColliderOnceInCreationOrder) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 0}, 1.2f, 1u << 6).size(), 1u);
     EXPECT_EQ(Physics::OverlapSphere({0, 3, 0}, 1.0f).size(), 0u);
     (void)far;
+}
+
+TEST_F(QueryTest, SphereCastMeetsWhatTheSweptSphereTouchesFirst) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({0, 0, 10});
+    wall->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+    GameObject* post = GameObject::Create("Post");
+    post->transform().SetPosition({0.8f, 0, 5});
+    post->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), 20, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Wall") << "a thin ray misses the post";
+    ASSERT_TRUE(
+        Physics::SphereCast({0, 0, 0}, 0.7f, Vector3::Forward(), 20, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Post") << "a fat sphere clips it";
+    EXPECT_LT(hit.distance, 5.0f);
+    EXPECT_NEAR(Vector3::Distance(hit.point, {0.8f, 0, 5}), 0.2f, 0.01f)
+        << "the point is on the post's surface";
+    ASSERT_TRUE(
+        Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::Forward(), 20, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Wall");
+    EXPECT_NEAR(hit.distance, 9.0f, 0.01f) << "stops half a metre before the wall face";
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 10}, Vector3::Forward(), 20, Physics::AllLayers, hit))
+        << "a ray starting inside a collider does not hit it";
 }
 
 }  // namespace

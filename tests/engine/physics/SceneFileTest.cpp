@@ -54,7 +54,8 @@ TEST_F(SceneFileTest, PhysicsComponentsLoadSaveAndCloneWithTheirFields) {
 
     engine->RunFrames(60);
     EXPECT_TRUE(log.Contains("skipped 1 bad triangle")) << "the out-of-range index is reported";
-    EXPECT_NEAR(prop->transform().Position().y, 0.0f, 0.05f) << "the box (centred 0.25 up) rests on the mesh floor";
+    EXPECT_NEAR(prop->transform().Position().y, 0.0f, 0.05f)
+        << "the box (centred 0.25 up) rests on the mesh floor";
     EXPECT_TRUE(hinge->IsActive());
     EXPECT_NEAR(hinge->Angle(), -10.0f, 2.0f) << "the door hangs against its lower limit";
 

@@ -1,0 +1,386 @@
+#include "content/src/levels/LevelLayouts.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/src/rooms/RoomStyle.h"
+
+namespace {
+
+using Kinds = std::vector<std::string>;
+constexpr BreakableTypes kFurniture = BreakableTypes::Furniture;
+constexpr BreakableTypes kSmall = BreakableTypes::SmallObject;
+constexpr BreakableTypes kOutside = BreakableTypes::Outside;
+constexpr BreakableTypes kRoom = BreakableTypes::Room;
+
+// A table (important) with two chairs behind it and two in front (the two behind important),
+// in its own furniture group, and a row of things on the table in a small-object group.
+int DiningSet(LevelPlan& p, const std::string& name, float x, float z, const Kinds& onTable, bool chairsInFront = true) {
+    p.Group(name, kFurniture);
+    int table = p.Floor("Table", x, z, 0.0f, true);
+    p.Floor("Chair", x - 0.35f, z + 0.75f, 0.0f, true);
+    p.Floor("Chair", x + 0.35f, z + 0.75f, 0.0f, true);
+    if (chairsInFront) {
+        p.Floor("Chair", x - 0.35f, z - 0.75f, 180.0f);
+        p.Floor("Chair", x + 0.35f, z - 0.75f, 180.0f);
+    }
+    p.Group(name + "Table", kSmall);
+    p.Row(table, onTable);
+    return table;
+}
+
+// Crates stacked on the floor (each a little turned), something on top of the stack.
+void CrateStack(LevelPlan& p, float x, float z, int count, float yaw, const std::string& onTop) {
+    int crate = p.Floor("Crate", x, z, yaw);
+    for (int i = 1; i < count; ++i) crate = p.On(crate, "Crate", 0.0f, 0.0f, (i % 2 == 0 ? 1.0f : -1.0f) * 4.0f);
+    if (!onTop.empty()) p.On(crate, onTop, 0.0f, 0.0f, 20.0f);
+}
+
+// Three bottles standing close together.
+void Bottles(LevelPlan& p, float x, float z) {
+    p.Floor("Bottle", x, z);
+    p.Floor("Bottle", x + 0.15f, z);
+    p.Floor("Bottle", x + 0.075f, z + 0.15f);
+}
+
+LevelPlan LivingRoom1() {
+    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 70.0f);
+    p.Group("Media", kFurniture);
+    int cabinet = p.Floor("Cabinet", -1.0f, 6.7f, 0.0f, true);
+    p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
+    int shelf = p.Floor("Bookshelf", -2.7f, 6.8f, 0.0f, true);
+    p.Floor("Lamp", 2.55f, 6.55f);
+    p.Group("Shelf", kSmall);
+    p.Row(shelf, {"Vase", "Clock"});
+    p.On(cabinet, "Bottle", -0.615f, 0.0f);
+    p.On(cabinet, "Bottle", 0.615f, 0.0f);
+    p.Floor("Plant", 0.25f, 6.75f);
+    p.Group("Lounge", kFurniture);
+    int sofa = p.Floor("Sofa", 0.95f, 5.0f, 0.0f, true);
+    int coffee = p.Floor("CoffeeTable", 0.95f, 3.85f, 0.0f, true);
+    p.Floor("Armchair", -1.55f, 4.55f, -25.0f);
+    p.Floor("Armchair", 2.45f, 3.85f, 40.0f);
+    p.Group("Cushions", kSmall);
+    p.Row(coffee, {"Cup", "Vase", "PlateStack"});
+    p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
+    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.Floor("Bin", 2.25f, 5.2f);
+    DiningSet(p, "Dining", 1.85f, 2.2f, {"Bottle", "PlateStack", "Cup", "Vase", "Bottle"}, false);
+    p.Group("Clutter", kRoom);
+    CrateStack(p, -1.25f, 3.0f, 2, 10.0f, "Vase");
+    p.Floor("Barrel", -0.35f, 2.6f, 0.0f, true);
+    Bottles(p, -2.35f, 3.3f);
+    p.Floor("Bin", -2.85f, 4.1f);
+    int stool = p.Floor("Stool", 0.45f, 2.85f);
+    p.On(stool, "PlateStack", 0.0f, 0.0f);
+    int stool2 = p.Floor("Stool", -0.55f, 3.55f);
+    p.On(stool2, "Cup", 0.0f, 0.0f, 60.0f);
+    p.Floor("Plant", -2.85f, 5.5f);
+    CrateStack(p, -2.45f, 2.25f, 2, -12.0f, "");
+    return p;
+}
+
+LevelPlan LivingRoom2() {
+    LevelPlan p("LivingRoom_2", RoomStyle::LivingRoom(), LevelKind::Long, 75.0f);
+    p.Group("Sofas", kFurniture);
+    int left = p.Floor("Sofa", -2.75f, 4.6f, -90.0f, true);
+    int right = p.Floor("Sofa", 2.75f, 4.6f, 90.0f, true);
+    int coffee = p.Floor("CoffeeTable", 0.0f, 4.6f, 90.0f, true);
+    p.Group("Snacks", kSmall);
+    p.On(left, "Cup", 0.3f, 0.05f, 20.0f);
+    p.On(right, "Cup", -0.4f, 0.05f, -40.0f);
+    p.Row(coffee, {"Vase", "Cup", "PlateStack"});
+    p.Group("Back Wall", kFurniture);
+    int wardrobe = p.Floor("Wardrobe", -2.6f, 6.65f, 0.0f, true);
+    p.On(wardrobe, "Crate", 0.0f, 0.0f);
+    int cabinet = p.Floor("Cabinet", -0.6f, 6.72f, 0.0f, true);
+    p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
+    p.On(cabinet, "Bottle", -0.615f, 0.0f);
+    p.On(cabinet, "Bottle", 0.615f, 0.0f);
+    int shelf = p.Floor("Bookshelf", 2.7f, 6.8f, 0.0f);
+    p.Row(shelf, {"Clock", "Vase"});
+    p.Floor("Plant", 1.2f, 6.7f);
+    p.Floor("Lamp", -1.65f, 6.55f);
+    DiningSet(p, "Dining", 0.0f, 2.6f, {"Bottle", "Cup", "PlateStack", "Vase"}, false);
+    p.Group("Clutter", kRoom);
+    int barrel = p.Floor("Barrel", -1.9f, 2.3f);
+    p.On(barrel, "Bottle", 0.0f, 0.0f);
+    p.Floor("Barrel", -1.4f, 1.9f, 30.0f);
+    CrateStack(p, 2.1f, 2.4f, 2, 8.0f, "Plant");
+    Bottles(p, 1.3f, 1.8f);
+    p.Floor("Bin", -2.9f, 2.7f);
+    int s1 = p.Floor("Stool", -0.95f, 3.75f);
+    p.On(s1, "PlateStack", 0.0f, 0.0f);
+    int s2 = p.Floor("Stool", 0.95f, 3.75f);
+    p.On(s2, "Vase", 0.0f, 0.0f);
+    return p;
+}
+
+LevelPlan Kitchen1() {
+    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 70.0f);
+    p.Group("Counter", kFurniture);
+    int fridge = p.Floor("Fridge", -2.55f, 6.22f, 0.0f, true);
+    int leftCounter = p.Floor("Cabinet", -1.35f, 6.33f, 0.0f, true);
+    int rightCounter = p.Floor("Cabinet", 1.35f, 6.33f);
+    p.Floor("Bin", 0.0f, 6.4f);
+    p.Group("Appliances", kSmall);
+    p.On(leftCounter, "Microwave", -0.35f, 0.0f, 0.0f, true);
+    p.On(leftCounter, "PlateStack", 0.38f, 0.0f);
+    p.Row(rightCounter, {"Bottle", "Bottle", "Cup", "Vase", "Cup"});
+    p.On(fridge, "Plant", 0.0f, 0.0f);
+    DiningSet(p, "Breakfast", 0.0f, 3.6f, {"PlateStack", "Cup", "Bottle", "Cup", "Vase"});
+    p.Group("Pantry", kSmall);
+    CrateStack(p, 2.5f, 3.2f, 2, 6.0f, "Bottle");
+    int barrel = p.Floor("Barrel", 2.55f, 4.2f, 0.0f, true);
+    p.On(barrel, "Bottle", 0.0f, 0.0f);
+    p.Floor("Barrel", 2.55f, 4.8f);
+    Bottles(p, 1.55f, 2.35f);
+    p.Group("Side Counter", kFurniture);
+    int side = p.Floor("Cabinet", -2.74f, 3.6f, -90.0f, true);
+    p.Row(side, {"Cup", "PlateStack", "Bottle", "Bottle"});
+    p.Group("Stools", kSmall);
+    int s1 = p.Floor("Stool", -1.55f, 2.4f);
+    p.On(s1, "Cup", 0.0f, 0.0f, 90.0f);
+    int s2 = p.Floor("Stool", 1.25f, 5.0f);
+    p.On(s2, "Vase", 0.0f, 0.0f);
+    p.Floor("Bin", -2.6f, 5.05f);
+    p.Floor("Plant", 2.6f, 6.3f);
+    return p;
+}
+
+LevelPlan Kitchen2() {
+    LevelPlan p("Kitchen_2", RoomStyle::Kitchen(), LevelKind::Long, 75.0f);
+    p.Group("Feast", kFurniture);
+    int t1 = p.Floor("Table", -0.66f, 3.9f, 0.0f, true);
+    int t2 = p.Floor("Table", 0.66f, 3.9f, 0.0f, true);
+    p.Floor("Chair", -0.95f, 4.65f, 0.0f, true);
+    p.Floor("Chair", -0.35f, 4.65f);
+    p.Floor("Chair", 0.35f, 4.65f);
+    p.Floor("Chair", 0.95f, 4.65f, 0.0f, true);
+    p.Group("Dishes", kSmall);
+    p.Row(t1, {"PlateStack", "Bottle", "Cup", "Vase"});
+    p.Row(t2, {"Cup", "PlateStack", "Bottle", "Bottle", "Cup"});
+    p.Group("Counter", kFurniture);
+    int fridge = p.Floor("Fridge", 2.55f, 6.22f, 0.0f, true);
+    p.On(fridge, "Crate", 0.0f, 0.0f);
+    int c1 = p.Floor("Cabinet", -1.35f, 6.33f, 0.0f, true);
+    int c2 = p.Floor("Cabinet", 1.2f, 6.33f);
+    p.Floor("Bin", -0.1f, 6.4f);
+    p.Group("Counter Top", kSmall);
+    p.Row(c1, {"Bottle", "Vase", "PlateStack", "Cup"});
+    p.On(c2, "Microwave", -0.3f, 0.0f, 0.0f, true);
+    p.On(c2, "Cup", 0.4f, 0.0f, 200.0f);
+    p.Group("Side Counters", kFurniture);
+    int s1 = p.Floor("Cabinet", -2.74f, 3.0f, -90.0f, true);
+    int s2 = p.Floor("Cabinet", -2.74f, 4.5f, -90.0f);
+    p.Row(s1, {"Cup", "Bottle", "PlateStack", "Bottle"});
+    p.Row(s2, {"Vase", "Cup", "Cup", "Bottle"});
+    p.Group("Pantry", kSmall);
+    p.Floor("Barrel", 2.55f, 3.4f, 0.0f, true);
+    p.Floor("Barrel", 2.55f, 4.0f);
+    CrateStack(p, 2.5f, 4.9f, 2, 4.0f, "Plant");
+    int st1 = p.Floor("Stool", -1.3f, 2.4f);
+    p.On(st1, "Cup", 0.0f, 0.0f, 45.0f);
+    int st2 = p.Floor("Stool", 1.4f, 2.5f);
+    p.On(st2, "Bottle", 0.0f, 0.0f);
+    p.Floor("Bin", -0.2f, 2.2f);
+    return p;
+}
+
+// A desk with its chair pulled up in front and things on the desk.
+void Workstation(LevelPlan& p, const std::string& name, float x, float z, float yaw, const Kinds& onDesk,
+                 bool important) {
+    p.Group(name, kFurniture);
+    int desk = p.Floor("Desk", x, z, yaw, important);
+    // The chair stands 0.75 m in front of the desk, facing it.
+    float rad = yaw * 3.14159265f / 180.0f;
+    p.Floor("OfficeChair", x - std::sin(rad) * 0.75f, z - std::cos(rad) * 0.75f, yaw + 180.0f, important);
+    p.Group(name + " Desk", kSmall);
+    p.Row(desk, onDesk);
+}
+
+LevelPlan Office1() {
+    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 70.0f);
+    Workstation(p, "Desk A", -1.6f, 6.3f, 0.0f, {"Clock", "Monitor", "Cup"}, true);
+    Workstation(p, "Desk B", 1.6f, 6.3f, 0.0f, {"Cup", "Monitor", "Bottle"}, true);
+    Workstation(p, "Desk C", -1.6f, 4.1f, 0.0f, {"Bottle", "Monitor", "Cup"}, false);
+    Workstation(p, "Desk D", 1.6f, 4.1f, 0.0f, {"Cup", "Monitor", "Clock"}, false);
+    p.Group("Storage", kFurniture);
+    int shelf = p.Floor("Bookshelf", -3.33f, 6.4f, -90.0f, true);
+    p.Row(shelf, {"Vase", "Clock"});
+    int cabinet = p.Floor("Cabinet", 3.24f, 5.6f, 90.0f, true);
+    p.Row(cabinet, {"Bottle", "Bottle", "Cup", "Plant"});
+    p.Group("Plants", kRoom);
+    p.Floor("Plant", -3.1f, 2.3f);
+    p.Floor("Plant", 3.1f, 2.7f);
+    p.Floor("Plant", 0.0f, 6.95f);
+    p.Floor("Bin", -0.6f, 6.5f);
+    p.Floor("Bin", 0.6f, 4.3f);
+    p.Floor("Lamp", -3.1f, 5.0f);
+    p.Group("Moving Boxes", kSmall);
+    CrateStack(p, -2.5f, 2.6f, 2, 6.0f, "Plant");
+    p.Floor("Crate", 2.45f, 3.1f, -15.0f);
+    p.Floor("OfficeChair", 0.2f, 2.5f, 200.0f);
+    Bottles(p, -1.0f, 2.3f);
+    p.Floor("Bin", 1.4f, 2.4f);
+    return p;
+}
+
+LevelPlan Office2() {
+    LevelPlan p("Office_2", RoomStyle::Office(), LevelKind::Long, 80.0f);
+    p.Group("Meeting", kFurniture);
+    int t1 = p.Floor("Table", -0.66f, 4.3f, 0.0f, true);
+    int t2 = p.Floor("Table", 0.66f, 4.3f, 0.0f, true);
+    p.Floor("OfficeChair", -0.9f, 5.05f, 0.0f, true);
+    p.Floor("OfficeChair", 0.0f, 5.05f);
+    p.Floor("OfficeChair", 0.9f, 5.05f);
+    p.Group("Meeting Table", kSmall);
+    p.Row(t1, {"Monitor", "Cup", "Bottle"});
+    p.Row(t2, {"Cup", "PlateStack", "Plant"});
+    Workstation(p, "Wall Desk A", -3.13f, 3.2f, -90.0f, {"Monitor", "Cup"}, true);
+    Workstation(p, "Wall Desk B", -3.13f, 4.8f, -90.0f, {"Cup", "Monitor"}, false);
+    p.Group("Shelves", kFurniture);
+    int b1 = p.Floor("Bookshelf", 3.33f, 3.2f, 90.0f, true);
+    int b2 = p.Floor("Bookshelf", 3.33f, 4.2f, 90.0f);
+    p.Row(b1, {"Vase", "Bottle"});
+    p.Row(b2, {"Clock", "Bottle"});
+    p.Group("Kitchenette", kFurniture);
+    int counter = p.Floor("Cabinet", 0.0f, 7.12f, 0.0f, true);
+    p.Row(counter, {"Microwave", "Cup", "Cup", "Clock"});
+    int fridge = p.Floor("Fridge", 2.9f, 6.95f);
+    p.On(fridge, "Plant", 0.0f, 0.0f);
+    p.Group("Decor", kRoom);
+    p.Floor("Plant", -1.3f, 7.1f);
+    p.Floor("Plant", 1.3f, 7.1f);
+    p.Floor("Lamp", -2.9f, 6.9f);
+    CrateStack(p, -1.8f, 2.4f, 2, 8.0f, "Bottle");
+    p.Floor("Crate", -1.15f, 2.0f, 20.0f);
+    p.Floor("OfficeChair", 1.5f, 2.6f, 150.0f);
+    p.Floor("Bin", 0.6f, 2.3f);
+    Bottles(p, 2.2f, 3.3f);
+    return p;
+}
+
+LevelPlan ShortLivingRoom() {
+    LevelPlan p("Short_LivingRoom", RoomStyle::LivingRoom(), LevelKind::Short, 65.0f);
+    p.Group("Lounge", kFurniture);
+    p.Floor("Sofa", 0.0f, 6.3f, 0.0f, true);
+    int coffee = p.Floor("CoffeeTable", 0.0f, 4.9f, 0.0f, true);
+    int cabinet = p.Floor("Cabinet", -2.2f, 6.7f);
+    p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
+    p.Floor("Armchair", -1.9f, 4.8f, -30.0f);
+    int shelf = p.Floor("Bookshelf", 2.7f, 6.8f);
+    p.Group("Things", kSmall);
+    p.Row(coffee, {"Cup", "Vase", "PlateStack"});
+    p.Row(shelf, {"Vase", "Clock"});
+    p.Floor("Plant", 1.5f, 6.7f);
+    p.Floor("Lamp", -2.9f, 5.6f);
+    int stool = p.Floor("Stool", 1.6f, 4.2f);
+    p.On(stool, "Cup", 0.0f, 0.0f);
+    CrateStack(p, -1.0f, 3.0f, 2, 10.0f, "Vase");
+    int barrel = p.Floor("Barrel", 0.8f, 3.2f, 0.0f, true);
+    p.On(barrel, "Bottle", 0.0f, 0.0f);
+    Bottles(p, -2.5f, 3.5f);
+    p.Floor("Bin", 2.5f, 3.0f);
+    return p;
+}
+
+LevelPlan ShortKitchen() {
+    LevelPlan p("Short_Kitchen", RoomStyle::Kitchen(), LevelKind::Short, 65.0f);
+    DiningSet(p, "Dining", 0.0f, 3.8f, {"Cup", "PlateStack", "Bottle", "Vase"});
+    p.Group("Counter", kFurniture);
+    int fridge = p.Floor("Fridge", -2.55f, 6.22f, 0.0f, true);
+    int counter = p.Floor("Cabinet", 1.35f, 6.33f);
+    p.Group("Things", kSmall);
+    p.On(fridge, "Plant", 0.0f, 0.0f);
+    p.Row(counter, {"Microwave", "Cup", "Bottle"});
+    int barrel = p.Floor("Barrel", 2.5f, 3.5f);
+    p.On(barrel, "Bottle", 0.0f, 0.0f);
+    int crate = p.Floor("Crate", 2.5f, 4.3f, 8.0f);
+    p.On(crate, "Cup", 0.0f, 0.0f);
+    int stool = p.Floor("Stool", -1.6f, 2.6f);
+    p.On(stool, "Cup", 0.0f, 0.0f, 130.0f);
+    p.Floor("Bin", -2.6f, 4.6f);
+    Bottles(p, -2.4f, 3.0f);
+    return p;
+}
+
+LevelPlan BonusGarden() {
+    LevelPlan p("Bonus_Garden", RoomStyle::Garden(), LevelKind::Bonus, 60.0f);
+    p.Group("Party Table", kOutside);
+    int t1 = p.Floor("Table", -0.66f, 4.4f, 0.0f, true);
+    int t2 = p.Floor("Table", 0.66f, 4.4f, 0.0f, true);
+    for (float x : {-0.95f, -0.35f, 0.35f, 0.95f}) p.Floor("Chair", x, 5.15f);
+    p.Group("Party Food", kSmall);
+    p.Row(t1, {"Bottle", "Cup", "Vase", "PlateStack", "Bottle"});
+    p.Row(t2, {"Cup", "Bottle", "PlateStack", "Cup", "Bottle", "Bottle"});
+    p.Group("Side Tables", kOutside);
+    int left = p.Floor("Table", -2.6f, 5.6f, 90.0f, true);
+    int right = p.Floor("Table", 2.6f, 5.6f, 90.0f, true);
+    p.Row(left, {"Vase", "Bottle", "Cup", "PlateStack", "Bottle"});
+    p.Row(right, {"Cup", "Vase", "Bottle", "Plant"});
+    p.Group("Planters", kOutside);
+    int b1 = p.Floor("Barrel", -2.9f, 3.3f);
+    p.On(b1, "Plant", 0.0f, 0.0f);
+    int b2 = p.Floor("Barrel", 2.9f, 3.3f);
+    p.On(b2, "Plant", 0.0f, 0.0f);
+    p.Floor("Lamp", -3.4f, 6.6f);
+    p.Floor("Lamp", 3.4f, 6.6f);
+    p.Floor("Bin", -1.4f, 6.6f);
+    p.Floor("Bin", 1.4f, 6.6f);
+    p.Group("Crates", kSmall);
+    CrateStack(p, -2.2f, 2.3f, 2, 6.0f, "Vase");
+    CrateStack(p, 2.2f, 2.4f, 2, -6.0f, "Bottle");
+    p.Group("Stools", kSmall);
+    int s1 = p.Floor("Stool", -0.9f, 2.9f);
+    p.On(s1, "Vase", 0.0f, 0.0f);
+    int s2 = p.Floor("Stool", 0.0f, 3.1f);
+    p.On(s2, "PlateStack", 0.0f, 0.0f);
+    int s3 = p.Floor("Stool", 0.9f, 2.9f);
+    p.On(s3, "Cup", 0.0f, 0.0f, 70.0f);
+    Bottles(p, -1.3f, 2.1f);
+    Bottles(p, 1.05f, 2.0f);
+    return p;
+}
+
+LevelPlan BonusChinaShop() {
+    LevelPlan p("Bonus_ChinaShop", RoomStyle::LivingRoom(), LevelKind::Bonus, 60.0f);
+    p.Group("Counters", kFurniture);
+    std::vector<int> counters;
+    for (float x : {-2.25f, -0.75f, 0.75f, 2.25f}) counters.push_back(p.Floor("Cabinet", x, 6.72f, 0.0f, true));
+    p.Group("China", kSmall);
+    p.Row(counters[0], {"Vase", "PlateStack", "Vase", "Cup"});
+    p.Row(counters[1], {"Cup", "Vase", "Vase", "Bottle"});
+    p.Row(counters[2], {"Vase", "Clock", "PlateStack"});
+    p.Row(counters[3], {"Bottle", "Vase", "Cup", "Vase"});
+    p.Group("Tables", kFurniture);
+    int t1 = p.Floor("Table", -1.0f, 4.4f, 0.0f, true);
+    int t2 = p.Floor("Table", 1.0f, 4.4f, 0.0f, true);
+    p.Group("Table China", kSmall);
+    p.Row(t1, {"PlateStack", "Vase", "Cup", "Bottle", "Cup"});
+    p.Row(t2, {"Cup", "Bottle", "Vase", "PlateStack"});
+    p.Group("Shelves", kFurniture);
+    int b1 = p.Floor("Bookshelf", -3.04f, 4.6f, -90.0f);
+    int b2 = p.Floor("Bookshelf", 3.04f, 4.6f, 90.0f);
+    p.Row(b1, {"Vase", "Clock"});
+    p.Row(b2, {"Clock", "Vase"});
+    p.Group("Pedestals", kSmall);
+    for (auto [x, z] : {std::pair{-1.8f, 2.6f}, std::pair{-0.6f, 2.9f}, std::pair{0.6f, 2.9f}, std::pair{1.8f, 2.6f}}) {
+        int stool = p.Floor("Stool", x, z);
+        p.On(stool, "Vase", 0.0f, 0.0f);
+    }
+    CrateStack(p, -2.7f, 3.0f, 2, 5.0f, "PlateStack");
+    CrateStack(p, 2.7f, 3.0f, 2, -5.0f, "PlateStack");
+    return p;
+}
+
+}  // namespace
+
+const std::vector<LevelPlan>& LevelLayouts::All() {
+    static const std::vector<LevelPlan> all{LivingRoom1(),     Kitchen1(),    Office1(),          LivingRoom2(),
+                                           Kitchen2(),        Office2(),     ShortLivingRoom(),  ShortKitchen(),
+                                           BonusGarden(),     BonusChinaShop()};
+    return all;
+}

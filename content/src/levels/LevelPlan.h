@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/src/levels/SceneJson.h"
+#include "engine/core/Vector3.h"
+#include "game/destruction/BreakableTypes.h"
+
+struct PropModel;
+struct RoomStyle;
+
+// Which list of the level design a level belongs to.
+enum class LevelKind { Short, Long, Bonus };
+
+// One prop placed in a level: its kind, group, world position (its base), yaw in degrees, the
+// important flag, and the prop it stands on (-1: the floor).
+struct PlacedProp {
+    std::string kind;
+    int group = 0;
+    Vector3 position;
+    float yaw = 0.0f;
+    bool important = false;
+    int support = -1;
+};
+
+// A group of props (a BreakableParent) by name and type.
+struct PropGroup {
+    std::string name;
+    BreakableTypes type = BreakableTypes::SmallObject;
+};
+
+// A level as data: the room, the completion percentage and the props, placed on the floor or
+// on top of other props. It checks itself (overlaps, props outside the room or off their
+// support) and writes its scene document.
+//
+//   LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 70);
+//   p.Group("Dining", BreakableTypes::Furniture);
+//   int table = p.Floor("Table", 0, 3.5f, 0, true);
+//   p.Group("Dishes", BreakableTypes::SmallObject);
+//   p.Row(table, {"Cup", "PlateStack", "Bottle"});
+class LevelPlan {
+public:
+    LevelPlan(std::string name, const RoomStyle& room, LevelKind kind, float breakPercentage);
+
+    // Starts a group; the props placed next belong to it.
+    LevelPlan& Group(const std::string& name, BreakableTypes type);
+    // A prop standing on the floor at (x, z) turned by yaw degrees; returns its index.
+    int Floor(const std::string& kind, float x, float z, float yaw = 0.0f, bool important = false);
+    // A prop standing on the top of the support prop, offset (dx, dz) from the middle of the
+    // top in the support's own frame, turned by yaw relative to the support; returns its index.
+    int On(int support, const std::string& kind, float dx, float dz, float yaw = 0.0f,
+           bool important = false);
+    // Props set out evenly along the top of a support (its local X), in order.
+    void Row(int support, const std::vector<std::string>& kinds, float dz = 0.0f);
+
+    const std::string& name() const { return _name; }
+    const RoomStyle& room() const { return *_room; }
+    LevelKind kind() const { return _kind; }
+    float breakPercentage() const { return _breakPercentage; }
+    const std::vector<PlacedProp>& props() const { return _props; }
+    const std::vector<PropGroup>& groups() const { return _groups; }
+    // The template a placed prop is an instance of.
+    std::string TemplateFor(const PlacedProp& p) const;
+    // Every template the level uses, sorted, without repeats.
+    std::vector<std::string> Templates() const;
+    // What is wrong with the layout, one line each: props overlapping, outside the room, off
+    // their support, unknown kinds, groups without members, counts out of range.
+    std::vector<std::string> Problems() const;
+    // The level scene: the root tagged "Level" with Level, the room template, and one object
+    // per group (BreakableParent) under a "Props" container, holding template instances.
+    SceneJson::Json SceneDocument() const;
+
+private:
+    const PropModel* ModelOf(const std::string& kind) const;
+
+    std::string _name;
+    const RoomStyle* _room;
+    LevelKind _kind;
+    float _breakPercentage;
+    std::vector<PropGroup> _groups;
+    std::vector<PlacedProp> _props;
+    std::vector<std::string> _buildProblems;
+};

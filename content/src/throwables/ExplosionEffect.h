@@ -1,0 +1,12 @@
+#pragma once
+
+#include "content/src/levels/SceneJson.h"
+
+// The effect of a blast, sized by its radius: a bright flash sphere, an expanding fireball of
+// additive particles, dark smoke rising after it and flying debris. None of its systems plays
+// on awake; the explosive plays the root system with its children when it blasts.
+class ExplosionEffect {
+public:
+    // The effect object ("ExplosionEffect") with the given file id, for a blast radius in metres.
+    static SceneJson::Json Document(int pId, float pRadius);
+};

@@ -1,0 +1,324 @@
+// generate_content: (re)writes the generated level content and renders it for a look.
+//
+//   generate_content [--out DIR]      write every generated file under DIR (default: the
+//                                     build's content folder)
+//   generate_content --check [DIR]    list the files that differ from a fresh generation;
+//                                     exit code 1 when any does
+//   generate_content --info           print every prop kind: pieces, size, vertices, tuning
+//   generate_content --shots DIR      render PNGs: each level from the player's camera and
+//                                     from above, every prop close up, a few props broken
+//                                     apart (pieces resting on the floor) and exploded
+//   generate_content --only NAME      with --shots: only levels and props whose name has NAME
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/src/levels/ContentGenerator.h"
+#include "content/src/levels/ContentLibrary.h"
+#include "content/src/levels/LevelLayouts.h"
+#include "content/src/props/PropCatalog.h"
+#include "content/src/props/PropStyle.h"
+#include "content/src/rooms/RoomKit.h"
+#include "content/src/rooms/RoomStyle.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "game/destruction/Breakable.h"
+#include "game/destruction/BreakableParent.h"
+#include "game/flow/Level.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string out = RUBBLE_CONTENT_DIR;
+    std::string shots;
+    std::string only;
+    bool check = false;
+    bool info = false;
+};
+
+bool Wanted(const Options& o, const std::string& name) { return o.only.empty() || name.find(o.only) != std::string::npos; }
+
+std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
+    EngineConfig cfg;
+    cfg.fixedFrameTime = 1.0f / 60.0f;
+    cfg.headless = true;
+    cfg.seed = 5;
+    cfg.contentDir = contentDir;
+    auto engine = std::make_unique<Engine>(cfg);
+    engine->Module<Renderer>();
+    return engine;
+}
+
+Camera* MakeCamera(const Vector3& position, const Vector3& target, float fov) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition(position);
+    go->transform().LookAt(target);
+    Camera* c = go->AddComponent<Camera>();
+    c->fieldOfView = fov;
+    c->backgroundColor = Color::FromHex("#9ED8F5");
+    c->farClipPlane = 120.0f;
+    return c;
+}
+
+bool Shoot(const fs::path& path) {
+    bool ok = Renderer::Active() && Renderer::Active()->Screenshot(path.string());
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.string().c_str());
+    return ok;
+}
+
+// Every level from the player's camera (after the props settled) and from above.
+void LevelShots(const Options& o, Window& window) {
+    for (const LevelPlan& plan : LevelLayouts::All()) {
+        if (!Wanted(o, plan.name())) continue;
+        window.Resize(540, 960);
+        auto engine = MakeEngine(o.out);
+        SceneManager::LoadSceneNow(plan.name(), LoadSceneMode::Single);
+        const RoomStyle& room = plan.room();
+        Camera* cam = MakeCamera(RoomKit::CameraPosition(room), RoomKit::CameraTarget(room), 60.0f);
+        engine->RunFrames(60);
+        int broken = 0, cracked = 0, total = 0;
+        for (Breakable* b : Engine::FindObjectsOfType<Breakable>()) {
+            ++total;
+            if (b->broke()) ++broken;
+            else if (b->cracked()) ++cracked;
+            if (b->hp() < b->maxHP())
+                std::printf("  %s at (%.2f, %.2f, %.2f) took %.2f of %.0f\n", b->gameObject().Name().c_str(),
+                            b->transform().Position().x, b->transform().Position().y, b->transform().Position().z,
+                            b->maxHP() - b->hp(), b->maxHP());
+        }
+        std::printf("%s: %d props, %d broke and %d cracked while settling\n", plan.name().c_str(), total, broken, cracked);
+        Shoot(fs::path(o.shots) / ("level_" + plan.name() + ".png"));
+        for (Renderable* r : std::vector<Renderable*>(Renderable::All()))
+            if (r->gameObject().Name() == "Ceiling") r->gameObject().SetActive(false);
+        cam->transform().SetPosition({0.0f, room.height + 4.5f, -2.5f});
+        cam->transform().LookAt({0.0f, 0.0f, room.depth * 0.55f});
+        engine->Tick();
+        Shoot(fs::path(o.shots) / ("level_" + plan.name() + "_above.png"));
+    }
+}
+
+// A plain studio: a pale floor and back wall, the default warm light.
+void Studio() {
+    MeshBuilder b;
+    b.SetColor(Color::FromHex("#EFE6DA")).PushTransform({0, -0.05f, 2}).Box({12, 0.1f, 12}).PopTransform();
+    b.SetColor(Color::FromHex("#F7F0E6")).PushTransform({0, 3, 3}).Box({12, 6, 0.1f}).PopTransform();
+    GameObject* go = GameObject::Create("Studio");
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetMesh(b.Build());
+    r->SetSharedMaterial(Material::Create("Standard"));
+    go->AddComponent<BoxCollider>()->SetSize({12, 0.1f, 12});
+    go->GetComponent<BoxCollider>()->SetCenter({0, -0.05f, 2});
+    GameObject* light = GameObject::Create("Key Light");
+    light->transform().SetEulerAngles({50, -35, 0});
+    light->AddComponent<Light>();
+    RenderSettings::SetFog(false);
+}
+
+// A camera framing a box of the world from the front and a little above.
+Camera* Frame(const Bounds& b, float fov) {
+    float radius = std::max(b.extents.Magnitude(), 0.1f);
+    float distance = radius / std::tan(fov * 0.5f * 3.14159265f / 180.0f) * 1.15f;
+    Vector3 dir = Vector3(0.35f, 0.45f, -1.0f).Normalized();
+    return MakeCamera(b.center + dir * distance, b.center, fov);
+}
+
+GameObject* Spawn(const std::string& templateName, Transform* parent) {
+    GameObject* proto = Templates::Prototype(templateName);
+    if (!proto) return nullptr;
+    return GameObject::Instantiate(*proto, parent);
+}
+
+void PropShots(const Options& o, Window& window) {
+    const std::vector<std::string> breakables{"Chair", "Vase", "TV", "Bookshelf", "Barrel", "Plant"};
+    for (const std::string& kind : PropCatalog::Kinds()) {
+        if (!Wanted(o, kind)) continue;
+        const PropModel* m = PropCatalog::Model(kind, PropStyle::Living());
+        window.Resize(512, 512);
+        {
+            auto engine = MakeEngine(o.out);
+            Studio();
+            GameObject* group = GameObject::Create("Group");
+            group->AddComponent<BreakableParent>();
+            Spawn("props/" + kind, &group->transform());
+            Frame(m->bounds, 35.0f);
+            engine->Tick();
+            Shoot(fs::path(o.shots) / ("prop_" + kind + ".png"));
+        }
+        {
+            // The pieces pushed apart from the middle, to see their shapes and broken faces.
+            auto engine = MakeEngine(o.out);
+            Studio();
+            GameObject* prop = Spawn("props/" + kind, nullptr);
+            engine->Tick();
+            prop->GetComponent<Rigidbody>()->SetIsKinematic(true);
+            prop->GetComponent<MeshRenderer>()->SetEnabled(false);
+            Vector3 mid = m->bounds.center;
+            for (size_t i = 0; i < m->pieces.size(); ++i) {
+                Transform* piece = prop->transform().Find(PropCatalog::PieceName(kind, static_cast<int>(i)));
+                if (!piece) continue;
+                piece->gameObject().SetActive(true);
+                Vector3 c = m->pieces[i].center;
+                piece->SetLocalPosition(c + (c - mid) * 0.45f + Vector3(0, 0.02f, 0));
+            }
+            Bounds view = m->bounds;
+            view.extents = view.extents * 1.5f;
+            Frame(view, 35.0f)->transform().SetEulerAngles({28, -25, 0});
+            Camera::Main()->transform().SetPosition(view.center - Camera::Main()->transform().Forward() *
+                                                                      (view.extents.Magnitude() / std::tan(17.5f * 3.14159265f / 180.0f) * 1.1f));
+            engine->Tick();
+            Shoot(fs::path(o.shots) / ("exploded_" + kind + ".png"));
+        }
+        if (std::find(breakables.begin(), breakables.end(), kind) == breakables.end()) continue;
+        {
+            auto engine = MakeEngine(o.out);
+            Studio();
+            GameObject* group = GameObject::Create("Group");
+            group->AddComponent<BreakableParent>();
+            GameObject* prop = Spawn("props/" + kind, &group->transform());
+            engine->Tick();
+            prop->GetComponent<Breakable>()->Break();
+            engine->RunFrames(150);
+            Bounds view = m->bounds;
+            view.extents = view.extents * 1.8f + Vector3(0.3f, 0.0f, 0.3f);
+            view.center.y = m->bounds.extents.y * 0.6f;
+            Frame(view, 35.0f);
+            engine->Tick();
+            Shoot(fs::path(o.shots) / ("broken_" + kind + ".png"));
+        }
+    }
+}
+
+// A grid of images (each shrunk to half size), for looking at many shots at once.
+void ContactSheet(const std::vector<fs::path>& images, const fs::path& out, int columns) {
+    std::vector<std::vector<uint8_t>> pixels;
+    int w = 0, h = 0;
+    for (const fs::path& p : images) {
+        std::vector<uint8_t> bytes, rgba;
+        std::string error;
+        int iw = 0, ih = 0;
+        if (!ImageIO::ReadFile(p.string(), bytes) || !ImageIO::Decode(bytes.data(), bytes.size(), rgba, iw, ih, error)) continue;
+        if (w == 0) w = iw, h = ih;
+        if (iw != w || ih != h) continue;
+        pixels.push_back(std::move(rgba));
+    }
+    if (pixels.empty()) return;
+    int cw = w / 2, ch = h / 2;
+    int rows = (static_cast<int>(pixels.size()) + columns - 1) / columns;
+    std::vector<uint8_t> sheet(static_cast<size_t>(cw * columns) * static_cast<size_t>(ch * rows) * 4, 255);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        int ox = static_cast<int>(i % columns) * cw, oy = static_cast<int>(i / columns) * ch;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum += pixels[i][(static_cast<size_t>(2 * y + dy) * w + static_cast<size_t>(2 * x + dx)) * 4 + c];
+                    sheet[(static_cast<size_t>(oy + y) * (cw * columns) + static_cast<size_t>(ox + x)) * 4 + c] =
+                        static_cast<uint8_t>(sum / 4);
+                }
+    }
+    ImageIO::WritePng(out.string(), cw * columns, ch * rows, sheet);
+    std::printf("wrote %s\n", out.string().c_str());
+}
+
+void Sheets(const Options& o) {
+    for (const char* kind : {"prop_", "exploded_", "broken_"}) {
+        std::vector<fs::path> images;
+        for (const std::string& k : PropCatalog::Kinds()) {
+            fs::path p = fs::path(o.shots) / (std::string(kind) + k + ".png");
+            if (fs::exists(p)) images.push_back(p);
+        }
+        ContactSheet(images, fs::path(o.shots) / ("sheet_" + std::string(kind) + "all.png"), 5);
+    }
+}
+
+void Info() {
+    for (const std::string& kind : PropCatalog::Kinds()) {
+        const PropModel* m = PropCatalog::Model(kind, PropStyle::Living());
+        Vector3 s = m->bounds.Size();
+        int verts = m->intact->VertexCount();
+        std::printf("%-12s pieces %2zu  size %.2f x %.2f x %.2f  verts %5d  tris %5d  hp %4.0f  mass %5.1f  surfaces %zu\n",
+                    kind.c_str(), m->pieces.size(), s.x, s.y, s.z, verts, m->intact->TriangleCount(), m->hitpoints,
+                    m->mass, m->surfaces.size());
+    }
+    for (const std::string& p : ContentGenerator::Problems()) std::printf("problem: %s\n", p.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
+        if (a == "--out" && hasValue) o.out = argv[++i];
+        else if (a == "--check") {
+            o.check = true;
+            if (hasValue) o.out = argv[++i];
+        } else if (a == "--shots" && hasValue) o.shots = argv[++i];
+        else if (a == "--only" && hasValue) o.only = argv[++i];
+        else if (a == "--info") o.info = true;
+        else {
+            std::fprintf(stderr, "usage: generate_content [--out DIR] [--check [DIR]] [--info] [--shots DIR [--only NAME]]\n");
+            return 2;
+        }
+    }
+    ContentLibrary::RegisterAll();
+    if (o.info) {
+        Info();
+        return 0;
+    }
+    if (o.check) {
+        std::vector<std::string> diffs = ContentGenerator::Differences(o.out);
+        for (const std::string& d : diffs) std::printf("%s\n", d.c_str());
+        std::printf("%zu file(s) differ from a fresh generation\n", diffs.size());
+        return diffs.empty() ? 0 : 1;
+    }
+    if (!o.shots.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.shots, ec);
+        WindowConfig wc;
+        wc.width = 540;
+        wc.height = 960;
+        wc.headless = true;
+        wc.samples = 4;
+        Window window(wc);
+        if (!window.IsOpen()) {
+            std::fprintf(stderr, "no offscreen GL context\n");
+            return 1;
+        }
+        LevelShots(o, window);
+        PropShots(o, window);
+        Sheets(o);
+        return 0;
+    }
+    for (const std::string& p : ContentGenerator::Problems()) Log::Warning(p);
+    if (!ContentGenerator::Write(o.out)) return 1;
+    std::printf("wrote %zu files under %s\n", ContentGenerator::Files().size(), o.out.c_str());
+    return 0;
+}
