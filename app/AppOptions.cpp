@@ -23,7 +23,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 }
 
 template <typename T>
-std::function<bool(AppOptions&, const std::string&)> IntInto(T AppOptions::*field, int64_t min, int64_t max) {
+std::function<bool(AppOptions&, const std::string&)> IntInto(T AppOptions::*field, int64_t min,
+                                                             int64_t max) {
     return [field, min, max](AppOptions& o, const std::string& v) {
         int64_t n = 0;
         if (!ParseInt(v, min, max, n)) return false;
@@ -54,21 +55,28 @@ const std::vector<AppOptions::Flag>& AppOptions::Flags() {
              o.headless = true;
              return true;
          }},
-        {"--screenshot", "DIR", "write PNG frames into DIR at key moments (and see --screenshot-every)",
+        {"--screenshot", "DIR",
+         "write PNG frames into DIR at key moments (and see --screenshot-every)",
          TextInto(&AppOptions::screenshotDir)},
-        {"--screenshot-every", "N", "also write a PNG every N frames", IntInto(&AppOptions::screenshotEvery, 1, 1000000)},
-        {"--data", "DIR", "use DIR as the data folder (store, analytics, SDK settings)", TextInto(&AppOptions::dataDir)},
-        {"--seed", "N", "seed of the random generator", IntInto(&AppOptions::seed, 0, 4294967295LL)},
-        {"--level", "NAME", "start on the level scene NAME (stored as the current level)", TextInto(&AppOptions::level)},
+        {"--screenshot-every", "N", "also write a PNG every N frames",
+         IntInto(&AppOptions::screenshotEvery, 1, 1000000)},
+        {"--data", "DIR", "use DIR as the data folder (store, analytics, SDK settings)",
+         TextInto(&AppOptions::dataDir)},
+        {"--seed", "N", "seed of the random generator",
+         IntInto(&AppOptions::seed, 0, 4294967295LL)},
+        {"--level", "NAME", "start on the level scene NAME (stored as the current level)",
+         TextInto(&AppOptions::level)},
         {"--frames", "N", "stop after N frames", IntInto(&AppOptions::frames, 1, INT64_MAX)},
         {"--seconds", "S", "stop after S seconds of game time",
          [](AppOptions& o, const std::string& v) { return ParseSeconds(v, o.seconds); }},
-        {"--demo-flow", "", "play the flow by itself: break props until complete, no thanks, next level",
+        {"--demo-flow", "",
+         "play the flow by itself: break props until complete, no thanks, next level",
          [](AppOptions& o, const std::string&) {
              o.demoFlow = true;
              return true;
          }},
-        {"--demo-levels", "N", "levels the demo flow plays (default 1)", IntInto(&AppOptions::demoLevels, 1, 1000)},
+        {"--demo-levels", "N", "levels the demo flow plays (default 1)",
+         IntInto(&AppOptions::demoLevels, 1, 1000)},
         {"--size", "WxH", "window or frame size in pixels (default 540x960)",
          [](AppOptions& o, const std::string& v) {
              size_t x = v.find('x');
@@ -111,7 +119,8 @@ std::optional<std::string> AppOptions::Parse(int argc, const char* const* argv, 
         } else if (flag->value.empty() && inlineValue) {
             return arg + " takes no value";
         }
-        if (!flag->apply(out, value)) return "invalid value '" + value + "' for " + arg + " (" + flag->value + ")";
+        if (!flag->apply(out, value))
+            return "invalid value '" + value + "' for " + arg + " (" + flag->value + ")";
     }
     return std::nullopt;
 }
@@ -119,12 +128,15 @@ std::optional<std::string> AppOptions::Parse(int argc, const char* const* argv, 
 std::string AppOptions::Usage() {
     std::ostringstream os;
     os << "usage: rubble [options]\n"
-          "Runs the game in a window when a display is present, otherwise headless; a headless run\n"
+          "Runs the game in a window when a display is present, otherwise headless; a headless "
+          "run\n"
           "without another mode plays the demo flow.\n\noptions:\n";
     for (const Flag& f : Flags()) {
         std::string left = "  " + f.name + (f.value.empty() ? "" : " " + f.value);
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += "  ";
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += "  ";
         os << left << f.help << "\n";
     }
     return os.str();

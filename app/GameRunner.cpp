@@ -84,34 +84,19 @@ bool GameRunner::Start() {
         std::error_code ec;
         std::filesystem::create_directories(_options.screenshotDir, ec);
         if (ec) {
-            std::fprintf(stderr, "rubble: cannot create the screenshot folder '%s': %s\n", _options.screenshotDir.c_str(),
-                         ec.message().c_str());
+            std::fprintf(stderr, "rubble: cannot create the screenshot folder '%s': %s\n",
+                         _options.screenshotDir.c_str(), ec.message().c_str());
             return false;
         }
     }
-    // A headless run draws only when it has to write pictures.
-    bool draws = !_options.headless || !_options.screenshotDir.empty();
-    if (draws) {
-        WindowConfig wc;
-        wc.width = _options.width;
-        wc.height = _options.height;
-        wc.title = "Rubble";
-        wc.headless = _options.headless;
-        _window = std::make_unique<Window>(wc);
-        if (!_window->IsOpen()) {
-            std::fprintf(stderr, "rubble: no window could be opened (see the log above)\n");
-            return false;
-        }
-    } else {
-        Screen::SetSize(_options.width, _options.height);
-    }
+    if (!OpenWindow()) return false;
 
     EngineConfig cfg;
     cfg.headless = _options.headless;
     cfg.fixedFrameTime = _options.headless ? 1.0f / 60.0f : 0.0f;
     cfg.seed = _options.seed;
     _engine = std::make_unique<Engine>(cfg);
-    if (draws) _renderer = &_engine->Module<Renderer>();
+    if (_window) _renderer = &_engine->Module<Renderer>();
     if (!_options.headless) _engine->Module<InputModule>();
 
     // Content, then the toolkit, then the level lists, then the main scene.
@@ -126,17 +111,45 @@ bool GameRunner::Start() {
         return false;
     }
     std::vector<std::string> build{MainScene::kName};
-    for (const auto* list : {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
+    for (const auto* list :
+         {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
         for (const std::string& n : *list)
             if (std::find(build.begin(), build.end(), n) == build.end()) build.push_back(n);
     SceneManager::SetBuildList(build);
     if (!ApplyStartLevel()) return false;
     if (!SceneManager::LoadSceneNow(MainScene::kName, LoadSceneMode::Single)) return false;
 
-    std::printf("rubble: %s %dx%d, seed %u, data %s\n", _options.headless ? "headless" : "window", _options.width,
-                _options.height, _options.seed, DataFolder::Path().string().c_str());
+    std::printf("rubble: %s %dx%d, seed %u, data %s\n", _options.headless ? "headless" : "window",
+                _options.width, _options.height, _options.seed,
+                DataFolder::Path().string().c_str());
     std::fflush(stdout);
     return true;
+}
+
+bool GameRunner::OpenWindow() {
+    // A headless run draws only when it has to write pictures.
+    bool draws = !_options.headless || !_options.screenshotDir.empty();
+    if (!draws) {
+        Screen::SetSize(_options.width, _options.height);
+        return true;
+    }
+    WindowConfig wc;
+    wc.width = _options.width;
+    wc.height = _options.height;
+    wc.title = "Rubble";
+    wc.headless = _options.headless;
+    _window = std::make_unique<Window>(wc);
+    if (_window->IsOpen()) return true;
+    _window.reset();
+    if (_options.headless) {
+        std::fprintf(stderr, "rubble: no offscreen GL context could be made (see the log above)\n");
+        return false;
+    }
+    // The display named by the environment cannot be used: the run goes on headless.
+    std::fprintf(stderr,
+                 "rubble: no window could be opened (see the log above); running headless\n");
+    _options.headless = true;
+    return OpenWindow();
 }
 
 bool GameRunner::ApplyStartLevel() {
@@ -161,7 +174,8 @@ bool GameRunner::ApplyStartLevel() {
     std::string known;
     for (const auto* list : {&levels, &bonus})
         for (const std::string& n : *list) known += (known.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "rubble: unknown level '%s' (levels: %s)\n", _options.level.c_str(), known.c_str());
+    std::fprintf(stderr, "rubble: unknown level '%s' (levels: %s)\n", _options.level.c_str(),
+                 known.c_str());
     return false;
 }
 
@@ -179,7 +193,8 @@ bool GameRunner::Frame() {
         Say("quit", "the window was closed");
         _stopped = true;
     } else if (Bounded()) {
-        Say("stop", Format("bound reached after {0} frames, {1} s of game time", _frames, Time::time()));
+        Say("stop",
+            Format("bound reached after {0} frames, {1} s of game time", _frames, Time::time()));
         _stopped = true;
     }
     return !_stopped;
@@ -190,12 +205,14 @@ bool GameRunner::Bounded() const {
     return _options.seconds > 0.0 && static_cast<double>(Time::time()) >= _options.seconds;
 }
 
-bool GameRunner::WaitUntil(const std::function<bool()>& condition, float timeoutSeconds, const std::string& what) {
+bool GameRunner::WaitUntil(const std::function<bool()>& condition, float timeoutSeconds,
+                           const std::string& what) {
     float until = Time::unscaledTime() + timeoutSeconds;
     while (!condition()) {
         if (!Frame()) return false;
         if (Time::unscaledTime() > until) {
-            std::fprintf(stderr, "rubble: timed out after %.1f s waiting for %s\n", timeoutSeconds, what.c_str());
+            std::fprintf(stderr, "rubble: timed out after %.1f s waiting for %s\n", timeoutSeconds,
+                         what.c_str());
             return false;
         }
     }
@@ -254,9 +271,11 @@ int GameRunner::RunDemoFlow() {
         Level* level = lm->loadedLevel();
         Scene* scene = LoadedLevelScene();
         const int sceneHandle = scene->Handle();
-        int target = static_cast<int>(std::ceil(level->breakPercentage / 100.0f * static_cast<float>(level->props().size())));
-        Say("title", Format("level {0} ({1}): {2} props, {3} to break, pays {4}, wallet {5}", lm->eventLevel(),
-                            scene->Name(), level->props().size(), target, level->coins(), lm->coins));
+        int target = static_cast<int>(
+            std::ceil(level->breakPercentage / 100.0f * static_cast<float>(level->props().size())));
+        Say("title", Format("level {0} ({1}): {2} props, {3} to break, pays {4}, wallet {5}",
+                            lm->eventLevel(), scene->Name(), level->props().size(), target,
+                            level->coins(), lm->coins));
         Tutorial* tutorial = Tutorial::instance();
         Shot(tutorial && tutorial->tuto() ? "tutorial" : "title");
         // A first run shows the tutorial instead of the title: it takes the drag, then the tap.
@@ -274,14 +293,16 @@ int GameRunner::RunDemoFlow() {
         size_t next = 0;
         bool cracked = false;
         while (gm->state == GameState::InGame) {
-            // Each prop takes two hits a few frames apart: the first cracks it, the second breaks it.
+            // Each prop takes two hits a few frames apart: the first cracks it, the second breaks
+            // it.
             const auto& props = level->props();
             while (next < props.size() && (!props[next] || props[next]->broke())) {
                 ++next;
                 cracked = false;
             }
             if (next >= props.size()) {
-                std::fprintf(stderr, "rubble: every prop is broken but level %d is not complete\n", lm->eventLevel());
+                std::fprintf(stderr, "rubble: every prop is broken but level %d is not complete\n",
+                             lm->eventLevel());
                 return 1;
             }
             Breakable* prop = props[next].Get();
@@ -301,7 +322,8 @@ int GameRunner::RunDemoFlow() {
             }
         }
         if (gm->state != GameState::LevelComplete) {
-            std::fprintf(stderr, "rubble: level %d left play without completing\n", lm->eventLevel());
+            std::fprintf(stderr, "rubble: level %d left play without completing\n",
+                         lm->eventLevel());
             return 1;
         }
         Say("complete", Format("level paid {0} coins, wallet {1}", level->coins(), lm->coins));
@@ -322,11 +344,13 @@ int GameRunner::RunDemoFlow() {
         }
         noThanks->Press();
         Say("no-thanks", Format("left with the base reward, wallet {0}", lm->coins));
-        if (!WaitUntil([sceneHandle] { return AtTitle() && LoadedLevelScene()->Handle() != sceneHandle; }, 30.0f,
-                       "the next level"))
+        if (!WaitUntil(
+                [sceneHandle] { return AtTitle() && LoadedLevelScene()->Handle() != sceneHandle; },
+                30.0f, "the next level"))
             return fail();
         Say("next", Format("level {0} ({1}) loaded, wallet {2}, stored level {3}", lm->eventLevel(),
-                           LoadedLevelScene()->Name(), lm->coins, KeyValueStore::Shared().GetInt(LevelManager::LEVEL, 0)));
+                           LoadedLevelScene()->Name(), lm->coins,
+                           KeyValueStore::Shared().GetInt(LevelManager::LEVEL, 0)));
     }
     Say("done", Format("{0} level(s) in {1} frames", _options.demoLevels, _frames));
     return 0;

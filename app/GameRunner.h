@@ -38,7 +38,8 @@ public:
     bool Frame();
     // Runs frames until the condition holds; false when the run stops first or the timeout (in
     // seconds of game time) passes, with a line naming what was awaited.
-    bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds, const std::string& what);
+    bool WaitUntil(const std::function<bool()>& condition, float timeoutSeconds,
+                   const std::string& what);
     // Runs frames for the given seconds of game time; false when the run stops first.
     bool Wait(float seconds);
     // Writes the current frame as "<counter>_<name>.png" when screenshots are on.
@@ -54,6 +55,9 @@ public:
     Engine* engine() const { return _engine.get(); }
 
 private:
+    // Opens the window, or the headless frame when pictures are due; a window that cannot open
+    // turns the run headless.
+    bool OpenWindow();
     bool ApplyStartLevel();
     bool Bounded() const;
     static Button* FindButton(const std::string& objectName);

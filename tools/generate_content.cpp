@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -63,7 +64,7 @@ bool Wanted(const Options& o, const std::string& name) { return o.only.empty() |
 
 std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
     EngineConfig cfg;
-    cfg.fixedFrameTime = 1.0f / 60.0f;
+    cfg.fixedFrameTime = std::getenv("FT") ? std::atof(std::getenv("FT")) : 1.0f / 60.0f;
     cfg.headless = true;
     cfg.seed = 5;
     cfg.contentDir = contentDir;
@@ -99,7 +100,15 @@ void LevelShots(const Options& o, Window& window) {
         SceneManager::LoadSceneNow(plan.name(), LoadSceneMode::Single);
         const RoomStyle& room = plan.room();
         Camera* cam = MakeCamera(RoomKit::CameraPosition(room), RoomKit::CameraTarget(room), 60.0f);
-        engine->RunFrames(60);
+        std::vector<std::pair<Breakable*, Vector3>> start;
+        for (Breakable* b : Engine::FindObjectsOfType<Breakable>()) start.push_back({b, b->transform().Position()});
+        engine->RunFrames(90);
+        for (auto& [b, p] : start) {
+            Vector3 d = b->transform().Position() - p;
+            if (d.Magnitude() > 0.02f)
+                std::printf("  %s at (%.2f, %.2f, %.2f) moved by (%.3f, %.3f, %.3f)\n", b->gameObject().Name().c_str(), p.x, p.y,
+                            p.z, d.x, d.y, d.z);
+        }
         int broken = 0, cracked = 0, total = 0;
         for (Breakable* b : Engine::FindObjectsOfType<Breakable>()) {
             ++total;

@@ -8,7 +8,9 @@
 
 using PellmarkTools::SorbManager::Advertisement;
 
-RUBBLE_REGISTER_COMPONENT(ClaimRVBtn, Component, [](TypeInfo& t) { t.Field("unavailableImg", &ClaimRVBtn::unavailableImg); })
+RUBBLE_REGISTER_COMPONENT(ClaimRVBtn, Component, [](TypeInfo& t) {
+    t.Field("unavailableImg", &ClaimRVBtn::unavailableImg);
+})
 
 void ClaimRVBtn::OnClick() {
     if (!RewardedReady()) return;
@@ -16,8 +18,10 @@ void ClaimRVBtn::OnClick() {
     Advertisement::Instance()->ShowRewardedVideo(_placement, [](bool earned) {
         UIManager* ui = UIManager::instance();
         if (!ui) return;
-        if (earned) ui->OnBtnClaim();
-        else ui->ResumeTapTimingPointer();
+        if (earned)
+            ui->OnBtnClaim();
+        else
+            ui->ResumeTapTimingPointer();
     });
 }
 

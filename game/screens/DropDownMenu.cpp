@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTween.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
@@ -27,18 +27,23 @@ void DropDownMenu::OnClick() {
     if (Tweens::IsTweening(button)) return;
     if (container->ActiveSelf()) {
         Ref<GameObject> ref(container);
-        TransformTween::Rotate(*button, Vector3::Zero(), kFoldSeconds).SetEase(Ease::InBack).OnComplete([ref] {
-            if (GameObject* c = ref.Get()) c->SetActive(false);
-        });
+        TransformTween::Rotate(*button, Vector3::Zero(), kFoldSeconds)
+            .SetEase(Ease::InBack)
+            .OnComplete([ref] {
+                if (GameObject* c = ref.Get()) c->SetActive(false);
+            });
         for (const Ref<RectTransform>& item : _items)
-            if (RectTransform* rt = item.Get()) UITween::AnchorPosY(*rt, 0.0f, kFoldSeconds).SetEase(Ease::InBack);
+            if (RectTransform* rt = item.Get())
+                UITween::AnchorPosY(*rt, 0.0f, kFoldSeconds).SetEase(Ease::InBack);
         return;
     }
     container->SetActive(true);
-    TransformTween::Rotate(*button, Vector3(0.0f, 0.0f, kOpenAngle), kFoldSeconds).SetEase(Ease::OutBack);
+    TransformTween::Rotate(*button, Vector3(0.0f, 0.0f, kOpenAngle), kFoldSeconds)
+        .SetEase(Ease::OutBack);
     for (size_t i = 0; i < _items.size(); ++i)
         if (RectTransform* rt = _items[i].Get())
-            UITween::AnchorPosY(*rt, -static_cast<float>(i + 1) * spaceBetweenItems, kFoldSeconds).SetEase(Ease::OutBack);
+            UITween::AnchorPosY(*rt, -static_cast<float>(i + 1) * spaceBetweenItems, kFoldSeconds)
+                .SetEase(Ease::OutBack);
 }
 
 void DropDownMenu::CloseInstant() {

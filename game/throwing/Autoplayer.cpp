@@ -132,12 +132,17 @@ void Autoplayer::Start() {
 }
 
 void Autoplayer::Update() {
-    if (finished()) return;
+    if (_finished) return;
     GameManager* gm = GameManager::instance();
     LevelManager* lm = LevelManager::instance();
     Player* player = Player::instance();
     if (!gm || !lm || !player) return;
     const float now = Time::time();
+    const bool allPlayed = levelsToPlay > 0 && static_cast<int>(_reports.size()) >= levelsToPlay;
+    if (allPlayed && gm->state != GameState::LevelComplete) {
+        _finished = true;
+        return;
+    }
     if (gm->state == GameState::InGame && _playing && now - _levelStart > maxSecondsPerLevel) {
         Log::Warning("Autoplayer: level " + std::to_string(_current.number) + " ran out of time");
         _current.timedOut = true;

@@ -49,8 +49,8 @@ public:
 
     // The reports so far, in play order.
     const std::vector<LevelReport>& reports() const { return _reports; }
-    // True once levelsToPlay levels are done.
-    bool finished() const { return levelsToPlay > 0 && static_cast<int>(_reports.size()) >= levelsToPlay; }
+    // True once levelsToPlay levels are done and the last end-of-level screen is left.
+    bool finished() const { return _finished; }
     // One line for a report: "level 3: 14 throws, 2 misses, 21.4 s, 120 coins".
     static std::string Format(const LevelReport& pReport);
 
@@ -81,4 +81,5 @@ private:
     bool _playing = false;
     bool _reported = false;
     bool _leaveRequested = false;
+    bool _finished = false;
 };

@@ -10,13 +10,16 @@
 #include "game/screens/LevelDisplay.h"
 
 RUBBLE_REGISTER_COMPONENT(LevelMapFocus, Component, [](TypeInfo& t) {
-    t.Field("focusColor", &LevelMapFocus::focusColor).Field("focusScale", &LevelMapFocus::focusScale);
+    t.Field("focusColor", &LevelMapFocus::focusColor)
+        .Field("focusScale", &LevelMapFocus::focusScale);
 })
 
 namespace {
 
 bool SameColor(const Color& a, const Color& b) {
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) + std::fabs(a.a - b.a) < 1e-3f;
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) +
+               std::fabs(a.a - b.a) <
+           1e-3f;
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "engine/ui/RectTransform.h"
 
 RUBBLE_REGISTER_COMPONENT(LoopMotion, Component, [](TypeInfo& t) {
-    t.Field("pulse", &LoopMotion::pulse).Field("spin", &LoopMotion::spin).Field("bob", &LoopMotion::bob).Field("period", &LoopMotion::period);
+    t.Field("pulse", &LoopMotion::pulse)
+        .Field("spin", &LoopMotion::spin)
+        .Field("bob", &LoopMotion::bob)
+        .Field("period", &LoopMotion::period);
 })
 
 namespace {
@@ -22,7 +25,8 @@ void LoopMotion::OnEnable() {
     if (!_captured) {
         _baseScale = t.LocalScale();
         _baseAngle = t.LocalEulerAngles().z;
-        if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) _baseY = rt->anchoredPosition.y;
+        if (RectTransform* rt = gameObject().GetComponent<RectTransform>())
+            _baseY = rt->anchoredPosition.y;
         _captured = true;
     }
     _clock = 0.0f;
@@ -42,7 +46,9 @@ void LoopMotion::Apply(float t) {
     float phase = period > 0.0f ? std::sin(t / period * kTwoPi) : 0.0f;
     Transform& tr = transform();
     if (pulse != 0.0f) tr.SetLocalScale(_baseScale * (1.0f + pulse * (0.5f + 0.5f * phase)));
-    if (spin != 0.0f) tr.SetLocalEulerAngles({0.0f, 0.0f, std::fmod(_baseAngle + spin * t, 360.0f)});
+    if (spin != 0.0f)
+        tr.SetLocalEulerAngles({0.0f, 0.0f, std::fmod(_baseAngle + spin * t, 360.0f)});
     if (bob != 0.0f)
-        if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) rt->anchoredPosition.y = _baseY + bob * phase;
+        if (RectTransform* rt = gameObject().GetComponent<RectTransform>())
+            rt->anchoredPosition.y = _baseY + bob * phase;
 }

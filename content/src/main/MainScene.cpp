@@ -23,10 +23,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelDesign.h"
@@ -37,8 +37,8 @@
 #include "sdk/pellmark/AdvertisementManager.h"
 #include "sdk/pellmark/AnalyticsManager.h"
 #include "sdk/pellmark/CrossPromoManager.h"
-#include "sdk/pellmark/PrivacyManager.h"
 #include "sdk/pellmark/PellmarkSDKBehaviour.h"
+#include "sdk/pellmark/PrivacyManager.h"
 #include "toolkit/audio/AudioData.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/menus/SafeArea.h"
@@ -82,8 +82,14 @@ struct ChannelDef {
 const std::vector<ChannelDef>& Mix() {
     static const std::vector<ChannelDef> mix = {
         {"SFX_Explosion", 4, true, {{"Explosion", Channels::SFX_Explosion, 1.0f, 1.0f}}},
-        {"SFX_FurnitureBreak", 6, true, {{"Furniture_Break", Channels::SFX_FurnitureBreak, 0.85f, 1.0f}}},
-        {"SFX_SmallBreak", 6, true, {{"Small_Object_Break", Channels::SFX_SmallBreak, 0.75f, 1.0f}}},
+        {"SFX_FurnitureBreak",
+         6,
+         true,
+         {{"Furniture_Break", Channels::SFX_FurnitureBreak, 0.85f, 1.0f}}},
+        {"SFX_SmallBreak",
+         6,
+         true,
+         {{"Small_Object_Break", Channels::SFX_SmallBreak, 0.75f, 1.0f}}},
         {"SFX_Impact", 8, true, {{"Impact", Channels::SFX_Impact, 0.6f, 1.0f}}},
         {"SFX_Throw",
          4,
@@ -101,8 +107,11 @@ std::shared_ptr<AudioData> MakeSound(const SoundDef& def) {
     data->multi = true;
     data->shuffleMode = ShuffleModes::RandomWithoutRepetitions;
     for (const std::string& clip : SoundBank::ClipsFor(def.id)) {
-        if (auto c = Assets::Get<AudioClip>(clip)) data->audioClips.push_back(c);
-        else Log::Error(std::string("main scene: sound '") + def.id + "' is missing its clip '" + clip + "'");
+        if (auto c = Assets::Get<AudioClip>(clip))
+            data->audioClips.push_back(c);
+        else
+            Log::Error(std::string("main scene: sound '") + def.id + "' is missing its clip '" +
+                       clip + "'");
     }
     if (!data->audioClips.empty()) data->audioClip = data->audioClips.front();
     data->channel = def.channel;
@@ -139,14 +148,16 @@ void BuildAds(Scene& scene) {
     bg->gameObject().AddComponent<Image>()->color = MainStyle::Ink().WithAlpha(0.92f);
     RectTransform* safe = UIBuilder::CreateStretched("Safe Area", canvas->transform());
     safe->gameObject().AddComponent<PellmarkTools::Menus::Utils::SafeArea>();
-    UIBuilder::CreateImage("Spinner", safe->transform(), "ring", MainStyle::Gold(), {0.5f, 0.5f}, {180, 180}, {0, 120})
+    UIBuilder::CreateImage("Spinner", safe->transform(), "ring", MainStyle::Gold(), {0.5f, 0.5f},
+                           {180, 180}, {0, 120})
         ->raycastTarget = false;
-    UIBuilder::CreateText("Label", safe->transform(), "LOADING AD...", 64, {0.5f, 0.5f}, {900, 100}, {0, -60});
+    UIBuilder::CreateText("Label", safe->transform(), "LOADING AD...", 64, {0.5f, 0.5f}, {900, 100},
+                          {0, -60});
     UIBuilder::ButtonStyle closeStyle;
     closeStyle.color = MainStyle::Grey();
     closeStyle.icon = "cross";
-    cover->closeButton =
-        UIBuilder::CreateButton("Ads Cover Close Button", safe->transform(), "", {1, 1}, {116, 124}, {-48, -48}, closeStyle);
+    cover->closeButton = UIBuilder::CreateButton("Ads Cover Close Button", safe->transform(), "",
+                                                 {1, 1}, {116, 124}, {-48, -48}, closeStyle);
     canvas->gameObject().SetActive(false);
 }
 
@@ -170,8 +181,10 @@ void BuildCamera(Scene& scene, GameObject*& cameraObject) {
 std::vector<std::shared_ptr<Texture>> Textures(const std::vector<std::string>& names) {
     std::vector<std::shared_ptr<Texture>> out;
     for (const std::string& n : names) {
-        if (auto t = Assets::Get<Texture>(n)) out.push_back(t);
-        else Log::Error("main scene: missing room texture '" + n + "'");
+        if (auto t = Assets::Get<Texture>(n))
+            out.push_back(t);
+        else
+            Log::Error("main scene: missing room texture '" + n + "'");
     }
     return out;
 }
@@ -219,11 +232,17 @@ void WireUI(UIManager& ui, const MainScreens::Parts& p) {
 
 }  // namespace
 
-void MainScene::SetThrowingRigBuilder(RigBuilder builder) { RigSlot() = std::move(builder); }
+void MainScene::SetThrowingRigBuilder(RigBuilder builder) {
+    RigSlot() = std::move(builder);
+}
 
-bool MainScene::HasThrowingRigBuilder() { return static_cast<bool>(RigSlot()); }
+bool MainScene::HasThrowingRigBuilder() {
+    return static_cast<bool>(RigSlot());
+}
 
-void MainScene::Register() { SceneManager::RegisterBuilder(kName, [](Scene& scene) { Build(scene); }); }
+void MainScene::Register() {
+    SceneManager::RegisterBuilder(kName, [](Scene& scene) { Build(scene); });
+}
 
 void MainScene::Build(Scene& scene) {
     Scene* previous = SceneManager::GetActiveScene();
@@ -239,7 +258,8 @@ void MainScene::Build(Scene& scene) {
     GameObject* lmObject = GameObject::Create("LevelManager", &managers->transform());
     auto* levels = lmObject->AddComponent<LevelManager>();
     levels->levelDesign = Assets::Get<LevelDesign>("LevelDesign");
-    if (!levels->levelDesign) Log::Error("main scene: the level design 'LevelDesign' could not be loaded");
+    if (!levels->levelDesign)
+        Log::Error("main scene: the level design 'LevelDesign' could not be loaded");
     levels->levelContainer = GameObject::Create("Level Container", scene);
     levels->bonusLevelInterval = kBonusLevelInterval;
     levels->floorTextures = Textures(ContentLibrary::FloorTextureNames());
@@ -250,7 +270,8 @@ void MainScene::Build(Scene& scene) {
 
     BuildAudio(scene);
     BuildAds(scene);
-    GameObject::Create("EasyRemoteConfig", scene)->AddComponent<PellmarkTools::EasyRemoteConfigs::EasyRemoteConfig>();
+    GameObject::Create("EasyRemoteConfig", scene)
+        ->AddComponent<PellmarkTools::EasyRemoteConfigs::EasyRemoteConfig>();
     GameObject::Create("EasyReview", scene)->AddComponent<PellmarkTools::EasyReviews::EasyReview>();
     GameObject::Create("PellmarkSDK", scene)->AddComponent<PellmarkSDK::PellmarkSDKBehaviour>();
 
@@ -258,7 +279,8 @@ void MainScene::Build(Scene& scene) {
     WireUI(*ui, parts);
 
     if (RigSlot()) {
-        RigContext rig{scene, *camera, *parts.inputCanvas, *parts.touchSurface, *parts.inputArea, *managers};
+        RigContext rig{scene,    *camera, *parts.inputCanvas, *parts.touchSurface, *parts.inputArea,
+                       *managers};
         RigSlot()(rig);
     }
     if (previous) SceneManager::SetActiveScene(previous);

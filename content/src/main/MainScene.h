@@ -19,7 +19,8 @@ class Scene;
 // Build calls last, once everything above exists:
 //
 //   // content/src/throwing/ThrowingRig.cpp (any source linked into the content library)
-//   [[maybe_unused]] const bool kRig = (MainScene::SetThrowingRigBuilder([](MainScene::RigContext& rig) {
+//   [[maybe_unused]] const bool kRig = (MainScene::SetThrowingRigBuilder([](MainScene::RigContext&
+//   rig) {
 //       GameObject* player = GameObject::Create("Player", rig.scene);
 //       ...  // rig.camera, rig.inputCanvas, rig.touchSurface, rig.managers
 //   }), true);

@@ -8,6 +8,7 @@
 #include "content/src/main/LoopMotion.h"
 #include "content/src/main/MainSprites.h"
 #include "content/src/main/MainStyle.h"
+#include "content/src/main/PopIn.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -54,16 +55,16 @@ void BindGame(Button* button, void (GameManager::*op)()) {
     });
 }
 
-Text* Label(Transform& parent, const std::string& name, const std::string& text, float size, Vector2 anchor,
-            Vector2 box, Vector2 at = {}) {
+Text* Label(Transform& parent, const std::string& name, const std::string& text, float size,
+            Vector2 anchor, Vector2 box, Vector2 at = {}) {
     Text* t = UIBuilder::CreateText(name, parent, text, size, anchor, box, at);
     t->wrap = false;
     return t;
 }
 
 // A label in dark ink without outline, for text on light panels.
-Text* InkLabel(Transform& parent, const std::string& name, const std::string& text, float size, Vector2 anchor,
-               Vector2 box, Vector2 at = {}) {
+Text* InkLabel(Transform& parent, const std::string& name, const std::string& text, float size,
+               Vector2 anchor, Vector2 box, Vector2 at = {}) {
     Text* t = Label(parent, name, text, size, anchor, box, at);
     t->color = MainStyle::Ink();
     t->outlineWidth = 0.0f;
@@ -88,8 +89,9 @@ Image* Backdrop(Transform& parent, float alpha) {
     return img;
 }
 
-Button* MakeButton(Transform& parent, const std::string& name, const std::string& label, Vector2 anchor,
-                   Vector2 size, Vector2 at, const Color& color, const std::string& icon = {}, bool juicy = true) {
+Button* MakeButton(Transform& parent, const std::string& name, const std::string& label,
+                   Vector2 anchor, Vector2 size, Vector2 at, const Color& color,
+                   const std::string& icon = {}, bool juicy = true) {
     UIBuilder::ButtonStyle style;
     style.color = color;
     style.icon = icon;
@@ -99,15 +101,20 @@ Button* MakeButton(Transform& parent, const std::string& name, const std::string
 }
 
 // A coloured title plate with a big label.
-Image* Ribbon(Transform& parent, const std::string& text, const Color& color, Vector2 anchor, Vector2 size,
-              Vector2 at) {
+Image* Ribbon(Transform& parent, const std::string& text, const Color& color, Vector2 anchor,
+              Vector2 size, Vector2 at) {
     Image* plate = UIBuilder::CreateImage("Ribbon", parent, "button", color, anchor, size, at);
     plate->raycastTarget = false;
     plate->rectTransform()->pivot = kCenter;
-    Label(plate->transform(), "Title", text, size.y * 0.5f, kCenter, {size.x - 60.0f, size.y * 0.85f},
-          {0.0f, size.y * 0.06f})
+    Label(plate->transform(), "Title", text, size.y * 0.5f, kCenter,
+          {size.x - 60.0f, size.y * 0.85f}, {0.0f, size.y * 0.06f})
         ->bestFit = true;
     return plate;
+}
+
+// Makes the element pop in (OutBack) the given seconds after its screen shows.
+void Pop(Component& element, float delay) {
+    element.gameObject().AddComponent<PopIn>()->delay = delay;
 }
 
 // A light rounded panel on a soft shadow.
@@ -121,8 +128,8 @@ Image* Panel(Transform& parent, const std::string& name, Vector2 size, Vector2 a
 
 // A round settings button drawn by one sprite (face and icon together), so a JuicyToggle can
 // flip the whole face between its on and off look.
-JuicyToggle* ToggleButton(Transform& parent, const std::string& name, const std::string& on, const std::string& off,
-                          Vector2 size) {
+JuicyToggle* ToggleButton(Transform& parent, const std::string& name, const std::string& on,
+                          const std::string& off, Vector2 size) {
     RectTransform* rt = UIBuilder::CreateRect(name, parent, kCenter, size);
     auto* img = rt->gameObject().AddComponent<Image>();
     img->sprite = MainSprites::Get(on);
@@ -139,7 +146,8 @@ void BuildLoading(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* root = Screen(canvas, "Loading Screen", &safe);
     parts.loadingScreen = &root->gameObject();
     // The backdrop sits under the safe area so it fills the whole screen.
-    Image* bg = UIBuilder::CreateImage("Background", root->transform(), "", Color::White(), kCenter, {0, 0});
+    Image* bg = UIBuilder::CreateImage("Background", root->transform(), "", Color::White(), kCenter,
+                                       {0, 0});
     bg->rectTransform()->Stretch();
     bg->sprite = MainSprites::Get("backdrop");
     bg->transform().SetSiblingIndex(0);
@@ -151,12 +159,15 @@ void BuildLoading(Transform& canvas, MainScreens::Parts& parts) {
         Color color;
         float spin;
     };
-    const Chunk chunks[] = {{{-320, 560}, 170, 18, MainStyle::Orange(), 24},  {{340, 470}, 130, -25, MainStyle::Gold(), -30},
-                            {{-390, -60}, 110, 40, MainStyle::Red(), 36},      {{380, -190}, 150, 10, MainStyle::Green(), -20},
-                            {{-300, -520}, 120, -12, MainStyle::Purple(), 28}, {{300, -640}, 100, 30, MainStyle::Blue(), -40}};
+    const Chunk chunks[] = {{{-320, 560}, 170, 18, MainStyle::Orange(), 24},
+                            {{340, 470}, 130, -25, MainStyle::Gold(), -30},
+                            {{-390, -60}, 110, 40, MainStyle::Red(), 36},
+                            {{380, -190}, 150, 10, MainStyle::Green(), -20},
+                            {{-300, -520}, 120, -12, MainStyle::Purple(), 28},
+                            {{300, -640}, 100, 30, MainStyle::Blue(), -40}};
     for (const Chunk& c : chunks) {
-        Image* chunk = UIBuilder::CreateImage("Chunk", safe->transform(), "button", c.color, kCenter, {c.size, c.size * 1.1f},
-                                              c.at);
+        Image* chunk = UIBuilder::CreateImage("Chunk", safe->transform(), "button", c.color,
+                                              kCenter, {c.size, c.size * 1.1f}, c.at);
         chunk->raycastTarget = false;
         chunk->transform().SetLocalEulerAngles({0, 0, c.angle});
         chunk->gameObject().AddComponent<LoopMotion>()->spin = c.spin;
@@ -170,10 +181,12 @@ void BuildLoading(Transform& canvas, MainScreens::Parts& parts) {
     logo->transform().SetLocalEulerAngles({0, 0, 4});
     logo->gameObject().AddComponent<LoopMotion>()->pulse = 0.04f;
     Label(safe->transform(), "Tagline", "SMASH EVERYTHING!", 64, kCenter, {900, 90}, {0, 90});
-    Image* track = UIBuilder::CreateImage("Loading Gauge", safe->transform(), "pill", MainStyle::Ink().WithAlpha(0.5f),
-                                          kBottom, {780, 76}, {0, 420});
+    Image* track =
+        UIBuilder::CreateImage("Loading Gauge", safe->transform(), "pill",
+                               MainStyle::Ink().WithAlpha(0.5f), kBottom, {780, 76}, {0, 420});
     track->raycastTarget = false;
-    Image* fill = UIBuilder::CreateImage("Fill", track->transform(), "", MainStyle::Orange(), kCenter, {760, 56});
+    Image* fill = UIBuilder::CreateImage("Fill", track->transform(), "", MainStyle::Orange(),
+                                         kCenter, {760, 56});
     fill->sprite = MainSprites::Get("bar");
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
@@ -194,13 +207,16 @@ void BuildTutorial(Transform& canvas, MainScreens::Parts& parts) {
         Vector2 hand;
     };
     // The drag step sweeps the hand sideways, the tap step presses it.
-    const Step steps[] = {{"Step Drag", "DRAG TO AIM", {0, -260}}, {"Step Tap", "TAP TO THROW", {0, -260}}};
+    const Step steps[] = {{"Step Drag", "DRAG TO AIM", {0, -260}},
+                          {"Step Tap", "TAP TO THROW", {0, -260}}};
     for (const Step& s : steps) {
         RectTransform* step = UIBuilder::CreateStretched(s.name, safe->transform());
-        Image* glow = UIBuilder::CreateImage("Glow", step->transform(), "glow", Color::White().WithAlpha(0.5f), kCenter,
-                                             {360, 360}, s.hand);
+        Image* glow =
+            UIBuilder::CreateImage("Glow", step->transform(), "glow",
+                                   Color::White().WithAlpha(0.5f), kCenter, {360, 360}, s.hand);
         glow->raycastTarget = false;
-        Image* hand = UIBuilder::CreateImage("Hand", step->transform(), "hand", Color::White(), kCenter, {220, 220}, s.hand);
+        Image* hand = UIBuilder::CreateImage("Hand", step->transform(), "hand", Color::White(),
+                                             kCenter, {220, 220}, s.hand);
         hand->raycastTarget = false;
         auto* motion = hand->gameObject().AddComponent<LoopMotion>();
         if (std::string(s.name) == "Step Drag") {
@@ -223,9 +239,10 @@ void BuildHud(Transform& canvas, MainScreens::Parts& parts) {
     parts.inGameScreen = root->gameObject().AddComponent<CanvasGroup>();
 
     // The level map: numbered badges on a line, the current one larger, the bonus a star.
-    RectTransform* map = UIBuilder::CreateRect("Level Map", safe->transform(), kTop, {900, 160}, {0, -178});
-    Image* line = UIBuilder::CreateImage("Line", map->transform(), "pill", MainStyle::Ink().WithAlpha(0.4f), kCenter,
-                                         {760, 20});
+    RectTransform* map =
+        UIBuilder::CreateRect("Level Map", safe->transform(), kTop, {900, 160}, {0, -178});
+    Image* line = UIBuilder::CreateImage("Line", map->transform(), "pill",
+                                         MainStyle::Ink().WithAlpha(0.4f), kCenter, {760, 20});
     line->raycastTarget = false;
     line->gameObject().AddComponent<LayoutElement>()->ignoreLayout = true;
     parts.nextLevelBg = &line->gameObject();
@@ -235,12 +252,15 @@ void BuildHud(Transform& canvas, MainScreens::Parts& parts) {
     map->gameObject().AddComponent<LevelMapFocus>()->focusColor = MainScreens::LevelSelectedColor();
 
     const float badge = 104.0f;
-    RectTransform* slot = UIBuilder::CreateRect("Level Display", map->transform(), kCenter, {badge, badge});
+    RectTransform* slot =
+        UIBuilder::CreateRect("Level Display", map->transform(), kCenter, {badge, badge});
     auto* display = slot->gameObject().AddComponent<LevelDisplay>();
-    Image* fill = UIBuilder::CreateImage("Badge", slot->transform(), "circle_lip", MainScreens::LevelBaseColor(),
-                                         kCenter, {badge, badge * 136.0f / 128.0f}, {0, 0});
+    Image* fill = UIBuilder::CreateImage("Badge", slot->transform(), "circle_lip",
+                                         MainScreens::LevelBaseColor(), kCenter,
+                                         {badge, badge * 136.0f / 128.0f}, {0, 0});
     fill->raycastTarget = false;
-    Text* number = Label(slot->transform(), "Number", "1", badge * 0.5f, kCenter, {badge, badge}, {0, badge * 0.06f});
+    Text* number = Label(slot->transform(), "Number", "1", badge * 0.5f, kCenter, {badge, badge},
+                         {0, badge * 0.06f});
     Image* star = UIBuilder::CreateImage("Star", slot->transform(), "star", Color::White(), kCenter,
                                          {badge * 0.8f, badge * 0.8f}, {0, badge * 0.05f});
     star->raycastTarget = false;
@@ -251,13 +271,14 @@ void BuildHud(Transform& canvas, MainScreens::Parts& parts) {
     parts.sampleLevelDisplay = display;
 
     // The progression gauge under the map, and the remaining-objects label under it.
-    Slider* gauge = UIBuilder::CreateGauge("Progression Gauge", safe->transform(), MainScreens::GaugeBaseColor(), kTop,
-                                           {780, 70}, {0, -372});
+    Slider* gauge =
+        UIBuilder::CreateGauge("Progression Gauge", safe->transform(),
+                               MainScreens::GaugeBaseColor(), kTop, {780, 70}, {0, -372});
     gauge->SetValueWithoutNotify(0.0f);
     parts.progressionJaugeSlider = gauge;
     parts.progressionJaugeFill = gauge->fillRect.Get()->gameObject().GetComponent<Image>();
-    Text* remaining = Label(safe->transform(), "Objects Remaining", "0 OBJECTS REMAINING", 50, kTop, {1000, 74},
-                            {0, -456});
+    Text* remaining = Label(safe->transform(), "Objects Remaining", "0 OBJECTS REMAINING", 50, kTop,
+                            {1000, 74}, {0, -456});
     remaining->gameObject().SetActive(false);
     parts.objectRemainingTxt = remaining;
 }
@@ -268,10 +289,12 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     parts.titleScreen = &root->gameObject();
 
     // The wallet.
-    Image* wallet = UIBuilder::CreateImage("Wallet", safe->transform(), "pill", MainStyle::Ink().WithAlpha(0.55f),
-                                           kTopLeft, {340, 96}, {92, -52});
+    Image* wallet =
+        UIBuilder::CreateImage("Wallet", safe->transform(), "pill",
+                               MainStyle::Ink().WithAlpha(0.55f), kTopLeft, {340, 96}, {92, -52});
     wallet->raycastTarget = false;
-    UIBuilder::CreateImage("Coin", wallet->transform(), "coin", Color::White(), {0, 0.5f}, {124, 124}, {-44, 0})
+    UIBuilder::CreateImage("Coin", wallet->transform(), "coin", Color::White(), {0, 0.5f},
+                           {124, 124}, {-44, 0})
         ->raycastTarget = false;
     Text* coins = Label(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {230, 96}, {96, 3});
     coins->alignment = TextAnchor::MiddleLeft;
@@ -282,15 +305,19 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
 
     // The settings gear folds out the sound, haptics and privacy buttons.
     const Vector2 round{124, 132};
-    RectTransform* settings = UIBuilder::CreateRect("Settings", safe->transform(), kTopRight, round, {-56, -34});
+    RectTransform* settings =
+        UIBuilder::CreateRect("Settings", safe->transform(), kTopRight, round, {-56, -34});
     RectTransform* items = UIBuilder::CreateStretched("Items", settings->transform());
-    parts.muteToggle = ToggleButton(items->transform(), "Sound Toggle", "toggle_sound_on", "toggle_sound_off", round);
+    parts.muteToggle = ToggleButton(items->transform(), "Sound Toggle", "toggle_sound_on",
+                                    "toggle_sound_off", round);
     BindUI(parts.muteToggle->gameObject().GetComponent<Button>(), &UIManager::OnBtnMute);
-    parts.hapticsToggle =
-        ToggleButton(items->transform(), "Haptics Toggle", "toggle_haptics_on", "toggle_haptics_off", round);
+    parts.hapticsToggle = ToggleButton(items->transform(), "Haptics Toggle", "toggle_haptics_on",
+                                       "toggle_haptics_off", round);
     BindUI(parts.hapticsToggle->gameObject().GetComponent<Button>(), &UIManager::OnBtnHaptics);
-    Button* privacy = MakeButton(items->transform(), "Privacy Button", "", kCenter, round, {}, MainStyle::Steel());
-    Image* shield = UIBuilder::CreateImage("Icon", privacy->transform(), "", Color::White(), kCenter, {76, 76}, {0, 8});
+    Button* privacy = MakeButton(items->transform(), "Privacy Button", "", kCenter, round, {},
+                                 MainStyle::Steel());
+    Image* shield = UIBuilder::CreateImage("Icon", privacy->transform(), "", Color::White(),
+                                           kCenter, {76, 76}, {0, 8});
     shield->sprite = MainSprites::Get("privacy");
     shield->raycastTarget = false;
     BindUI(privacy, &UIManager::OnBtnGDPR);
@@ -299,7 +326,8 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     UIBuilder::ButtonStyle gearStyle;
     gearStyle.color = MainStyle::Steel();
     gearStyle.icon = "gear";
-    Button* gear = UIBuilder::CreateButton("Settings Button", settings->transform(), "", kCenter, round, {}, gearStyle);
+    Button* gear = UIBuilder::CreateButton("Settings Button", settings->transform(), "", kCenter,
+                                           round, {}, gearStyle);
     auto* menu = settings->gameObject().AddComponent<DropDownMenu>();
     menu->dropDownBtn = gear->transform().Find("Icon");
     menu->itemsContainer = &items->gameObject();
@@ -313,21 +341,24 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     parts.settingsButton = gear;
 
     // The hint: a tap anywhere on the room starts the level.
-    Text* hint = Label(safe->transform(), "Tap To Play", "TAP TO PLAY", 112, kCenter, {1000, 150}, {0, -120});
+    Text* hint = Label(safe->transform(), "Tap To Play", "TAP TO PLAY", 112, kCenter, {1000, 150},
+                       {0, -120});
     hint->outlineWidth = 10.0f;
     hint->shadowOffset = {0, -9};
     auto* pulse = hint->gameObject().AddComponent<LoopMotion>();
     pulse->pulse = 0.07f;
     pulse->period = 1.1f;
-    Image* hand = UIBuilder::CreateImage("Hand", safe->transform(), "hand", Color::White(), kCenter, {190, 190}, {40, -300});
+    Image* hand = UIBuilder::CreateImage("Hand", safe->transform(), "hand", Color::White(), kCenter,
+                                         {190, 190}, {40, -300});
     hand->raycastTarget = false;
     auto* bob = hand->gameObject().AddComponent<LoopMotion>();
     bob->bob = 26.0f;
     bob->period = 1.1f;
 
     // Where the cross-promotion square shows, above the banner.
-    parts.crossPromoPosition =
-        &UIBuilder::CreateRect("Cross Promo Position", safe->transform(), {0, 0}, {240, 240}, {40, 320})->gameObject();
+    parts.crossPromoPosition = &UIBuilder::CreateRect("Cross Promo Position", safe->transform(),
+                                                      {0, 0}, {240, 240}, {40, 320})
+                                    ->gameObject();
 }
 
 void BuildGameover(Transform& canvas, MainScreens::Parts& parts) {
@@ -335,14 +366,18 @@ void BuildGameover(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* root = Screen(canvas, "Gameover Screen", &safe);
     Backdrop(root->transform(), 0.6f)->transform().SetSiblingIndex(0);
     parts.gameoverScreen = root->gameObject().AddComponent<CanvasGroup>();
-    Ribbon(safe->transform(), "LEVEL FAILED", MainStyle::Red(), kTop, {800, 170}, {0, -330});
-    Image* badge = UIBuilder::CreateImage("Badge", safe->transform(), "circle_lip", MainStyle::Red(), kCenter, {300, 319},
-                                          {0, 120});
+    // The screen fades in after 1.5 s; its title and badge pop in as it does.
+    Pop(*Ribbon(safe->transform(), "LEVEL FAILED", MainStyle::Red(), kTop, {800, 170}, {0, -330}),
+        1.6f);
+    Image* badge = UIBuilder::CreateImage("Badge", safe->transform(), "circle_lip",
+                                          MainStyle::Red(), kCenter, {300, 319}, {0, 120});
     badge->raycastTarget = false;
-    UIBuilder::CreateImage("Cross", badge->transform(), "cross", Color::White(), kCenter, {180, 180}, {0, 12})
+    Pop(*badge, 1.9f);
+    UIBuilder::CreateImage("Cross", badge->transform(), "cross", Color::White(), kCenter,
+                           {180, 180}, {0, 12})
         ->raycastTarget = false;
-    Button* retry = MakeButton(safe->transform(), "Try Again Button", "TRY AGAIN", kBottom, {680, 200}, {0, 460},
-                               MainStyle::Orange(), "arrow");
+    Button* retry = MakeButton(safe->transform(), "Try Again Button", "TRY AGAIN", kBottom,
+                               {680, 200}, {0, 460}, MainStyle::Orange(), "arrow");
     BindGame(retry, &GameManager::Reset);
     parts.tryAgainButton = retry;
     root->gameObject().SetActive(false);
@@ -353,20 +388,29 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* root = Screen(canvas, "Level Complete Screen", &safe);
     Backdrop(root->transform(), 0.62f)->transform().SetSiblingIndex(0);
     parts.levelCompleteScreen = root->gameObject().AddComponent<CanvasGroup>();
-    Ribbon(safe->transform(), "LEVEL COMPLETE!", MainStyle::Orange(), kTop, {860, 170}, {0, -250});
+    // The screen fades in after 1.5 s; the title, the burst and the reward pop in as it does.
+    Pop(*Ribbon(safe->transform(), "LEVEL COMPLETE!", MainStyle::Orange(), kTop, {860, 170},
+                {0, -250}),
+        1.6f);
 
     // The coins this level paid, on a slowly turning burst of light.
-    Image* rays = UIBuilder::CreateImage("Rays", safe->transform(), "", MainStyle::Gold().WithAlpha(0.75f), kTop,
-                                         {640, 640}, {0, -560});
+    Image* rays =
+        UIBuilder::CreateImage("Rays", safe->transform(), "", MainStyle::Gold().WithAlpha(0.75f),
+                               kTop, {640, 640}, {0, -560});
     rays->sprite = MainSprites::Get("rays");
     rays->raycastTarget = false;
     rays->rectTransform()->pivot = kCenter;
     rays->gameObject().AddComponent<LoopMotion>()->spin = 18.0f;
-    RectTransform* reward = UIBuilder::CreateRect("Reward", safe->transform(), kTop, {560, 170}, {0, -560});
+    Pop(*rays, 1.9f);
+    RectTransform* reward =
+        UIBuilder::CreateRect("Reward", safe->transform(), kTop, {560, 170}, {0, -560});
     reward->pivot = kCenter;
-    UIBuilder::CreateImage("Coin", reward->transform(), "coin", Color::White(), {0, 0.5f}, {170, 170}, {0, 0})
+    Pop(*reward, 1.9f);
+    UIBuilder::CreateImage("Coin", reward->transform(), "coin", Color::White(), {0, 0.5f},
+                           {170, 170}, {0, 0})
         ->raycastTarget = false;
-    Text* gained = Label(reward->transform(), "Gained Coins", "+0", 132, {0, 0.5f}, {380, 170}, {190, 6});
+    Text* gained =
+        Label(reward->transform(), "Gained Coins", "+0", 132, {0, 0.5f}, {380, 170}, {190, 6});
     gained->alignment = TextAnchor::MiddleLeft;
     gained->outlineWidth = 12.0f;
     gained->shadowOffset = {0, -10};
@@ -377,47 +421,53 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     const Vector2 dialSize{600 * dialScale, 330 * dialScale};
     const float pivotY = 34.0f / 330.0f;
     const Vector2 hub{0, -200};
-    Image* dial = UIBuilder::CreateImage("Dial", safe->transform(), "", Color::White(), kCenter, dialSize, hub);
+    Image* dial = UIBuilder::CreateImage("Dial", safe->transform(), "", Color::White(), kCenter,
+                                         dialSize, hub);
     dial->sprite = MainSprites::Get("dial");
     dial->raycastTarget = false;
     dial->rectTransform()->pivot = {0.5f, pivotY};
-    RectTransform* labels = UIBuilder::CreateRect("Dial Labels", safe->transform(), kCenter, {10, 10}, hub);
+    RectTransform* labels =
+        UIBuilder::CreateRect("Dial Labels", safe->transform(), kCenter, {10, 10}, hub);
     struct Mark {
         float angle;
         const char* text;
         float size;
     };
-    const Mark marks[] = {{-42, "x2", 64}, {-16, "x3", 54}, {0, "x4", 62}, {16, "x3", 54}, {42, "x2", 64}};
+    const Mark marks[] = {
+        {-42, "x2", 64}, {-16, "x3", 54}, {0, "x4", 62}, {16, "x3", 54}, {42, "x2", 64}};
     const float radius = 330.0f;
     for (const Mark& m : marks) {
         Vector2 at{std::sin(m.angle * kDegToRad) * radius, std::cos(m.angle * kDegToRad) * radius};
-        Text* t = Label(labels->transform(), std::string("Mark ") + m.text, m.text, m.size, kCenter, {160, 100}, at);
+        Text* t = Label(labels->transform(), std::string("Mark ") + m.text, m.text, m.size, kCenter,
+                        {160, 100}, at);
         t->transform().SetLocalEulerAngles({0, 0, -m.angle});
         t->outlineWidth = m.size * 0.1f;
     }
-    Image* needle = UIBuilder::CreateImage("Pointer", safe->transform(), "", Color::White(), kCenter,
-                                           {80 * dialScale, 300 * dialScale}, hub);
+    Image* needle = UIBuilder::CreateImage("Pointer", safe->transform(), "", Color::White(),
+                                           kCenter, {80 * dialScale, 300 * dialScale}, hub);
     needle->sprite = MainSprites::Get("needle");
     needle->raycastTarget = false;
     needle->rectTransform()->pivot = {0.5f, MainSprites::kNeedlePivotY};
     parts.tapTimingPointerImg = &needle->transform();
 
     // Claim the multiplied reward with a rewarded video.
-    Button* claim = MakeButton(safe->transform(), "Claim Button", "", kBottom, {740, 210}, {0, 400}, MainStyle::Green(),
-                               {}, false);
-    Image* video = UIBuilder::CreateImage("Video Icon", claim->transform(), "", Color::White(), {0, 0.5f}, {150, 150},
-                                          {64, 14});
+    Button* claim = MakeButton(safe->transform(), "Claim Button", "", kBottom, {740, 210}, {0, 400},
+                               MainStyle::Green(), {}, false);
+    Image* video = UIBuilder::CreateImage("Video Icon", claim->transform(), "", Color::White(),
+                                          {0, 0.5f}, {150, 150}, {64, 14});
     video->sprite = MainSprites::Get("video");
     video->raycastTarget = false;
-    Text* claimLabel = Label(claim->transform(), "Claim Label", "CLAIM", 66, kCenter, {300, 100}, {30, 14});
+    Text* claimLabel =
+        Label(claim->transform(), "Claim Label", "CLAIM", 66, kCenter, {300, 100}, {30, 14});
     claimLabel->alignment = TextAnchor::MiddleCenter;
-    Text* multiplier = Label(claim->transform(), "Multiplier", "x4", 100, {1, 0.5f}, {200, 150}, {-36, 16});
+    Text* multiplier =
+        Label(claim->transform(), "Multiplier", "x4", 100, {1, 0.5f}, {200, 150}, {-36, 16});
     multiplier->alignment = TextAnchor::MiddleRight;
     multiplier->color = MainStyle::Gold();
     multiplier->outlineWidth = 10.0f;
     parts.claimBtnMultiplicatorTxt = multiplier;
-    Image* cover = UIBuilder::CreateImage("Unavailable", claim->transform(), "button", MainStyle::Grey().WithAlpha(0.94f),
-                                          kCenter, {740, 210});
+    Image* cover = UIBuilder::CreateImage("Unavailable", claim->transform(), "button",
+                                          MainStyle::Grey().WithAlpha(0.94f), kCenter, {740, 210});
     cover->raycastTarget = false;
     Label(cover->transform(), "Label", "LOADING VIDEO...", 58, kCenter, {640, 120}, {0, 14});
     auto* rv = claim->gameObject().AddComponent<ClaimRVBtn>();
@@ -426,15 +476,15 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     parts.claimButton = claim;
 
     // Leave with the base reward.
-    Button* noThanks = MakeButton(safe->transform(), "No Thanks Button", "NO THANKS", kBottom, {460, 136}, {0, 210},
-                                  MainStyle::Grey());
+    Button* noThanks = MakeButton(safe->transform(), "No Thanks Button", "NO THANKS", kBottom,
+                                  {460, 136}, {0, 210}, MainStyle::Grey());
     BindUI(noThanks, &UIManager::OnBtnNoThanks);
     parts.noThxBtn = &noThanks->gameObject();
     parts.noThanksButton = noThanks;
 
     // After a paid claim: the multiplier won, and the way on.
-    Button* after = MakeButton(safe->transform(), "After Claim Button", "BONUS x4", kBottom, {740, 210}, {0, 400},
-                               MainStyle::Green());
+    Button* after = MakeButton(safe->transform(), "After Claim Button", "BONUS x4", kBottom,
+                               {740, 210}, {0, 400}, MainStyle::Green());
     Text* afterLabel = after->transform().Find("Label")->gameObject().GetComponent<Text>();
     afterLabel->fontSize = 92;
     afterLabel->maxSize = 92;
@@ -450,10 +500,12 @@ void BuildShopWallet(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* safe = nullptr;
     RectTransform* root = Screen(canvas, "Shop Screen", &safe);
     parts.shopScreen = &root->gameObject();
-    Image* wallet = UIBuilder::CreateImage("Shop Wallet", safe->transform(), "pill", MainStyle::Ink().WithAlpha(0.55f),
-                                           kTopLeft, {340, 96}, {92, -52});
+    Image* wallet =
+        UIBuilder::CreateImage("Shop Wallet", safe->transform(), "pill",
+                               MainStyle::Ink().WithAlpha(0.55f), kTopLeft, {340, 96}, {92, -52});
     wallet->raycastTarget = false;
-    UIBuilder::CreateImage("Coin", wallet->transform(), "coin", Color::White(), {0, 0.5f}, {124, 124}, {-44, 0})
+    UIBuilder::CreateImage("Coin", wallet->transform(), "coin", Color::White(), {0, 0.5f},
+                           {124, 124}, {-44, 0})
         ->raycastTarget = false;
     Text* coins = Label(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {230, 96}, {96, 3});
     coins->alignment = TextAnchor::MiddleLeft;
@@ -467,25 +519,29 @@ void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
     Backdrop(root->transform(), 0.6f)->transform().SetSiblingIndex(0);
     parts.ratingPopup = &root->gameObject();
     const Vector2 size{900, 660};
-    Image* panel = Panel(safe->transform(), "Panel", size, {0, 40});
+    RectTransform* popup = UIBuilder::CreateStretched("Popup", safe->transform());
+    Pop(*popup, 0.0f);
+    Image* panel = Panel(popup->transform(), "Panel", size, {0, 40});
     Ribbon(panel->transform(), "ENJOYING RUBBLE?", MainStyle::Blue(), kTop, {760, 150}, {0, 40});
     for (int i = 0; i < 5; ++i) {
         float x = static_cast<float>(i - 2) * 150.0f;
         float y = 110.0f + (i == 0 || i == 4 ? -14.0f : i == 2 ? 16.0f : 0.0f);
-        Image* star = UIBuilder::CreateImage("Star", panel->transform(), "star", Color::White(), kCenter, {150, 150}, {x, y});
+        Image* star = UIBuilder::CreateImage("Star", panel->transform(), "star", Color::White(),
+                                             kCenter, {150, 150}, {x, y});
         star->raycastTarget = false;
         star->transform().SetLocalEulerAngles({0, 0, static_cast<float>(2 - i) * 6.0f});
     }
-    InkLabel(panel->transform(), "Message", "Give us 5 stars if you love smashing!", 44, kCenter, {800, 80}, {0, -20});
-    Button* rate = MakeButton(panel->transform(), "Rate Button", "RATE", kBottom, {520, 180}, {0, 70}, MainStyle::Green(),
-                              "star_flat");
+    InkLabel(panel->transform(), "Message", "Give us 5 stars if you love smashing!", 44, kCenter,
+             {800, 80}, {0, -20});
+    Button* rate = MakeButton(panel->transform(), "Rate Button", "RATE", kBottom, {520, 180},
+                              {0, 70}, MainStyle::Green(), "star_flat");
     BindUI(rate, &UIManager::OnBtnRating);
     parts.rateButton = rate;
     UIBuilder::ButtonStyle closeStyle;
     closeStyle.color = MainStyle::Red();
     closeStyle.icon = "cross";
-    Button* close =
-        UIBuilder::CreateButton("Close Rating Button", panel->transform(), "", kTopRight, {116, 124}, {30, 40}, closeStyle);
+    Button* close = UIBuilder::CreateButton("Close Rating Button", panel->transform(), "",
+                                            kTopRight, {116, 124}, {30, 40}, closeStyle);
     close->gameObject().AddComponent<JuicyButton>();
     BindUI(close, &UIManager::CloseRatingPopup);
     parts.closeRatingButton = close;
@@ -506,17 +562,28 @@ void BuildOverlays(Transform& canvas, MainScreens::Parts& parts) {
 
 }  // namespace
 
-Color MainScreens::LevelBaseColor() { return MainStyle::Badge(); }
-Color MainScreens::LevelSelectedColor() { return MainStyle::Orange(); }
-Color MainScreens::LevelCompletedColor() { return MainStyle::Green(); }
-Color MainScreens::GaugeBaseColor() { return MainStyle::Green(); }
-Color MainScreens::GaugeCompleteColor() { return MainStyle::Gold(); }
+Color MainScreens::LevelBaseColor() {
+    return MainStyle::Badge();
+}
+Color MainScreens::LevelSelectedColor() {
+    return MainStyle::Orange();
+}
+Color MainScreens::LevelCompletedColor() {
+    return MainStyle::Green();
+}
+Color MainScreens::GaugeBaseColor() {
+    return MainStyle::Green();
+}
+Color MainScreens::GaugeCompleteColor() {
+    return MainStyle::Gold();
+}
 
 MainScreens::Parts MainScreens::Build() {
     Parts parts;
     // The input surface lies under the game's screens: taps that no button takes reach it.
     parts.inputCanvas = UIBuilder::CreateCanvas("Input Canvas", -10);
-    parts.touchSurface = UIBuilder::CreateTouchSurface("Touch Surface", parts.inputCanvas->transform());
+    parts.touchSurface =
+        UIBuilder::CreateTouchSurface("Touch Surface", parts.inputCanvas->transform());
     parts.inputArea = UIBuilder::CreateStretched("Safe Area", parts.inputCanvas->transform());
     parts.inputArea->gameObject().AddComponent<SafeArea>();
 

@@ -22,8 +22,12 @@ using V = Vector2;
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 const Color kShade{0.0f, 0.0f, 0.0f, 0.22f};
 
-float Union(float a, float b) { return std::min(a, b); }
-float Subtract(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
 
 // Straight-alpha RGBA bytes, bottom row first, as SpritePainter gives them.
 struct Canvas {
@@ -76,7 +80,9 @@ void Stamp(Canvas& c, std::string_view spriteName, float x, float y, float size)
     }
 }
 
-Canvas Finish(const SpritePainter& p) { return Canvas{p.Width(), p.Height(), p.Pixels()}; }
+Canvas Finish(const SpritePainter& p) {
+    return Canvas{p.Width(), p.Height(), p.Pixels()};
+}
 
 // A round settings button: a rounded face over a darker lip, in the given colour.
 void PaintLippedFace(SpritePainter& p, const Color& face) {
@@ -85,7 +91,11 @@ void PaintLippedFace(SpritePainter& p, const Color& face) {
     V half{w * 0.5f - 2.0f, (h - lip) * 0.5f - 2.0f};
     Color under(face.r * 0.64f, face.g * 0.64f, face.b * 0.64f, 1.0f);
     p.Fill([&](V q) { return P::RoundedBox(q, {w * 0.5f, 2.0f + half.y}, half, radius); }, under);
-    p.Fill([&](V q) { return P::RoundedBox(q, {w * 0.5f, lip + 2.0f + half.y}, half, radius); }, face);
+    p.Fill(
+        [&](V q) {
+            return P::RoundedBox(q, {w * 0.5f, lip + 2.0f + half.y}, half, radius);
+        },
+        face);
 }
 
 Canvas ToggleButton(std::string_view icon, bool on, bool slash) {
@@ -104,7 +114,8 @@ Canvas ToggleButton(std::string_view icon, bool on, bool slash) {
             float sa = over[i + 3] / 255.0f;
             if (sa <= 0.0f) continue;
             for (int k = 0; k < 3; ++k)
-                c.bytes[i + k] = static_cast<uint8_t>(over[i + k] * sa + c.bytes[i + k] * (1.0f - sa) + 0.5f);
+                c.bytes[i + k] =
+                    static_cast<uint8_t>(over[i + k] * sa + c.bytes[i + k] * (1.0f - sa) + 0.5f);
         }
         return c;
     }
@@ -122,8 +133,13 @@ Canvas Icon(const std::function<float(V)>& shape) {
 }
 
 float Shield(V q) {
-    float body = P::Polygon(q, {{28, 104}, {64, 118}, {100, 104}, {98, 62}, {86, 38}, {64, 16}, {42, 38}, {30, 62}}) - 4.0f;
-    float check = Union(P::Capsule(q, {46, 68}, {59, 54}, 7.0f), P::Capsule(q, {59, 54}, {83, 82}, 7.0f));
+    float body =
+        P::Polygon(
+            q,
+            {{28, 104}, {64, 118}, {100, 104}, {98, 62}, {86, 38}, {64, 16}, {42, 38}, {30, 62}}) -
+        4.0f;
+    float check =
+        Union(P::Capsule(q, {46, 68}, {59, 54}, 7.0f), P::Capsule(q, {59, 54}, {83, 82}, 7.0f));
     return Subtract(body, check);
 }
 
@@ -155,13 +171,15 @@ Canvas Dial() {
         float a0, a1;
         Color color;
     };
-    const Band bands[] = {{-half, -23.5f, MainStyle::Blue()},  {-23.5f, -8.5f, MainStyle::Purple()},
-                          {-8.5f, 8.5f, MainStyle::Gold()},    {8.5f, 23.5f, MainStyle::Purple()},
+    const Band bands[] = {{-half, -23.5f, MainStyle::Blue()},
+                          {-23.5f, -8.5f, MainStyle::Purple()},
+                          {-8.5f, 8.5f, MainStyle::Gold()},
+                          {8.5f, 23.5f, MainStyle::Purple()},
                           {23.5f, half, MainStyle::Blue()}};
     for (const Band& b : bands) {
         Color light = Color::Lerp(b.color, Color::White(), 0.25f);
-        p.FillGradient([&](V q) { return Sector(q, centre, inner, outer, b.a0, b.a1); }, b.color, inner + centre.y,
-                       light, outer + centre.y);
+        p.FillGradient([&](V q) { return Sector(q, centre, inner, outer, b.a0, b.a1); }, b.color,
+                       inner + centre.y, light, outer + centre.y);
     }
     // White spokes between the bands.
     for (float a : {-23.5f, -8.5f, 8.5f, 23.5f}) {
@@ -171,8 +189,12 @@ Canvas Dial() {
         p.Fill([&](V q) { return P::Capsule(q, from, to, 2.5f); }, Color::White());
     }
     // A soft highlight along the rim.
-    p.Fill([&](V q) { return std::max(Sector(q, centre, outer - 16.0f, outer - 8.0f, -half + 2.0f, half - 2.0f), -1.0f); },
-           Color(1, 1, 1, 0.25f));
+    p.Fill(
+        [&](V q) {
+            return std::max(
+                Sector(q, centre, outer - 16.0f, outer - 8.0f, -half + 2.0f, half - 2.0f), -1.0f);
+        },
+        Color(1, 1, 1, 0.25f));
     return Finish(p);
 }
 
@@ -180,9 +202,11 @@ Canvas Needle() {
     const int w = 80, h = 300;
     const float hubY = MainSprites::kNeedlePivotY * static_cast<float>(h);
     SpritePainter p(w, h);
-    auto blade = [&](V q) { return P::Polygon(q, {{24, hubY}, {56, hubY}, {43, 292}, {37, 292}}) - 2.0f; };
+    auto blade = [&](V q) {
+        return P::Polygon(q, {{24, hubY}, {56, hubY}, {43, 292}, {37, 292}}) - 2.0f;
+    };
     auto hub = [&](V q) { return P::Circle(q, {40, hubY}, 30.0f); };
-    p.Soft([&](V q) { return Union(blade(q), hub(q)) ; }, Color(0, 0, 0, 0.3f), 6.0f);
+    p.Soft([&](V q) { return Union(blade(q), hub(q)); }, Color(0, 0, 0, 0.3f), 6.0f);
     p.Fill([&](V q) { return Union(blade(q), hub(q)) - 5.0f; }, Color::White());
     p.Fill([&](V q) { return Union(blade(q), hub(q)); }, MainStyle::Ink());
     p.Fill([&](V q) { return P::Circle(q, {40, hubY}, 11.0f); }, MainStyle::Gold());
@@ -199,7 +223,8 @@ Canvas Bar() {
 
 Canvas Backdrop() {
     SpritePainter p(8, 256);
-    p.FillGradient([](V) { return -10.0f; }, Color::FromHex("#2F6FE0"), 0, Color::FromHex("#7FD0F8"), 256);
+    p.FillGradient([](V) { return -10.0f; }, Color::FromHex("#2F6FE0"), 0,
+                   Color::FromHex("#7FD0F8"), 256);
     return Finish(p);
 }
 
@@ -248,15 +273,24 @@ std::shared_ptr<Sprite> MainSprites::Get(std::string_view name) {
     auto texture = Texture::FromBytes(c.width, c.height, std::move(c.bytes));
     if (!texture) return nullptr;
     texture->SetWrap(WrapMode::Clamp);
-    auto sprite = Sprite::Create(texture, Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
+    auto sprite = Sprite::Create(
+        texture, Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
     Assets::Register<Sprite>("ui/main/" + std::string(name), sprite);
     cache.emplace(std::string(name), sprite);
     return sprite;
 }
 
 const std::vector<std::string>& MainSprites::Names() {
-    static const std::vector<std::string> names = {
-        "toggle_sound_on", "toggle_sound_off", "toggle_haptics_on", "toggle_haptics_off", "privacy", "video",
-        "dial",            "needle",           "bar",               "backdrop",           "rays"};
+    static const std::vector<std::string> names = {"toggle_sound_on",
+                                                   "toggle_sound_off",
+                                                   "toggle_haptics_on",
+                                                   "toggle_haptics_off",
+                                                   "privacy",
+                                                   "video",
+                                                   "dial",
+                                                   "needle",
+                                                   "bar",
+                                                   "backdrop",
+                                                   "rays"};
     return names;
 }

@@ -28,6 +28,7 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
         {"Monitor", &ApplianceProps::Monitor},     {"Microwave", &ApplianceProps::Microwave},
         {"Fridge", &ApplianceProps::Fridge},       {"Lamp", &ApplianceProps::Lamp},
         {"Clock", &ApplianceProps::Clock},         {"Vase", &SmallProps::Vase},
+        {"Urn", &SmallProps::Urn},                 {"FruitBowl", &SmallProps::FruitBowl},
         {"Plant", &SmallProps::Plant},             {"Bottle", &SmallProps::Bottle},
         {"Cup", &SmallProps::Cup},                 {"PlateStack", &SmallProps::PlateStack},
         {"Crate", &SmallProps::Crate},             {"Barrel", &SmallProps::Barrel},
@@ -234,12 +235,18 @@ SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyl
         Json rb = SceneJson::Component("Rigidbody");
         rb["mass"] = SceneJson::Number(p.mass);
         SceneJson::AddComponent(physical, std::move(rb));
-        Json hull = SceneJson::Component("MeshCollider");
-        hull["convex"] = true;
-        Json points = Json::array();
-        for (const Vector3& v : p.hull) points.push_back(SceneJson::Vec(v));
-        hull["vertices"] = std::move(points);
-        SceneJson::AddComponent(physical, std::move(hull));
+        if (p.box) {
+            Json box = SceneJson::Component("BoxCollider");
+            box["size"] = SceneJson::Vec(p.size);
+            SceneJson::AddComponent(physical, std::move(box));
+        } else {
+            Json hull = SceneJson::Component("MeshCollider");
+            hull["convex"] = true;
+            Json points = Json::array();
+            for (const Vector3& v : p.hull) points.push_back(SceneJson::Vec(v));
+            hull["vertices"] = std::move(points);
+            SceneJson::AddComponent(physical, std::move(hull));
+        }
         SceneJson::AddComponent(physical, RendererComponent(mesh, m.material));
         SceneJson::AddChild(visual, std::move(physical));
         SceneJson::AddChild(prop, std::move(visual));
@@ -248,6 +255,8 @@ SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyl
     doc["objects"] = Json::array({prop});
     return doc;
 }
+
+void PropCatalog::ClearCache() { Cache().clear(); }
 
 std::string PropCatalog::PieceName(const std::string& kind, int index) {
     return kind + "_Piece" + std::to_string(index);

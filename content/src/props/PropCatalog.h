@@ -34,6 +34,9 @@ public:
     // hidden physical piece (body, convex collider, renderer).
     static SceneJson::Json TemplateDocument(const PropModel& model, const PropStyle& style,
                                             bool important = false);
+    // Forgets every generated prop (meshes already handed out stay valid); the next use
+    // builds them again.
+    static void ClearCache();
     // The name of a piece object of a prop ("Chair_Piece3"), and of its physical piece.
     static std::string PieceName(const std::string& kind, int index);
     static std::string BodyName(const std::string& kind, int index);

@@ -11,29 +11,41 @@
 
 namespace {
 
+// The volume a closed, outward-wound triangle mesh encloses (cubic metres).
+float Volume(const Mesh& m) {
+    const auto& v = m.Vertices();
+    const auto& idx = m.Indices();
+    double sum = 0.0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vector3& a = v[idx[i]];
+        const Vector3& b = v[idx[i + 1]];
+        const Vector3& c = v[idx[i + 2]];
+        sum += static_cast<double>(Vector3::Dot(a, Vector3::Cross(b, c)));
+    }
+    return static_cast<float>(sum / 6.0);
+}
+
 float Round4(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 1e4) / 1e4); }
 
 Vector3 Round4(const Vector3& v) { return {Round4(v.x), Round4(v.y), Round4(v.z)}; }
 
-// Directions whose extreme vertices make the hull: a ring of 16 around Y, rings of 8 at 45
-// degrees above and below, straight up and down, and the 8 box corners.
+// Directions whose extreme vertices make the hull: the six axes, the eight box corners and
+// 64 spread evenly over the sphere (a Fibonacci lattice).
 const std::vector<Vector3>& HullDirections() {
     static const std::vector<Vector3> dirs = [] {
-        std::vector<Vector3> d;
-        for (int i = 0; i < 16; ++i) {
-            float a = 2.0f * Mathf::PI * static_cast<float>(i) / 16.0f;
-            d.push_back({std::sin(a), 0.0f, std::cos(a)});
-        }
-        for (float y : {-1.0f, 1.0f})
-            for (int i = 0; i < 8; ++i) {
-                float a = 2.0f * Mathf::PI * static_cast<float>(i) / 8.0f;
-                d.push_back(Vector3(std::sin(a), y, std::cos(a)).Normalized());
-            }
-        d.push_back(Vector3::Up());
-        d.push_back(Vector3::Down());
+        std::vector<Vector3> d{Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(), Vector3::Forward(),
+                               Vector3::Back()};
         for (float x : {-1.0f, 1.0f})
             for (float y : {-1.0f, 1.0f})
                 for (float z : {-1.0f, 1.0f}) d.push_back(Vector3(x, y, z).Normalized());
+        const int n = 64;
+        const float golden = Mathf::PI * (3.0f - std::sqrt(5.0f));
+        for (int i = 0; i < n; ++i) {
+            float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+            float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            float a = golden * static_cast<float>(i);
+            d.push_back({r * std::cos(a), y, r * std::sin(a)});
+        }
         return d;
     }();
     return dirs;
@@ -97,9 +109,11 @@ PropModel PropDraft::Finish() const {
         std::vector<Vector3> verts = mesh->Vertices();
         for (Vector3& v : verts) v -= piece.center;
         mesh->SetVertices(verts);
-        piece.hull = HullPoints(verts);
         piece.mesh = mesh;
         Vector3 size = mesh->GetBounds().Size();
+        piece.size = Round4(size);
+        piece.box = Volume(*mesh) >= 0.8f * size.x * size.y * size.z;
+        if (!piece.box) piece.hull = HullPoints(verts);
         volumes.push_back(std::max(size.x * size.y * size.z, 1e-6f) * _densities[k]);
         m.pieces.push_back(std::move(piece));
     }
@@ -127,14 +141,18 @@ std::vector<Vector3> PropDraft::HullPoints(const std::vector<Vector3>& vertices)
     if (vertices.empty()) return out;
     std::set<std::tuple<float, float, float>> seen;
     for (const Vector3& d : HullDirections()) {
-        const Vector3* best = &vertices.front();
-        float bestDot = Vector3::Dot(*best, d);
+        float bestDot = -1e30f;
+        for (const Vector3& v : vertices) bestDot = std::max(bestDot, Vector3::Dot(v, d));
+        // Of the vertices level with the extreme (a whole face for an axis), the one farthest
+        // from the centre is a true corner of the shape; without this a box's edges would be
+        // cut off and a plank would roll like a pencil.
+        const Vector3* best = nullptr;
         for (const Vector3& v : vertices) {
-            float dot = Vector3::Dot(v, d);
-            if (dot > bestDot + 1e-7f) {
-                bestDot = dot;
+            if (Vector3::Dot(v, d) < bestDot - 1e-5f) continue;
+            if (!best || v.SqrMagnitude() > best->SqrMagnitude() + 1e-9f ||
+                (std::fabs(v.SqrMagnitude() - best->SqrMagnitude()) <= 1e-9f &&
+                 std::tie(v.x, v.y, v.z) > std::tie(best->x, best->y, best->z)))
                 best = &v;
-            }
         }
         Vector3 p = Round4(*best);
         if (seen.insert({p.x, p.y, p.z}).second) out.push_back(p);

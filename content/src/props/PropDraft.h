@@ -41,7 +41,7 @@ public:
     PropModel Finish() const;
 
     // The points of a convex hull that wraps the vertices closely: the extreme vertex along
-    // each of a fixed set of directions (at most 42 points), rounded to 0.1 mm, no repeats.
+    // each of a fixed set of directions (at most 78 points), rounded to 0.1 mm, no repeats.
     static std::vector<Vector3> HullPoints(const std::vector<Vector3>& vertices);
 
 private:

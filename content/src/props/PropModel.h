@@ -32,7 +32,11 @@ struct PropPiece {
     Vector3 center;
     // Kilograms.
     float mass = 0.1f;
-    // Points whose convex hull is the piece's collider, relative to the centre.
+    // The collider: a box of the piece's size when the piece fills its box (boards, legs,
+    // cushions: a hull of those would roll like a pencil), else the convex hull of these
+    // points, relative to the centre.
+    bool box = false;
+    Vector3 size;
     std::vector<Vector3> hull;
 };
 

@@ -50,7 +50,7 @@ const PropStyle& PropStyle::Office() {
 
 const PropStyle& PropStyle::Garden() {
     static const PropStyle s = [] {
-        PropStyle g = Make("Garden", "#FF8C7A", "#E5989B", "#6D6875", "#FFCDB2", "#C98B55", "#8A5A36");
+        PropStyle g = Make("Garden", "#E5989B", "#6D6875", "#FFB4A2", "#FFCDB2", "#C98B55", "#8A5A36");
         g.leaf = Hex("#4FA83D");
         return g;
     }();

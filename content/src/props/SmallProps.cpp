@@ -44,6 +44,57 @@ PropModel SmallProps::Vase(const PropStyle& s) {
     return d.Finish();
 }
 
+PropModel SmallProps::Urn(const PropStyle& s) {
+    PropDraft d("Urn");
+    TurnedShape u;
+    u.profile = {{0.1f, 0.0f}, {0.14f, 0.03f}, {0.2f, 0.14f}, {0.21f, 0.24f}, {0.16f, 0.36f}, {0.11f, 0.4f}, {0.12f, 0.44f}};
+    u.wall = 0.015f;
+    u.base = 0.03f;
+    u.outside = s.accent[3];
+    u.inside = Shapes::Shade(s.accent[3], 0.62f);
+    u.bands = {{0.12f, s.light}, {0.15f, s.accent[3]}, {0.3f, s.light}, {0.33f, s.accent[3]}};
+    Shatter(d, u, 4, 35.0f, 0.2f, 0.27f, 0.44f, 0.3f);
+    TurnedShape lid;
+    lid.profile = {{0.125f, 0.0f}, {0.13f, 0.015f}, {0.09f, 0.04f}, {0.03f, 0.065f}};
+    lid.outside = s.accent[3];
+    lid.inside = Shapes::Shade(s.accent[3], 0.62f);
+    {
+        MeshBuilder& b = d.Piece();
+        b.PushTransform({0, 0.44f, 0});
+        PropShapes::TurnedPiece(b, lid, 0.0f, 360.0f, 0.0f, 0.065f);
+        b.PopTransform();
+        b.SetColor(s.light).PushTransform({0, 0.52f, 0}).Sphere(0.03f, 10, 6).PopTransform();
+    }
+    d.Collider({0, 0.22f, 0}, {0.4f, 0.44f, 0.4f});
+    d.Collider({0, 0.4825f, 0}, {0.26f, 0.085f, 0.26f});
+    d.Tuning(5, 1.4f, BreakableTypes::SmallObject).Glossy();
+    ChinaDust(d, s.accent[3]);
+    return d.Finish();
+}
+
+PropModel SmallProps::FruitBowl(const PropStyle& s) {
+    PropDraft d("FruitBowl");
+    TurnedShape bowl;
+    bowl.profile = {{0.08f, 0.0f}, {0.16f, 0.05f}, {0.2f, 0.1f}, {0.21f, 0.11f}};
+    bowl.wall = 0.012f;
+    bowl.base = 0.015f;
+    bowl.outside = s.accent[1];
+    bowl.inside = Shapes::Shade(s.accent[1], 0.65f);
+    bowl.bands = {{0.095f, s.light}};
+    for (int i = 0; i < 4; ++i) PropShapes::TurnedPiece(d.Piece(0.3f), bowl, 90.0f * i + 10.0f, 90.0f * (i + 1) + 10.0f, 0.0f, 0.11f);
+    const Color fruit[] = {Color::FromHex("#E63946"), Color::FromHex("#F4A261"), Color::FromHex("#90BE6D")};
+    const Vector3 spot[] = {{-0.055f, 0.11f, -0.02f}, {0.06f, 0.11f, -0.03f}, {0.0f, 0.115f, 0.07f}};
+    for (int i = 0; i < 3; ++i) {
+        MeshBuilder& b = d.Piece(0.6f);
+        b.SetColor(fruit[i]).PushTransform(spot[i]).Sphere(0.058f, 12, 8).PopTransform();
+        Shapes::Post(b, spot[i] + Vector3(0, 0.062f, 0), 0.006f, 0.02f, Color::FromHex("#6B4A2F"), 6);
+    }
+    d.Collider({0, 0.055f, 0}, {0.42f, 0.11f, 0.42f});
+    d.Tuning(4, 1.2f, BreakableTypes::SmallObject).Glossy();
+    ChinaDust(d, s.accent[1]);
+    return d.Finish();
+}
+
 PropModel SmallProps::Plant(const PropStyle& s) {
     PropDraft d("Plant");
     TurnedShape pot;

@@ -10,6 +10,10 @@ class SmallProps {
 public:
     // A vase with a neck, in eight staggered shards.
     static PropModel Vase(const PropStyle& s);
+    // A round lidded urn: eight shards and the lid (9).
+    static PropModel Urn(const PropStyle& s);
+    // A fruit bowl: four shards and three fruits (7).
+    static PropModel FruitBowl(const PropStyle& s);
     // A potted bush: six pot shards, the soil and three leaf clumps (10).
     static PropModel Plant(const PropStyle& s);
     // A glass bottle with a label: six body shards and the neck (7).

@@ -260,16 +260,16 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     Tree(decor, hw + 2.2f, s.depth + 1.5f, 1.1f, p);
     Tree(decor, 1.2f, s.depth + 6.0f, 1.6f, p);
     // Bunting across the deck: a cord with triangle flags in the accents.
-    for (float z : {2.6f, 4.6f}) {
-        decor.SetColor(p.dark).PushTransform({0, 2.6f, z}, {0, 0, 90}).Cylinder(0.01f, s.width, 6).PopTransform();
+    for (float z : {3.0f, 5.4f}) {
+        decor.SetColor(p.dark).PushTransform({0, 3.3f, z}, {0, 0, 90}).Cylinder(0.01f, s.width, 6).PopTransform();
         for (int i = 0; i < 14; ++i) {
             float x = -hw + 0.3f + (s.width - 0.6f) * static_cast<float>(i) / 13.0f;
-            decor.PushTransform({x, 2.6f, z});
+            decor.PushTransform({x, 3.3f, z});
             decor.SetColor(p.accent[i % 4]);
             decor.Prism({{-0.13f, 0.0f}, {0.13f, 0.0f}, {0.0f, -0.26f}}, 0.01f);
             decor.PopTransform();
         }
-        for (float x : {-hw, hw}) Shapes::Post(decor, {x, 1.35f, z}, 0.04f, 2.7f, s.trim, 8);
+        for (float x : {-hw, hw}) Shapes::Post(decor, {x, 1.7f, z}, 0.04f, 3.4f, s.trim, 8);
     }
     // The sky: a wide curved backdrop shading from pale at the horizon to blue overhead.
     const int segments = 24;
@@ -484,6 +484,8 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     doc["objects"] = Json::array({root});
     return doc;
 }
+
+void RoomKit::ClearCache() { MeshCache().clear(); }
 
 Vector3 RoomKit::CameraPosition(const RoomStyle&) { return {0.0f, 2.0f, -1.0f}; }
 

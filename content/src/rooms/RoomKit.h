@@ -27,6 +27,8 @@ public:
     // The room template: the root with Room (floor, walls and ceiling renderers) and RoomLook,
     // the shell renderers, decor, static box colliders on the room layer and the key light.
     static SceneJson::Json TemplateDocument(const RoomStyle& style);
+    // Forgets every generated room mesh (meshes already handed out stay valid).
+    static void ClearCache();
     // Where the player's camera stands for a room, and the point it looks at (world, metres).
     static Vector3 CameraPosition(const RoomStyle& style);
     static Vector3 CameraTarget(const RoomStyle& style);

@@ -174,7 +174,7 @@ float CeilingPanels(int x, int y) {
     return (d < 2.5f ? 0.82f : 0.98f) * speckle;
 }
 
-float CeilingBoards(int x, int y) { return 0.9f + 0.1f * Boards(y, x, 32, 256, 121); }
+float CeilingBoards(int x, int y) { return 0.8f + 0.2f * Boards(y, x, 32, 256, 121); }
 
 struct Entry {
     const char* name;

@@ -67,9 +67,9 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
 
     // The flash: one big white-hot glow that swells and fades within a fifth of a second.
     Json flash = System();
-    flash["startLifetime"] = Range(0.2f, 0.2f);
+    flash["startLifetime"] = Range(0.15f, 0.15f);
     flash["startSpeed"] = Range(0.0f, 0.0f);
-    flash["startSize"] = Range(1.1f * r, 1.1f * r);
+    flash["startSize"] = Range(0.7f * r, 0.7f * r);
     flash["startColor"] = "#FFF8E0";
     flash["startColor2"] = "#FFF1C2";
     flash["shape"] = "Point";
@@ -84,8 +84,8 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     Json fireObject = SceneJson::Object("Fireball");
     Json fire = System();
     fire["startLifetime"] = Range(0.35f, 0.7f);
-    fire["startSpeed"] = Range(1.2f * r, 2.6f * r);
-    fire["startSize"] = Range(0.3f * r, 0.55f * r);
+    fire["startSpeed"] = Range(1.0f * r, 2.2f * r);
+    fire["startSize"] = Range(0.25f * r, 0.45f * r);
     fire["startColor"] = "#FFE066";
     fire["startColor2"] = "#FF8A1F";
     fire["gravityModifier"] = -0.15;
@@ -93,7 +93,7 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     fire["shape"] = "Sphere";
     fire["shapeRadius"] = SceneJson::Number(0.15f * r);
     fire["maxParticles"] = 80;
-    fire["bursts"] = Burst(0.0f, 40, 52);
+    fire["bursts"] = Burst(0.0f, 34, 42);
     fire["sizeOverLifetime"] = Curve(0.55f, 1.35f);
     fire["colorOverLifetime"] = Gradient({{0.0f, "#FFF6C8FF"}, {0.35f, "#FF9A2EF0"}, {0.75f, "#D8402080"}, {1.0f, "#80201000"}});
     fire["blend"] = "Additive";
@@ -106,8 +106,8 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     smoke["startLifetime"] = Range(1.4f, 2.4f);
     smoke["startSpeed"] = Range(0.5f * r, 1.1f * r);
     smoke["startSize"] = Range(0.45f * r, 0.8f * r);
-    smoke["startColor"] = "#3A3A40";
-    smoke["startColor2"] = "#5A5B63";
+    smoke["startColor"] = "#1E1E22";
+    smoke["startColor2"] = "#37383E";
     smoke["gravityModifier"] = -0.06;
     smoke["drag"] = 1.8;
     smoke["shape"] = "Sphere";
@@ -115,7 +115,7 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     smoke["maxParticles"] = 48;
     smoke["bursts"] = Burst(0.08f, 20, 26);
     smoke["sizeOverLifetime"] = Curve(0.7f, 1.9f);
-    smoke["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFF00"}, {0.12f, "#FFFFFFD8"}, {0.6f, "#FFFFFF90"}, {1.0f, "#FFFFFF00"}});
+    smoke["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFF00"}, {0.1f, "#FFFFFFF0"}, {0.6f, "#FFFFFFB0"}, {1.0f, "#FFFFFF00"}});
     smoke["blend"] = "AlphaBlend";
     SceneJson::AddComponent(smokeObject, std::move(smoke));
     SceneJson::AddChild(root, std::move(smokeObject));

@@ -44,7 +44,8 @@ Json Renderer(const std::string& mesh) {
 }
 
 // The collider that fits the mesh: a box, a sphere of the mean half size, or a capsule along
-// the longest axis.
+// the longest axis. The meshes are centred, so the collider is too: the body stays a single
+// convex shape.
 Json Collider(const Mesh& mesh, Shape shape) {
     const Bounds& b = mesh.GetBounds();
     const Vector3 size = b.Size();
@@ -52,7 +53,6 @@ Json Collider(const Mesh& mesh, Shape shape) {
         case Shape::Sphere: {
             Json c = SceneJson::Component("SphereCollider");
             c["radius"] = SceneJson::Number((b.extents.x + b.extents.y + b.extents.z) / 3.0f);
-            c["center"] = SceneJson::Vec(b.center);
             return c;
         }
         case Shape::Capsule: {
@@ -64,7 +64,6 @@ Json Collider(const Mesh& mesh, Shape shape) {
             c["radius"] = SceneJson::Number(across);
             c["height"] = SceneJson::Number(std::max(size[axis], 2.0f * across));
             c["direction"] = axis;
-            c["center"] = SceneJson::Vec(b.center);
             return c;
         }
         case Shape::Box:
@@ -72,7 +71,6 @@ Json Collider(const Mesh& mesh, Shape shape) {
     }
     Json c = SceneJson::Component("BoxCollider");
     c["size"] = SceneJson::Vec(size);
-    c["center"] = SceneJson::Vec(b.center);
     return c;
 }
 
@@ -102,10 +100,10 @@ const std::vector<ThrowableCatalog::Kind>& ThrowableCatalog::Kinds() {
         {T::Watermelon, 2.6f, H::Heavy, Shape::Capsule},
         {T::Anvil, 3.0f, H::Heavy, Shape::Box},
         {T::Dumbbell, 3.2f, H::Heavy, Shape::Capsule},
-        {T::Grenade, 0.6f, H::Light, Shape::Sphere, true, 6.5f, 2.6f, 1.2f, 300.0f},
-        {T::Dynamite, 0.8f, H::Light, Shape::Box, true, 8.0f, 3.0f, 1.4f, 380.0f},
-        {T::C4, 1.0f, H::Medium, Shape::Box, true, 9.0f, 3.2f, 0.8f, 400.0f},
-        {T::Bomb, 2.0f, H::Heavy, Shape::Sphere, true, 10.0f, 3.5f, 1.0f, 450.0f},
+        {T::Grenade, 0.6f, H::Light, Shape::Sphere, true, 6.0f, 2.5f, 1.2f, 180.0f},
+        {T::Dynamite, 0.8f, H::Light, Shape::Box, true, 7.0f, 2.8f, 1.4f, 220.0f},
+        {T::C4, 1.0f, H::Medium, Shape::Box, true, 8.0f, 3.0f, 0.8f, 240.0f},
+        {T::Bomb, 2.0f, H::Heavy, Shape::Sphere, true, 9.0f, 3.3f, 1.0f, 280.0f},
     };
     return kinds;
 }

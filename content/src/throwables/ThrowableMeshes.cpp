@@ -587,12 +587,19 @@ bool ThrowableMeshes::Has(ProjectileTypes pType) { return Builders().count(pType
 std::shared_ptr<Mesh> ThrowableMeshes::Build(ProjectileTypes pType, int pTier) {
     auto it = Builders().find(pType);
     if (it == Builders().end()) return nullptr;
-    MeshBuilder b;
     const float s = TierScale(pTier);
-    b.PushTransform({}, {}, {s, s, s});
-    it->second(b, pTier);
-    b.PopTransform();
-    return b.Build();
+    auto build = [&](const Vector3& shift) {
+        MeshBuilder b;
+        b.PushTransform(shift, {}, {s, s, s});
+        it->second(b, pTier);
+        b.PopTransform();
+        return b.Build();
+    };
+    // Centred on its bounds: the collider then sits at the body's origin, so the body is one
+    // convex shape, which the physics sweeps against tunnelling at throw speed (a compound
+    // body gets no continuous detection).
+    std::shared_ptr<Mesh> first = build({});
+    return build(-first->GetBounds().center);
 }
 
 float ThrowableMeshes::TierScale(int pTier) { return 1.0f + 0.125f * static_cast<float>(std::max(0, pTier)); }

@@ -7,7 +7,7 @@
 class Mesh;
 
 // The low-poly meshes of the throwables, made in code: cartoonish, a little oversized, in
-// vertex colours, centred on their origin with Y up. Each kind has its own silhouette and
+// vertex colours, centred on their bounds with Y up. Each kind has its own silhouette and
 // each tier is bigger and visibly better (a metallic or golden finish, an added detail).
 // Sub-meshes: 0 matte, 1 metallic (shiny), 2 glowing (fuse sparks, timer displays).
 class ThrowableMeshes {

@@ -37,7 +37,8 @@ void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-void Solid(const std::string& name, Transform& parent, std::shared_ptr<Mesh> mesh, const Vector3& at) {
+void Solid(const std::string& name, Transform& parent, std::shared_ptr<Mesh> mesh,
+           const Vector3& at) {
     GameObject* go = GameObject::Create(name, &parent);
     go->transform().SetPosition(at);
     auto* r = go->AddComponent<MeshRenderer>();
@@ -62,11 +63,12 @@ void BuildLevel(Scene& scene, const std::string& name, int props, float hitpoint
     Solid("Right Wall", root->transform(), side.Build(), {4.5f, 2, 5});
     GameObject* group = GameObject::Create("Props", &root->transform());
     group->AddComponent<BreakableParent>();
-    const Color accents[] = {Color::FromHex("#E4572E"), Color::FromHex("#29335C"), Color::FromHex("#F3A712"),
-                             Color::FromHex("#669BBC")};
+    const Color accents[] = {Color::FromHex("#E4572E"), Color::FromHex("#29335C"),
+                             Color::FromHex("#F3A712"), Color::FromHex("#669BBC")};
     for (int i = 0; i < props; ++i) {
         MeshBuilder b;
-        b.SetColor(accents[i % 4]).ChamferBox({0.7f, 0.6f + 0.15f * static_cast<float>(i % 3), 0.7f}, 0.08f);
+        b.SetColor(accents[i % 4])
+            .ChamferBox({0.7f, 0.6f + 0.15f * static_cast<float>(i % 3), 0.7f}, 0.08f);
         float x = -2.6f + 5.2f * static_cast<float>(i % 4) / 3.0f;
         float z = 4.5f + 1.8f * static_cast<float>(i / 4);
         GameObject* p = GameObject::Create("Prop" + std::to_string(i), &group->transform());
@@ -82,16 +84,20 @@ void BuildLevel(Scene& scene, const std::string& name, int props, float hitpoint
 
 void MainSceneTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::path(::testing::TempDir()) / ("rubble-main-" + std::string(info->name()));
+    root =
+        std::filesystem::path(::testing::TempDir()) / ("rubble-main-" + std::string(info->name()));
     std::filesystem::remove_all(root);
     Write(root / "content/data/LevelDesign.json",
           R"({"longLevels": ["T1", "T2", "T3"], "shortLevels": ["T1"], "bonusLevels": ["TB1"],
               "longLevelNames": ["T1", "T2", "T3"], "shortLevelNames": ["T1"], "bonusLevelNames": ["TB1"]})");
-    Write(root / "content/settings/BuildHelpersSetting.json", R"({"platform": "Android", "buildType": "Development"})");
+    Write(root / "content/settings/BuildHelpersSetting.json",
+          R"({"platform": "Android", "buildType": "Development"})");
     // Ads fill at once and nothing waits on a page, so the flow runs in a few seconds.
     Write(root / "data/ads.json", R"({"fillRate": 1, "loadDelay": 0.5})");
     DataFolder::SetOverride(root / "data");
     KeyValueStore::ResetShared();
+    // The first-run tutorial (the throwing rig's) would stand in for the title screen.
+    KeyValueStore::Shared().SetInt("TutoDone", 1);
     Screen::Reset();
     Input::Reset();
 }
@@ -126,7 +132,8 @@ void MainSceneTest::Load() {
     int props = propsPerLevel;
     float hp = propHitpoints;
     for (const char* name : {"T1", "T2", "T3", "TB1"})
-        SceneManager::RegisterBuilder(name, [name, props, hp](Scene& s) { BuildLevel(s, name, props, hp); });
+        SceneManager::RegisterBuilder(
+            name, [name, props, hp](Scene& s) { BuildLevel(s, name, props, hp); });
     SoundBank::RegisterAll();
     ContentLibrary::RegisterAll();
     MainScene::Register();
@@ -193,4 +200,6 @@ void MainSceneTest::Draw(const std::string& file) {
     ASSERT_TRUE(renderer->Screenshot(std::string(RUBBLE_TEST_BINARY_DIR) + "/" + file));
 }
 
-void MainSceneTest::WriteData(const std::string& name, const std::string& text) const { Write(root / "data" / name, text); }
+void MainSceneTest::WriteData(const std::string& name, const std::string& text) const {
+    Write(root / "data" / name, text);
+}

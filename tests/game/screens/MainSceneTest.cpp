@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,12 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
-#include "game/destruction/Breakable.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/LevelDisplay.h"
 #include "game/screens/UIManager.h"
@@ -31,7 +32,8 @@ namespace {
 
 void AssignAll(GameObject& go, SaveContext& ctx) {
     ctx.Assign(&go);
-    for (int i = 0; i < go.transform().ChildCount(); ++i) AssignAll(go.transform().GetChild(i)->gameObject(), ctx);
+    for (int i = 0; i < go.transform().ChildCount(); ++i)
+        AssignAll(go.transform().GetChild(i)->gameObject(), ctx);
 }
 
 TEST_F(MainSceneTest, LoadsWithoutErrorsAndEveryUIManagerReferenceIsResolved) {
@@ -64,7 +66,8 @@ TEST_F(MainSceneTest, LoadsWithoutErrorsAndEveryUIManagerReferenceIsResolved) {
     auto* audio = PellmarkTools::AudioManager::AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->AllAudioData().size(), 7u);
-    for (const auto& sound : audio->AllAudioData()) EXPECT_FALSE(sound->audioClips.empty()) << sound->ID();
+    for (const auto& sound : audio->AllAudioData())
+        EXPECT_FALSE(sound->audioClips.empty()) << sound->ID();
 }
 
 TEST_F(MainSceneTest, FlowFromTitleThroughNoThanksToTheNextLevel) {
@@ -89,7 +92,6 @@ TEST_F(MainSceneTest, FlowFromTitleThroughNoThanksToTheNextLevel) {
     EXPECT_FALSE(ui->levelCompleteScreen->gameObject().ActiveSelf());
     EXPECT_TRUE(ui->titleScreen->ActiveSelf());
 }
-
 
 // The end-of-level screen of the first level, open and swinging.
 class ClaimTest : public MainSceneTest {
@@ -132,13 +134,19 @@ TEST_F(ClaimTest, ClaimAtTimesThreePaysTwiceTheRewardMore) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(lm->loadedLevel()->coins(), 10);
     EXPECT_EQ(lm->coins, 10) << "the base reward is paid at completion";
-    ASSERT_TRUE(RunUntil([] { return PellmarkTools::SorbManager::Advertisement::Instance()->IsRewardedVideoAvailable(); }, 5.0f));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return PellmarkTools::SorbManager::Advertisement::Instance()
+                ->IsRewardedVideoAvailable();
+        },
+        5.0f));
     // Between frames: the pointer stands 10 degrees off centre when the button is pressed.
     ui->tapTimingPointerImg->SetRotation(Quaternion::Euler({0, 0, -10}));
     ui->UpdateTapeTimingGameUI();
     EXPECT_EQ(ui->claimBtnMultiplicatorTxt->text, "x3");
     FindButton("Claim Button")->Press();
-    ASSERT_TRUE(RunUntil([this] { return ui->afterRVBtn->ActiveSelf(); }, 6.0f)) << "the video paid";
+    ASSERT_TRUE(RunUntil([this] { return ui->afterRVBtn->ActiveSelf(); }, 6.0f))
+        << "the video paid";
     EXPECT_EQ(lm->coins, 30);
     EXPECT_EQ(KeyValueStore::Shared().GetInt(LevelManager::COINS, -1), 30);
     EXPECT_EQ(ui->gainedCoinTxt->text, "+30");
@@ -161,7 +169,8 @@ Color PixelOf(Renderer& r, const std::string& object, float fx, float fy) {
         return Color::Clear();
     }
     Rect rect = go->GetComponent<RectTransform>()->ScreenRect();
-    return r.ReadPixel(static_cast<int>(rect.x + rect.width * fx), static_cast<int>(rect.y + rect.height * fy));
+    return r.ReadPixel(static_cast<int>(rect.x + rect.width * fx),
+                       static_cast<int>(rect.y + rect.height * fy));
 }
 
 // Draws the screens at their key moments (main_*.png beside the test binary) and checks that
@@ -205,8 +214,11 @@ TEST_F(MainSceneTest, ScreensDrawInTheGameLook) {
     Color claim = PixelOf(*renderer, "Claim Button", 0.92f, 0.2f);
     EXPECT_GT(claim.g, claim.r + 0.15f) << "the green claim button";
     EXPECT_GT(claim.g, claim.b + 0.3f);
-    Color centre = PixelOf(*renderer, "Dial", 0.5f, 0.8f);
-    EXPECT_GT(centre.r, centre.b + 0.4f) << "the gold x4 band at the top of the dial";
+    // The pointer may hide one of two points on either side of the centre line, not both.
+    Color left = PixelOf(*renderer, "Dial", 0.48f, 0.55f),
+          right = PixelOf(*renderer, "Dial", 0.52f, 0.55f);
+    EXPECT_GT(std::max(left.r - left.b, right.r - right.b), 0.4f)
+        << "the gold x4 band in the middle of the dial";
 
     ui->ShowRatingPopup();
     Seconds(0.1f);

@@ -33,7 +33,8 @@ class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) / ("rubble-screens-" + std::string(info->name()));
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("rubble-screens-" + std::string(info->name()));
         std::filesystem::remove_all(dir);
         DataFolder::SetOverride(dir);
         KeyValueStore::ResetShared();
@@ -53,12 +54,17 @@ protected:
     // a sample entry, and a LevelManager to ask about the bonus level.
     void MakeMap(int n, bool star) {
         lm = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-        RectTransform* row = UIBuilder::CreateRect("Map", canvas->transform(), {0.5f, 0.5f}, {800, 120});
-        RectTransform* slot = UIBuilder::CreateRect("Entry", row->transform(), {0.5f, 0.5f}, {100, 100});
+        RectTransform* row =
+            UIBuilder::CreateRect("Map", canvas->transform(), {0.5f, 0.5f}, {800, 120});
+        RectTransform* slot =
+            UIBuilder::CreateRect("Entry", row->transform(), {0.5f, 0.5f}, {100, 100});
         auto* sample = slot->gameObject().AddComponent<LevelDisplay>();
-        sample->fillImg = UIBuilder::CreateImage("Badge", slot->transform(), "circle_lip", kBase, {0.5f, 0.5f}, {100, 106});
-        sample->leveltxt = UIBuilder::CreateText("Number", slot->transform(), "", 50, {0.5f, 0.5f}, {100, 100});
-        GameObject* starImg = &UIBuilder::CreateImage("Star", slot->transform(), "star", Color::White(), {0.5f, 0.5f}, {80, 80})
+        sample->fillImg = UIBuilder::CreateImage("Badge", slot->transform(), "circle_lip", kBase,
+                                                 {0.5f, 0.5f}, {100, 106});
+        sample->leveltxt =
+            UIBuilder::CreateText("Number", slot->transform(), "", 50, {0.5f, 0.5f}, {100, 100});
+        GameObject* starImg = &UIBuilder::CreateImage("Star", slot->transform(), "star",
+                                                      Color::White(), {0.5f, 0.5f}, {80, 80})
                                    ->gameObject();
         starImg->SetActive(false);
         sample->starImg = starImg;
@@ -109,10 +115,27 @@ TEST_F(ScreensTest, LevelMapTables) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {5, true, 7, false, {"6 completed", "7 selected", "8 base", "9 base", "10 base", "star base"}},
-        {5, true, 10, false, {"6 completed", "7 completed", "8 completed", "9 completed", "10 selected", "star base"}},
-        {5, true, 10, true, {"6 completed", "7 completed", "8 completed", "9 completed", "10 completed", "star selected"}},
-        {5, false, 5, false, {"1 completed", "2 completed", "3 completed", "4 completed", "5 selected"}},
+        {5,
+         true,
+         7,
+         false,
+         {"6 completed", "7 selected", "8 base", "9 base", "10 base", "star base"}},
+        {5,
+         true,
+         10,
+         false,
+         {"6 completed", "7 completed", "8 completed", "9 completed", "10 selected", "star base"}},
+        {5,
+         true,
+         10,
+         true,
+         {"6 completed", "7 completed", "8 completed", "9 completed", "10 completed",
+          "star selected"}},
+        {5,
+         false,
+         5,
+         false,
+         {"1 completed", "2 completed", "3 completed", "4 completed", "5 selected"}},
         {5, true, 1, false, {"1 selected", "2 base", "3 base", "4 base", "5 base", "star base"}},
     };
     for (const Case& c : cases) {
@@ -120,12 +143,15 @@ TEST_F(ScreensTest, LevelMapTables) {
         SetUp();
         MakeMap(c.n, c.star);
         ASSERT_EQ(ui->levelDisplays().size(), c.expected.size());
-        EXPECT_EQ(ui->sampleLevelDisplay.Get(), nullptr) << "the sample goes once the entries exist";
+        EXPECT_EQ(ui->sampleLevelDisplay.Get(), nullptr)
+            << "the sample goes once the entries exist";
         lm->SetIsBonusLevelActive(c.bonusActive);
         ui->SetLevelDisplays(c.level);
         std::vector<std::string> shown;
-        for (size_t i = 0; i < c.expected.size(); ++i) shown.push_back(Entry(i).what + " " + Name(Entry(i).color));
-        EXPECT_EQ(shown, c.expected) << "L = " << c.level << (c.bonusActive ? ", bonus active" : "");
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            shown.push_back(Entry(i).what + " " + Name(Entry(i).color));
+        EXPECT_EQ(shown, c.expected)
+            << "L = " << c.level << (c.bonusActive ? ", bonus active" : "");
     }
 }
 
@@ -133,19 +159,26 @@ TEST_F(ScreensTest, PointerAngleSetsTheMultiplierAndBothTexts) {
     lm = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     ui->pointerMaxRotation = {0, 0, 60};
-    ui->tapTimingPointerImg = &UIBuilder::CreateRect("Pointer", canvas->transform(), {0.5f, 0.5f}, {40, 200})->transform();
-    ui->claimBtnMultiplicatorTxt = UIBuilder::CreateText("Claim", canvas->transform(), "", 50, {0.5f, 0.5f}, {200, 80});
-    ui->afterRVBtnMultiplicatorTxt = UIBuilder::CreateText("After", canvas->transform(), "", 50, {0.5f, 0.5f}, {200, 80});
+    ui->tapTimingPointerImg =
+        &UIBuilder::CreateRect("Pointer", canvas->transform(), {0.5f, 0.5f}, {40, 200})
+             ->transform();
+    ui->claimBtnMultiplicatorTxt =
+        UIBuilder::CreateText("Claim", canvas->transform(), "", 50, {0.5f, 0.5f}, {200, 80});
+    ui->afterRVBtnMultiplicatorTxt =
+        UIBuilder::CreateText("After", canvas->transform(), "", 50, {0.5f, 0.5f}, {200, 80});
     struct Case {
         float angle;
         int multiplier;
     };
-    for (Case c : {Case{5, 4}, Case{-5, 4}, Case{10, 3}, Case{-10, 3}, Case{30, 2}, Case{-30, 2}, Case{0, 4}}) {
+    for (Case c : {Case{5, 4}, Case{-5, 4}, Case{10, 3}, Case{-10, 3}, Case{30, 2}, Case{-30, 2},
+                   Case{0, 4}}) {
         EXPECT_EQ(UIManager::MultiplierForAngle(std::fabs(c.angle)), c.multiplier) << c.angle;
         ui->tapTimingPointerImg->SetRotation(Quaternion::Euler({0, 0, c.angle}));
         ui->UpdateTapeTimingGameUI();
-        EXPECT_EQ(ui->claimBtnMultiplicatorTxt->text, "x" + std::to_string(c.multiplier)) << c.angle;
-        EXPECT_EQ(ui->afterRVBtnMultiplicatorTxt->text, "BONUS x" + std::to_string(c.multiplier)) << c.angle;
+        EXPECT_EQ(ui->claimBtnMultiplicatorTxt->text, "x" + std::to_string(c.multiplier))
+            << c.angle;
+        EXPECT_EQ(ui->afterRVBtnMultiplicatorTxt->text, "BONUS x" + std::to_string(c.multiplier))
+            << c.angle;
         EXPECT_EQ(lm->coinMultiplicator(), c.multiplier) << c.angle;
     }
     // The bands' edges belong to the band nearer the centre.
@@ -157,10 +190,12 @@ class DropDownMenuTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        RectTransform* holder = UIBuilder::CreateRect("Settings", canvas->transform(), {1, 1}, {120, 120}, {-60, -60});
+        RectTransform* holder =
+            UIBuilder::CreateRect("Settings", canvas->transform(), {1, 1}, {120, 120}, {-60, -60});
         container = UIBuilder::CreateStretched("Items", holder->transform());
         for (int i = 0; i < 3; ++i) {
-            RectTransform* item = UIBuilder::CreateRect("Item" + std::to_string(i), container->transform(), {0.5f, 0.5f}, {120, 120});
+            RectTransform* item = UIBuilder::CreateRect(
+                "Item" + std::to_string(i), container->transform(), {0.5f, 0.5f}, {120, 120});
             item->anchoredPosition = {0, -500};
             items.push_back(item);
         }

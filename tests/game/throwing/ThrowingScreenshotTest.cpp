@@ -1,0 +1,196 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "content/src/levels/ContentLibrary.h"
+#include "content/src/main/MainScene.h"
+#include "content/src/sound/SoundBank.h"
+#include "content/src/throwables/ThrowableCatalog.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/destruction/Breakable.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelDesign.h"
+#include "game/flow/LevelManager.h"
+#include "game/throwing/Autoplayer.h"
+#include "game/throwing/Explosive.h"
+#include "game/throwing/Player.h"
+#include "game/throwing/Projectile.h"
+#include "sdk/pellmark/CrossPromoManager.h"
+#include "sdk/pellmark/PellmarkSDK.h"
+#include "toolkit/core/Toolkit.h"
+
+namespace {
+
+// The real game (main scene, throwing rig, the first level of the content folder) drawn in a
+// 540 x 960 headless window; the frames are written under <test binary dir>/throwing_screenshots.
+class ThrowingScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::path(::testing::TempDir()) / "rubble-throwing-shots";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data");
+        std::ofstream(root / "data/ads.json") << R"({"fillRate": 1, "loadDelay": 0.5})";
+        DataFolder::SetOverride(root / "data");
+        KeyValueStore::ResetShared();
+        KeyValueStore::Shared().SetInt("TutoDone", 1);
+        Screen::Reset();
+        Input::Reset();
+        WindowConfig wc;
+        wc.width = 540;
+        wc.height = 960;
+        wc.headless = true;
+        window = std::make_unique<Window>(wc);
+        ASSERT_TRUE(window->IsOpen()) << "no headless GL context";
+        shots = std::filesystem::path(RUBBLE_TEST_BINARY_DIR) / "throwing_screenshots";
+        std::filesystem::create_directories(shots);
+    }
+    void TearDown() override {
+        engine.reset();
+        renderer.reset();
+        window.reset();
+        KeyValueStore::ResetShared();
+        Assets::Clear();
+        DataFolder::SetOverride({});
+        Screen::Reset();
+    }
+    void StartGame() {
+        EngineConfig cfg;
+        cfg.fixedFrameTime = 1.0f / 60.0f;
+        cfg.headless = true;
+        cfg.seed = 11;
+        cfg.contentDir = RUBBLE_CONTENT_DIR;
+        engine = std::make_unique<Engine>(cfg);
+        renderer = std::make_unique<Renderer>();
+        SoundBank::RegisterAll();
+        ContentLibrary::RegisterAll();
+        MainScene::Register();
+        PellmarkTools::Toolkit::Startup();
+        LevelDesign::InstallLoader();
+        std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
+        ASSERT_NE(design, nullptr);
+        std::vector<std::string> build{MainScene::kName};
+        for (const auto* list : {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
+            for (const std::string& n : *list)
+                if (std::find(build.begin(), build.end(), n) == build.end()) build.push_back(n);
+        SceneManager::SetBuildList(build);
+        ASSERT_NE(SceneManager::LoadSceneNow(MainScene::kName, LoadSceneMode::Single), nullptr);
+        gm = GameManager::instance();
+        lm = LevelManager::instance();
+        for (int i = 0; i < 600 && !(lm->loadedLevel() && gm->state == GameState::Title); ++i) engine->Tick();
+        ASSERT_NE(lm->loadedLevel(), nullptr);
+        if (PellmarkSDK::CrossPromo().IsInterstitialShowing()) PellmarkSDK::CrossPromo().CloseInterstitial();
+        engine->RunSeconds(1.0f);
+    }
+    void Shot(const std::string& name) {
+        renderer->RenderFrame();
+        ASSERT_TRUE(renderer->Screenshot((shots / (name + ".png")).string()));
+    }
+    // An intact prop near the middle of the view (the biggest one when asked), and the pixel
+    // that lands a throw on it.
+    Breakable* PropInView(Vector2& pixel, Autoplayer& aim, bool biggest = false) {
+        Camera* cam = Camera::Main();
+        Breakable* best = nullptr;
+        float bestScore = 1e9f;
+        for (const auto& ref : lm->loadedLevel()->props()) {
+            Breakable* b = ref.Get();
+            if (!b || b->broke()) continue;
+            auto* mr = b->gameObject().GetComponent<MeshRenderer>();
+            Vector3 centre = mr ? mr->WorldBounds().center : b->transform().Position();
+            Vector3 vp = cam->WorldToViewportPoint(centre);
+            if (vp.z <= 2.5f || vp.x < 0.25f || vp.x > 0.75f || vp.y < 0.35f || vp.y > 0.7f) continue;
+            Vector2 p;
+            if (!aim.AimPixel(centre, p)) continue;
+            Vector3 size = mr ? mr->WorldBounds().Size() : Vector3{};
+            float score = biggest ? -size.x * size.y * size.z : std::abs(vp.x - 0.5f) + std::abs(vp.y - 0.5f);
+            if (score < bestScore) {
+                bestScore = score;
+                best = b;
+                pixel = p;
+            }
+        }
+        return best;
+    }
+
+    std::filesystem::path root, shots;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+    GameManager* gm = nullptr;
+    LevelManager* lm = nullptr;
+};
+
+TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* aim = GameObject::Create("Aim", *SceneManager::GetSceneByName(MainScene::kName))->AddComponent<Autoplayer>();
+    aim->SetEnabled(false);
+    Player* player = Player::instance();
+    ASSERT_NE(player, nullptr);
+    Shot("0_title");
+
+    // A throw in flight, on its way to a prop near the middle.
+    gm->Play();
+    engine->RunSeconds(0.5f);
+    Vector2 pixel;
+    Breakable* target = PropInView(pixel, *aim, true);
+    ASSERT_NE(target, nullptr);
+    player->ShootAt(pixel);
+    Projectile* thrown = player->currentProjectile();
+    engine->RunFrames(9);
+    EXPECT_FALSE(thrown->collided());
+    Shot("1_throw_in_flight");
+
+    // The prop shattering: its pieces flying a few frames after the break.
+    for (int i = 0; i < 90 && !target->broke(); ++i) engine->Tick();
+    if (!target->broke()) target->TakeDamage(target->hp() + 1.0f);
+    engine->RunFrames(7);
+    Shot("2_prop_shattering");
+
+    // A blast: a bomb thrown at another prop, drawn just after it goes off.
+    engine->RunSeconds(1.0f);
+    Breakable* second = PropInView(pixel, *aim);
+    ASSERT_NE(second, nullptr);
+    GameObject* proto = Templates::Prototype(ThrowableCatalog::TemplateName(ProjectileTypes::Bomb, 2));
+    ASSERT_NE(proto, nullptr);
+    player->Reset();
+    Projectile* resting = player->currentProjectile();
+    // Swap the resting projectile for the bomb, as the explosive phase would bring.
+    GameObject* bombObject = GameObject::Instantiate(*proto, player->projectileContainer.Get());
+    bombObject->transform().SetLocalPosition(resting->transform().LocalPosition());
+    Object::Destroy(&resting->gameObject());
+    auto* bomb = bombObject->GetComponent<Explosive>();
+    bomb->explosionTimer = 0.15f;
+    Ray ray = Camera::Main()->ScreenPointToRay(pixel);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray.origin, ray.direction, 100.0f, player->targetLayerMask, hit));
+    bombObject->transform().SetParent(&lm->loadedLevel()->transform(), true);
+    bomb->Shoot(hit.point, player->throwForce, player->breakableLayerMask, player->characterLayerMask);
+    for (int i = 0; i < 120 && bomb->gameObject().ActiveSelf(); ++i) engine->Tick();
+    ASSERT_FALSE(bomb->gameObject().ActiveSelf()) << "the bomb went off";
+    engine->RunFrames(3);
+    Shot("3_explosion");
+    engine->RunFrames(20);
+    Shot("4_explosion_smoke");
+}
+
+}  // namespace
