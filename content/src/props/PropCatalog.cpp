@@ -234,6 +234,9 @@ SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyl
         physical["active"] = false;
         Json rb = SceneJson::Component("Rigidbody");
         rb["mass"] = SceneJson::Number(p.mass);
+        // Round shards and fruit would otherwise roll across the room for ever; pieces are
+        // meant to come to rest and pile up.
+        rb["angularDrag"] = 0.8;
         SceneJson::AddComponent(physical, std::move(rb));
         if (p.box) {
             Json box = SceneJson::Component("BoxCollider");

@@ -70,13 +70,13 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     flash["startLifetime"] = Range(0.15f, 0.15f);
     flash["startSpeed"] = Range(0.0f, 0.0f);
     flash["startSize"] = Range(0.7f * r, 0.7f * r);
-    flash["startColor"] = "#FFF8E0";
-    flash["startColor2"] = "#FFF1C2";
+    flash["startColor"] = "#FFF3C4";
+    flash["startColor2"] = "#FFE7A0";
     flash["shape"] = "Point";
     flash["maxParticles"] = 4;
     flash["bursts"] = Burst(0.0f, 2, 2);
     flash["sizeOverLifetime"] = Curve(0.6f, 1.3f);
-    flash["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFFFF"}, {0.5f, "#FFE9A0C0"}, {1.0f, "#FFB04000"}});
+    flash["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFFD8"}, {0.5f, "#FFE9A090"}, {1.0f, "#FFB04000"}});
     flash["blend"] = "Additive";
     SceneJson::AddComponent(root, std::move(flash));
 
@@ -106,8 +106,8 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     smoke["startLifetime"] = Range(1.4f, 2.4f);
     smoke["startSpeed"] = Range(0.5f * r, 1.1f * r);
     smoke["startSize"] = Range(0.45f * r, 0.8f * r);
-    smoke["startColor"] = "#1E1E22";
-    smoke["startColor2"] = "#37383E";
+    smoke["startColor"] = "#2C2C31";
+    smoke["startColor2"] = "#46474E";
     smoke["gravityModifier"] = -0.06;
     smoke["drag"] = 1.8;
     smoke["shape"] = "Sphere";
@@ -115,7 +115,7 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     smoke["maxParticles"] = 48;
     smoke["bursts"] = Burst(0.08f, 20, 26);
     smoke["sizeOverLifetime"] = Curve(0.7f, 1.9f);
-    smoke["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFF00"}, {0.1f, "#FFFFFFF0"}, {0.6f, "#FFFFFFB0"}, {1.0f, "#FFFFFF00"}});
+    smoke["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFF00"}, {0.1f, "#FFFFFFC8"}, {0.6f, "#FFFFFF80"}, {1.0f, "#FFFFFF00"}});
     smoke["blend"] = "AlphaBlend";
     SceneJson::AddComponent(smokeObject, std::move(smoke));
     SceneJson::AddChild(root, std::move(smokeObject));

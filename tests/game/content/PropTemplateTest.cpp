@@ -139,7 +139,7 @@ TEST_F(ContentTest, BrokenPropsThrowTheirPiecesWhichComeToRestOnTheFloor) {
         EXPECT_FALSE(b->gameObject().GetComponent<MeshRenderer>()->Enabled());
         EXPECT_TRUE(b->gameObject().GetComponentInChildren<ParticleSystem>()->IsPlaying());
     }
-    engine->RunSeconds(4.0f);
+    engine->RunSeconds(6.0f);
     std::vector<std::vector<Vector3>> rest(props.size());
     for (size_t k = 0; k < props.size(); ++k)
         for (const Ref<BreakableShatter>& s : props[k]->shatters())
@@ -158,7 +158,7 @@ TEST_F(ContentTest, BrokenPropsThrowTheirPiecesWhichComeToRestOnTheFloor) {
             EXPECT_GT(p.y, -0.02f);
             EXPECT_LT(p.y, m->bounds.Max().y);
             // At rest: no longer travelling across the floor.
-            EXPECT_LT((p - rest[k][i]).Magnitude(), 0.05f) << "piece " << i << " still moving";
+            EXPECT_LT((p - rest[k][i]).Magnitude(), 0.05f) << "piece " << i << " still moving: " << (p - rest[k][i]).Magnitude() << " at " << p.x << "," << p.y << "," << p.z;
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -154,16 +155,19 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     Vector2 pixel;
     Breakable* target = PropInView(pixel, *aim, true);
     ASSERT_NE(target, nullptr);
-    player->ShootAt(pixel);
     Projectile* thrown = player->currentProjectile();
-    engine->RunFrames(9);
-    EXPECT_FALSE(thrown->collided());
+    const Vector3 from = thrown->transform().Position();
+    const float way = Vector3::Distance(from, target->transform().Position());
+    player->ShootAt(pixel);
+    // Drawn a little under halfway.
+    for (int i = 0; i < 60 && Vector3::Distance(from, thrown->transform().Position()) < 0.3f * way; ++i) engine->Tick();
+    EXPECT_GT(thrown->body()->Velocity().Magnitude(), 10.0f) << "in flight";
     Shot("1_throw_in_flight");
 
     // The prop shattering: its pieces flying a few frames after the break.
     for (int i = 0; i < 90 && !target->broke(); ++i) engine->Tick();
     if (!target->broke()) target->TakeDamage(target->hp() + 1.0f);
-    engine->RunFrames(7);
+    engine->RunFrames(14);
     Shot("2_prop_shattering");
 
     // A blast: a bomb thrown at another prop, drawn just after it goes off.
@@ -187,7 +191,7 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     bomb->Shoot(hit.point, player->throwForce, player->breakableLayerMask, player->characterLayerMask);
     for (int i = 0; i < 120 && bomb->gameObject().ActiveSelf(); ++i) engine->Tick();
     ASSERT_FALSE(bomb->gameObject().ActiveSelf()) << "the bomb went off";
-    engine->RunFrames(3);
+    engine->RunFrames(6);
     Shot("3_explosion");
     engine->RunFrames(20);
     Shot("4_explosion_smoke");
