@@ -125,6 +125,7 @@ void Breakable::DamageGlow() {
         MeshRenderer* mr = r.Get();
         if (!mr) continue;
         std::shared_ptr<Material> m = mr->material();
+        if (!m) continue;
         Tweens::CompleteAndKill(m);
         RenderTween::MaterialColor(m, "_EmissionColor", Color(0.5f, 0.5f, 0.5f, 1.0f), 0.1f)
             .SetEase(Ease::Linear)
@@ -151,7 +152,8 @@ void Breakable::Awake() {
     _mr = gameObject().GetComponent<MeshRenderer>();
     _shatterMRs.clear();
     for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
-        r->material()->EnableKeyword("_EMISSION");
+        // A renderer without a material has nothing to glow.
+        if (std::shared_ptr<Material> m = r->material()) m->EnableKeyword("_EMISSION");
         _shatterMRs.emplace_back(r);
     }
     _colliders.clear();
