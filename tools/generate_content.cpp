@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -60,11 +59,13 @@ struct Options {
     bool info = false;
 };
 
-bool Wanted(const Options& o, const std::string& name) { return o.only.empty() || name.find(o.only) != std::string::npos; }
+bool Wanted(const Options& o, const std::string& name) {
+    return o.only.empty() || name.find(o.only) != std::string::npos;
+}
 
 std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
     EngineConfig cfg;
-    cfg.fixedFrameTime = std::getenv("FT") ? std::atof(std::getenv("FT")) : 1.0f / 60.0f;
+    cfg.fixedFrameTime = 1.0f / 60.0f;
     cfg.headless = true;
     cfg.seed = 5;
     cfg.contentDir = contentDir;
@@ -101,25 +102,30 @@ void LevelShots(const Options& o, Window& window) {
         const RoomStyle& room = plan.room();
         Camera* cam = MakeCamera(RoomKit::CameraPosition(room), RoomKit::CameraTarget(room), 60.0f);
         std::vector<std::pair<Breakable*, Vector3>> start;
-        for (Breakable* b : Engine::FindObjectsOfType<Breakable>()) start.push_back({b, b->transform().Position()});
+        for (Breakable* b : Engine::FindObjectsOfType<Breakable>())
+            start.push_back({b, b->transform().Position()});
         engine->RunFrames(90);
         for (auto& [b, p] : start) {
             Vector3 d = b->transform().Position() - p;
             if (d.Magnitude() > 0.02f)
-                std::printf("  %s at (%.2f, %.2f, %.2f) moved by (%.3f, %.3f, %.3f)\n", b->gameObject().Name().c_str(), p.x, p.y,
-                            p.z, d.x, d.y, d.z);
+                std::printf("  %s at (%.2f, %.2f, %.2f) moved by (%.3f, %.3f, %.3f)\n",
+                            b->gameObject().Name().c_str(), p.x, p.y, p.z, d.x, d.y, d.z);
         }
         int broken = 0, cracked = 0, total = 0;
         for (Breakable* b : Engine::FindObjectsOfType<Breakable>()) {
             ++total;
-            if (b->broke()) ++broken;
-            else if (b->cracked()) ++cracked;
+            if (b->broke())
+                ++broken;
+            else if (b->cracked())
+                ++cracked;
             if (b->hp() < b->maxHP())
-                std::printf("  %s at (%.2f, %.2f, %.2f) took %.2f of %.0f\n", b->gameObject().Name().c_str(),
-                            b->transform().Position().x, b->transform().Position().y, b->transform().Position().z,
+                std::printf("  %s at (%.2f, %.2f, %.2f) took %.2f of %.0f\n",
+                            b->gameObject().Name().c_str(), b->transform().Position().x,
+                            b->transform().Position().y, b->transform().Position().z,
                             b->maxHP() - b->hp(), b->maxHP());
         }
-        std::printf("%s: %d props, %d broke and %d cracked while settling\n", plan.name().c_str(), total, broken, cracked);
+        std::printf("%s: %d props, %d broke and %d cracked while settling\n", plan.name().c_str(),
+                    total, broken, cracked);
         Shoot(fs::path(o.shots) / ("level_" + plan.name() + ".png"));
         for (Renderable* r : std::vector<Renderable*>(Renderable::All()))
             if (r->gameObject().Name() == "Ceiling") r->gameObject().SetActive(false);
@@ -133,8 +139,14 @@ void LevelShots(const Options& o, Window& window) {
 // A plain studio: a pale floor and back wall, the default warm light.
 void Studio() {
     MeshBuilder b;
-    b.SetColor(Color::FromHex("#EFE6DA")).PushTransform({0, -0.05f, 2}).Box({12, 0.1f, 12}).PopTransform();
-    b.SetColor(Color::FromHex("#F7F0E6")).PushTransform({0, 3, 3}).Box({12, 6, 0.1f}).PopTransform();
+    b.SetColor(Color::FromHex("#EFE6DA"))
+        .PushTransform({0, -0.05f, 2})
+        .Box({12, 0.1f, 12})
+        .PopTransform();
+    b.SetColor(Color::FromHex("#F7F0E6"))
+        .PushTransform({0, 3, 3})
+        .Box({12, 6, 0.1f})
+        .PopTransform();
     GameObject* go = GameObject::Create("Studio");
     auto* r = go->AddComponent<MeshRenderer>();
     r->SetMesh(b.Build());
@@ -162,7 +174,8 @@ GameObject* Spawn(const std::string& templateName, Transform* parent) {
 }
 
 void PropShots(const Options& o, Window& window) {
-    const std::vector<std::string> breakables{"Chair", "Vase", "TV", "Bookshelf", "Barrel", "Plant"};
+    const std::vector<std::string> breakables{"Chair",     "Vase",   "TV",
+                                              "Bookshelf", "Barrel", "Plant"};
     for (const std::string& kind : PropCatalog::Kinds()) {
         if (!Wanted(o, kind)) continue;
         const PropModel* m = PropCatalog::Model(kind, PropStyle::Living());
@@ -187,7 +200,8 @@ void PropShots(const Options& o, Window& window) {
             prop->GetComponent<MeshRenderer>()->SetEnabled(false);
             Vector3 mid = m->bounds.center;
             for (size_t i = 0; i < m->pieces.size(); ++i) {
-                Transform* piece = prop->transform().Find(PropCatalog::PieceName(kind, static_cast<int>(i)));
+                Transform* piece =
+                    prop->transform().Find(PropCatalog::PieceName(kind, static_cast<int>(i)));
                 if (!piece) continue;
                 piece->gameObject().SetActive(true);
                 Vector3 c = m->pieces[i].center;
@@ -196,8 +210,10 @@ void PropShots(const Options& o, Window& window) {
             Bounds view = m->bounds;
             view.extents = view.extents * 1.5f;
             Frame(view, 35.0f)->transform().SetEulerAngles({28, -25, 0});
-            Camera::Main()->transform().SetPosition(view.center - Camera::Main()->transform().Forward() *
-                                                                      (view.extents.Magnitude() / std::tan(17.5f * 3.14159265f / 180.0f) * 1.1f));
+            Camera::Main()->transform().SetPosition(
+                view.center -
+                Camera::Main()->transform().Forward() *
+                    (view.extents.Magnitude() / std::tan(17.5f * 3.14159265f / 180.0f) * 1.1f));
             engine->Tick();
             Shoot(fs::path(o.shots) / ("exploded_" + kind + ".png"));
         }
@@ -229,7 +245,9 @@ void ContactSheet(const std::vector<fs::path>& images, const fs::path& out, int 
         std::vector<uint8_t> bytes, rgba;
         std::string error;
         int iw = 0, ih = 0;
-        if (!ImageIO::ReadFile(p.string(), bytes) || !ImageIO::Decode(bytes.data(), bytes.size(), rgba, iw, ih, error)) continue;
+        if (!ImageIO::ReadFile(p.string(), bytes) ||
+            !ImageIO::Decode(bytes.data(), bytes.size(), rgba, iw, ih, error))
+            continue;
         if (w == 0) w = iw, h = ih;
         if (iw != w || ih != h) continue;
         pixels.push_back(std::move(rgba));
@@ -237,7 +255,8 @@ void ContactSheet(const std::vector<fs::path>& images, const fs::path& out, int 
     if (pixels.empty()) return;
     int cw = w / 2, ch = h / 2;
     int rows = (static_cast<int>(pixels.size()) + columns - 1) / columns;
-    std::vector<uint8_t> sheet(static_cast<size_t>(cw * columns) * static_cast<size_t>(ch * rows) * 4, 255);
+    std::vector<uint8_t> sheet(
+        static_cast<size_t>(cw * columns) * static_cast<size_t>(ch * rows) * 4, 255);
     for (size_t i = 0; i < pixels.size(); ++i) {
         int ox = static_cast<int>(i % columns) * cw, oy = static_cast<int>(i / columns) * ch;
         for (int y = 0; y < ch; ++y)
@@ -246,9 +265,14 @@ void ContactSheet(const std::vector<fs::path>& images, const fs::path& out, int 
                     int sum = 0;
                     for (int dy = 0; dy < 2; ++dy)
                         for (int dx = 0; dx < 2; ++dx)
-                            sum += pixels[i][(static_cast<size_t>(2 * y + dy) * w + static_cast<size_t>(2 * x + dx)) * 4 + c];
-                    sheet[(static_cast<size_t>(oy + y) * (cw * columns) + static_cast<size_t>(ox + x)) * 4 + c] =
-                        static_cast<uint8_t>(sum / 4);
+                            sum += pixels[i][(static_cast<size_t>(2 * y + dy) * w +
+                                              static_cast<size_t>(2 * x + dx)) *
+                                                 4 +
+                                             c];
+                    sheet[(static_cast<size_t>(oy + y) * (cw * columns) +
+                           static_cast<size_t>(ox + x)) *
+                              4 +
+                          c] = static_cast<uint8_t>(sum / 4);
                 }
     }
     ImageIO::WritePng(out.string(), cw * columns, ch * rows, sheet);
@@ -256,7 +280,14 @@ void ContactSheet(const std::vector<fs::path>& images, const fs::path& out, int 
 }
 
 void Sheets(const Options& o) {
+    std::vector<fs::path> levels;
+    for (const LevelPlan& plan : LevelLayouts::All()) {
+        fs::path p = fs::path(o.shots) / ("level_" + plan.name() + ".png");
+        if (fs::exists(p)) levels.push_back(p);
+    }
+    ContactSheet(levels, fs::path(o.shots) / "sheet_levels.png", 5);
     for (const char* kind : {"prop_", "exploded_", "broken_"}) {
+        if (!o.only.empty() && std::string(kind) != "prop_") continue;
         std::vector<fs::path> images;
         for (const std::string& k : PropCatalog::Kinds()) {
             fs::path p = fs::path(o.shots) / (std::string(kind) + k + ".png");
@@ -271,11 +302,14 @@ void Info() {
         const PropModel* m = PropCatalog::Model(kind, PropStyle::Living());
         Vector3 s = m->bounds.Size();
         int verts = m->intact->VertexCount();
-        std::printf("%-12s pieces %2zu  size %.2f x %.2f x %.2f  verts %5d  tris %5d  hp %4.0f  mass %5.1f  surfaces %zu\n",
-                    kind.c_str(), m->pieces.size(), s.x, s.y, s.z, verts, m->intact->TriangleCount(), m->hitpoints,
-                    m->mass, m->surfaces.size());
+        std::printf(
+            "%-12s pieces %2zu  size %.2f x %.2f x %.2f  verts %5d  tris %5d  hp %4.0f  mass %5.1f "
+            " surfaces %zu\n",
+            kind.c_str(), m->pieces.size(), s.x, s.y, s.z, verts, m->intact->TriangleCount(),
+            m->hitpoints, m->mass, m->surfaces.size());
     }
-    for (const std::string& p : ContentGenerator::Problems()) std::printf("problem: %s\n", p.c_str());
+    for (const std::string& p : ContentGenerator::Problems())
+        std::printf("problem: %s\n", p.c_str());
 }
 
 }  // namespace
@@ -285,15 +319,21 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '-';
-        if (a == "--out" && hasValue) o.out = argv[++i];
+        if (a == "--out" && hasValue)
+            o.out = argv[++i];
         else if (a == "--check") {
             o.check = true;
             if (hasValue) o.out = argv[++i];
-        } else if (a == "--shots" && hasValue) o.shots = argv[++i];
-        else if (a == "--only" && hasValue) o.only = argv[++i];
-        else if (a == "--info") o.info = true;
+        } else if (a == "--shots" && hasValue)
+            o.shots = argv[++i];
+        else if (a == "--only" && hasValue)
+            o.only = argv[++i];
+        else if (a == "--info")
+            o.info = true;
         else {
-            std::fprintf(stderr, "usage: generate_content [--out DIR] [--check [DIR]] [--info] [--shots DIR [--only NAME]]\n");
+            std::fprintf(stderr,
+                         "usage: generate_content [--out DIR] [--check [DIR]] [--info] [--shots "
+                         "DIR [--only NAME]]\n");
             return 2;
         }
     }

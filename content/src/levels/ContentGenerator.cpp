@@ -30,13 +30,16 @@ void AddPropTemplate(std::map<std::string, std::string>& files, const std::strin
         Log::Error("ContentGenerator: no prop for template '" + name + "'");
         return;
     }
-    files["templates/" + name + ".json"] = SceneJson::Dump(PropCatalog::TemplateDocument(*m, *style, important));
+    files["templates/" + name + ".json"] =
+        SceneJson::Dump(PropCatalog::TemplateDocument(*m, *style, important));
 }
 
 Json LevelDesignDocument() {
     Json shortLevels = Json::array(), longLevels = Json::array(), bonusLevels = Json::array();
     for (const LevelPlan& p : LevelLayouts::All()) {
-        Json& list = p.kind() == LevelKind::Short ? shortLevels : p.kind() == LevelKind::Long ? longLevels : bonusLevels;
+        Json& list = p.kind() == LevelKind::Short  ? shortLevels
+                     : p.kind() == LevelKind::Long ? longLevels
+                                                   : bonusLevels;
         list.push_back(p.name());
     }
     Json doc = Json::object();
@@ -64,7 +67,8 @@ std::string ReadText(const fs::path& path) {
 std::map<std::string, std::string> ContentGenerator::Files() {
     std::map<std::string, std::string> files;
     std::set<std::string> templates;
-    for (const std::string& kind : PropCatalog::Kinds()) templates.insert(PropStyle::Living().TemplateName(kind));
+    for (const std::string& kind : PropCatalog::Kinds())
+        templates.insert(PropStyle::Living().TemplateName(kind));
     for (const LevelPlan& level : LevelLayouts::All()) {
         for (const std::string& t : level.Templates())
             if (t.rfind("props/", 0) == 0) templates.insert(t);
@@ -72,7 +76,8 @@ std::map<std::string, std::string> ContentGenerator::Files() {
     }
     for (const std::string& t : templates) AddPropTemplate(files, t);
     for (const RoomStyle* room : RoomStyle::All())
-        files["templates/" + room->TemplateName() + ".json"] = SceneJson::Dump(RoomKit::TemplateDocument(*room));
+        files["templates/" + room->TemplateName() + ".json"] =
+            SceneJson::Dump(RoomKit::TemplateDocument(*room));
     files["data/LevelDesign.json"] = SceneJson::Dump(LevelDesignDocument());
     return files;
 }
@@ -99,8 +104,10 @@ std::vector<std::string> ContentGenerator::Differences(const std::string& conten
     for (const auto& [relative, text] : files) {
         fs::path path = fs::path(contentDir) / relative;
         std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) out.push_back(relative + " (missing)");
-        else if (ReadText(path) != text) out.push_back(relative + " (changed)");
+        if (!fs::is_regular_file(path, ec))
+            out.push_back(relative + " (missing)");
+        else if (ReadText(path) != text)
+            out.push_back(relative + " (changed)");
     }
     for (const char* folder : kOwnedFolders) {
         fs::path dir = fs::path(contentDir) / folder;

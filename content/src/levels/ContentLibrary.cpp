@@ -59,11 +59,17 @@ void ContentLibrary::AddTextureSource(const std::string& prefix, Source<Texture>
     Sources<Texture>()[prefix] = std::move(source);
 }
 
-const std::vector<std::string>& ContentLibrary::FloorTextureNames() { return RoomTextures::FloorNames(); }
+const std::vector<std::string>& ContentLibrary::FloorTextureNames() {
+    return RoomTextures::FloorNames();
+}
 
-const std::vector<std::string>& ContentLibrary::WallTextureNames() { return RoomTextures::WallNames(); }
+const std::vector<std::string>& ContentLibrary::WallTextureNames() {
+    return RoomTextures::WallNames();
+}
 
-const std::vector<std::string>& ContentLibrary::CeilingTextureNames() { return RoomTextures::CeilingNames(); }
+const std::vector<std::string>& ContentLibrary::CeilingTextureNames() {
+    return RoomTextures::CeilingNames();
+}
 
 std::shared_ptr<Material> ContentLibrary::MakePropMaterial(const std::string& assetName) {
     if (assetName != "mat/props/matte" && assetName != "mat/props/glossy") return nullptr;

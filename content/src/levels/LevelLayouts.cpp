@@ -17,7 +17,8 @@ constexpr BreakableTypes kRoom = BreakableTypes::Room;
 
 // A table (important) with two chairs behind it and two in front (the two behind important),
 // in its own furniture group, and a row of things on the table in a small-object group.
-int DiningSet(LevelPlan& p, const std::string& name, float x, float z, const Kinds& onTable, bool chairsInFront = true) {
+int DiningSet(LevelPlan& p, const std::string& name, float x, float z, const Kinds& onTable,
+              bool chairsInFront = true) {
     p.Group(name, kFurniture);
     int table = p.Floor("Table", x, z, 0.0f, true);
     p.Floor("Chair", x - 0.35f, z + 0.75f, 0.0f, true);
@@ -34,7 +35,8 @@ int DiningSet(LevelPlan& p, const std::string& name, float x, float z, const Kin
 // Crates stacked on the floor (each a little turned), something on top of the stack.
 void CrateStack(LevelPlan& p, float x, float z, int count, float yaw, const std::string& onTop) {
     int crate = p.Floor("Crate", x, z, yaw);
-    for (int i = 1; i < count; ++i) crate = p.On(crate, "Crate", 0.0f, 0.0f, (i % 2 == 0 ? 1.0f : -1.0f) * 4.0f);
+    for (int i = 1; i < count; ++i)
+        crate = p.On(crate, "Crate", 0.0f, 0.0f, (i % 2 == 0 ? 1.0f : -1.0f) * 4.0f);
     if (!onTop.empty()) p.On(crate, onTop, 0.0f, 0.0f, 20.0f);
 }
 
@@ -190,13 +192,14 @@ LevelPlan Kitchen2() {
 }
 
 // A desk with its chair pulled up in front and things on the desk.
-void Workstation(LevelPlan& p, const std::string& name, float x, float z, float yaw, const Kinds& onDesk,
-                 bool important) {
+void Workstation(LevelPlan& p, const std::string& name, float x, float z, float yaw,
+                 const Kinds& onDesk, bool important) {
     p.Group(name, kFurniture);
     int desk = p.Floor("Desk", x, z, yaw, important);
     // The chair stands 0.75 m in front of the desk, facing it.
     float rad = yaw * 3.14159265f / 180.0f;
-    p.Floor("OfficeChair", x - std::sin(rad) * 0.75f, z - std::cos(rad) * 0.75f, yaw + 180.0f, important);
+    p.Floor("OfficeChair", x - std::sin(rad) * 0.75f, z - std::cos(rad) * 0.75f, yaw + 180.0f,
+            important);
     p.Group(name + " Desk", kSmall);
     p.Row(desk, onDesk);
 }
@@ -352,7 +355,8 @@ LevelPlan BonusChinaShop() {
     LevelPlan p("Bonus_ChinaShop", RoomStyle::LivingRoom(), LevelKind::Bonus, 60.0f);
     p.Group("Counters", kFurniture);
     std::vector<int> counters;
-    for (float x : {-2.25f, -0.75f, 0.75f, 2.25f}) counters.push_back(p.Floor("Cabinet", x, 6.72f, 0.0f, true));
+    for (float x : {-2.25f, -0.75f, 0.75f, 2.25f})
+        counters.push_back(p.Floor("Cabinet", x, 6.72f, 0.0f, true));
     p.Group("China", kSmall);
     p.Row(counters[0], {"Vase", "PlateStack", "Urn"});
     p.Row(counters[1], {"Urn", "Cup", "Vase", "Cup"});
@@ -370,7 +374,8 @@ LevelPlan BonusChinaShop() {
     p.Row(b1, {"Vase", "Clock"});
     p.Row(b2, {"Clock", "Vase"});
     p.Group("Pedestals", kSmall);
-    for (auto [x, z] : {std::pair{-1.8f, 2.6f}, std::pair{-0.6f, 2.9f}, std::pair{0.6f, 2.9f}, std::pair{1.8f, 2.6f}}) {
+    for (auto [x, z] : {std::pair{-1.8f, 2.6f}, std::pair{-0.6f, 2.9f}, std::pair{0.6f, 2.9f},
+                        std::pair{1.8f, 2.6f}}) {
         int stool = p.Floor("Stool", x, z);
         p.On(stool, "Vase", 0.0f, 0.0f);
     }
@@ -382,8 +387,8 @@ LevelPlan BonusChinaShop() {
 }  // namespace
 
 const std::vector<LevelPlan>& LevelLayouts::All() {
-    static const std::vector<LevelPlan> all{LivingRoom1(),     Kitchen1(),    Office1(),          LivingRoom2(),
-                                           Kitchen2(),        Office2(),     ShortLivingRoom(),  ShortKitchen(),
-                                           BonusGarden(),     BonusChinaShop()};
+    static const std::vector<LevelPlan> all{
+        LivingRoom1(), Kitchen1(),        Office1(),      LivingRoom2(), Kitchen2(),
+        Office2(),     ShortLivingRoom(), ShortKitchen(), BonusGarden(), BonusChinaShop()};
     return all;
 }

@@ -18,7 +18,9 @@ using Json = SceneJson::Json;
 // Room props stand this far above what carries them, so nothing starts inside anything.
 constexpr float kGap = 0.0f;
 
-Vector3 Turn(const Vector3& v, float yaw) { return Quaternion::Euler(0.0f, yaw, 0.0f) * v; }
+Vector3 Turn(const Vector3& v, float yaw) {
+    return Quaternion::Euler(0.0f, yaw, 0.0f) * v;
+}
 
 // A prop's footprint as an oriented rectangle on the floor plan plus its height interval.
 struct Footprint {
@@ -58,7 +60,8 @@ bool Overlap(const Footprint& a, const Footprint& b, float tolerance) {
 std::vector<Vector3> Corners(const Footprint& f) {
     std::vector<Vector3> out;
     for (float su : {-1.0f, 1.0f})
-        for (float sv : {-1.0f, 1.0f}) out.push_back(f.centre + f.u * (su * f.eu) + f.v * (sv * f.ev));
+        for (float sv : {-1.0f, 1.0f})
+            out.push_back(f.centre + f.u * (su * f.eu) + f.v * (sv * f.ev));
     return out;
 }
 
@@ -67,7 +70,9 @@ float NormalYaw(float yaw) {
     return y < 0.0f ? y + 360.0f : y;
 }
 
-const char* KindName(LevelKind k) { return k == LevelKind::Short ? "short" : k == LevelKind::Long ? "long" : "bonus"; }
+const char* KindName(LevelKind k) {
+    return k == LevelKind::Short ? "short" : k == LevelKind::Long ? "long" : "bonus";
+}
 
 }  // namespace
 
@@ -91,7 +96,8 @@ int LevelPlan::Floor(const std::string& kind, float x, float z, float yaw, bool 
     return static_cast<int>(_props.size()) - 1;
 }
 
-int LevelPlan::On(int support, const std::string& kind, float dx, float dz, float yaw, bool important) {
+int LevelPlan::On(int support, const std::string& kind, float dx, float dz, float yaw,
+                  bool important) {
     if (support < 0 || support >= static_cast<int>(_props.size())) {
         _buildProblems.push_back(kind + ": placed on a support that does not exist");
         return Floor(kind, 0, 0, yaw, important);
@@ -99,7 +105,8 @@ int LevelPlan::On(int support, const std::string& kind, float dx, float dz, floa
     const PlacedProp base = _props[static_cast<size_t>(support)];
     const PropModel* m = ModelOf(base.kind);
     if (!m || m->surfaces.empty()) {
-        _buildProblems.push_back(kind + ": placed on " + base.kind + ", which has no top to stand on");
+        _buildProblems.push_back(kind + ": placed on " + base.kind +
+                                 ", which has no top to stand on");
         return Floor(kind, base.position.x, base.position.z, yaw, important);
     }
     const PropSurface& top = m->surfaces.front();
@@ -107,7 +114,8 @@ int LevelPlan::On(int support, const std::string& kind, float dx, float dz, floa
         _buildProblems.push_back(kind + ": placed off the top of " + base.kind);
     int index = Floor(kind, 0, 0, base.yaw + yaw, important);
     PlacedProp& p = _props[static_cast<size_t>(index)];
-    p.position = base.position + Turn({top.center.x + dx, top.center.y + kGap, top.center.z + dz}, base.yaw);
+    p.position =
+        base.position + Turn({top.center.x + dx, top.center.y + kGap, top.center.z + dz}, base.yaw);
     p.support = support;
     return index;
 }
@@ -116,7 +124,8 @@ void LevelPlan::Row(int support, const std::vector<std::string>& kinds, float dz
     if (support < 0 || support >= static_cast<int>(_props.size()) || kinds.empty()) return;
     const PropModel* m = ModelOf(_props[static_cast<size_t>(support)].kind);
     if (!m || m->surfaces.empty()) {
-        _buildProblems.push_back("a row on " + _props[static_cast<size_t>(support)].kind + ", which has no top");
+        _buildProblems.push_back("a row on " + _props[static_cast<size_t>(support)].kind +
+                                 ", which has no top");
         return;
     }
     float width = m->surfaces.front().size.x;
@@ -130,7 +139,8 @@ void LevelPlan::Row(int support, const std::vector<std::string>& kinds, float dz
     }
     float space = (width - total) / static_cast<float>(kinds.size() + 1);
     if (space < 0.0f) {
-        _buildProblems.push_back("the row on " + _props[static_cast<size_t>(support)].kind + " is wider than its top");
+        _buildProblems.push_back("the row on " + _props[static_cast<size_t>(support)].kind +
+                                 " is wider than its top");
         space = 0.0f;
     }
     float x = -width * 0.5f + space;
@@ -171,8 +181,11 @@ std::vector<std::string> LevelPlan::Problems() const {
     for (size_t i = 0; i < _props.size(); ++i) {
         if (!known[i]) continue;
         for (size_t j = i + 1; j < _props.size(); ++j) {
-            if (!known[j] || _props[j].support == static_cast<int>(i) || _props[i].support == static_cast<int>(j)) continue;
-            if (Overlap(prints[i], prints[j], 0.005f)) out.push_back(label(i) + " overlaps " + label(j));
+            if (!known[j] || _props[j].support == static_cast<int>(i) ||
+                _props[i].support == static_cast<int>(j))
+                continue;
+            if (Overlap(prints[i], prints[j], 0.005f))
+                out.push_back(label(i) + " overlaps " + label(j));
         }
         for (const Vector3& c : Corners(prints[i]))
             if (c.x < -hw - 0.01f || c.x > hw + 0.01f || c.z < 0.0f || c.z > _room->depth + 0.01f) {
@@ -187,8 +200,10 @@ std::vector<std::string> LevelPlan::Problems() const {
             for (const Vector3& c : Corners(prints[i])) {
                 Vector3 local = Turn(c - base.position, -base.yaw) - top.center;
                 // Up to a few centimetres of overhang is fine; more and the prop would tip.
-                if (std::fabs(local.x) > top.size.x * 0.5f + 0.06f || std::fabs(local.z) > top.size.y * 0.5f + 0.06f) {
-                    out.push_back(label(i) + " hangs off the top of " + label(static_cast<size_t>(s)));
+                if (std::fabs(local.x) > top.size.x * 0.5f + 0.06f ||
+                    std::fabs(local.z) > top.size.y * 0.5f + 0.06f) {
+                    out.push_back(label(i) + " hangs off the top of " +
+                                  label(static_cast<size_t>(s)));
                     break;
                 }
             }
@@ -206,9 +221,10 @@ std::vector<std::string> LevelPlan::Problems() const {
     int n = static_cast<int>(_props.size());
     int lo = _kind == LevelKind::Short ? 20 : 40, hi = _kind == LevelKind::Short ? 40 : 120;
     if (n < lo || n > hi)
-        out.push_back(std::to_string(n) + " props; a " + KindName(_kind) + " level has " + std::to_string(lo) + "-" +
-                      std::to_string(hi));
-    if (_breakPercentage < 60.0f || _breakPercentage > 85.0f) out.push_back("breakPercentage outside 60-85");
+        out.push_back(std::to_string(n) + " props; a " + KindName(_kind) + " level has " +
+                      std::to_string(lo) + "-" + std::to_string(hi));
+    if (_breakPercentage < 60.0f || _breakPercentage > 85.0f)
+        out.push_back("breakPercentage outside 60-85");
     for (std::string& line : out) line = _name + ": " + line;
     return out;
 }

@@ -11,13 +11,20 @@ SceneJson::Json SceneJson::Number(float v) {
     return r;
 }
 
-SceneJson::Json SceneJson::Vec(const Vector3& v) { return Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
+SceneJson::Json SceneJson::Vec(const Vector3& v) {
+    return Json::array({Number(v.x), Number(v.y), Number(v.z)});
+}
 
 SceneJson::Json SceneJson::Hex(const Color& c) {
-    auto byte = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float f) {
+        return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+    };
     char text[16];
-    if (byte(c.a) == 255) std::snprintf(text, sizeof(text), "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-    else std::snprintf(text, sizeof(text), "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    if (byte(c.a) == 255)
+        std::snprintf(text, sizeof(text), "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+    else
+        std::snprintf(text, sizeof(text), "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b),
+                      byte(c.a));
     return std::string(text);
 }
 
@@ -50,4 +57,6 @@ SceneJson::Json SceneJson::Ref(int id) {
     return r;
 }
 
-std::string SceneJson::Dump(const Json& doc) { return doc.dump(1, '\t') + "\n"; }
+std::string SceneJson::Dump(const Json& doc) {
+    return doc.dump(1, '\t') + "\n";
+}

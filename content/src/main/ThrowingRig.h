@@ -26,7 +26,7 @@ public:
     // aiming ray and throws already include it.
     static constexpr int kCharacterLayer = 10;
     // Where the resting projectile sits, in the aiming rig's space (below and ahead of the eye).
-    static constexpr Vector3 kContainerPosition{0.0f, -1.1f, 2.1f};
+    static constexpr Vector3 kContainerPosition{0.0f, -1.2f, 2.4f};
 
     // What Build made.
     struct Parts {

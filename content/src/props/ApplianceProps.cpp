@@ -14,21 +14,25 @@ using Shapes = PropShapes;
 const Color kGlassEdge = Color::FromHex("#8FB6E0");
 
 // Glass dust sparkles pale blue; plastic and metal dust is grey.
-void GlassDust(PropDraft& d) { d.Dust(Color::FromHex("#E8F4FF"), Color::FromHex("#B9D3EE")); }
+void GlassDust(PropDraft& d) {
+    d.Dust(Color::FromHex("#E8F4FF"), Color::FromHex("#B9D3EE"));
+}
 
 // The points of a circle arc (centre, radius, from and to in degrees counter-clockwise from
 // +X, inclusive), for shard outlines.
 void Arc(std::vector<Vector2>& out, Vector2 c, float r, float from, float to, int steps) {
     for (int i = 0; i <= steps; ++i) {
-        float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+        float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) *
+                  Mathf::Deg2Rad;
         out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
 }
 
 // A screen framed by four bars with a back: bars, back and the glass shards are pieces.
 // The glass lies in x0..x1, y0..y1 at z = glassZ; the shards partition it.
-void FramedScreen(PropDraft& d, const PropStyle& s, float x0, float x1, float y0, float y1, float bar,
-                  float bottomBar, float depth, const std::vector<std::vector<Vector2>>& shards,
+void FramedScreen(PropDraft& d, const PropStyle& s, float x0, float x1, float y0, float y1,
+                  float bar, float bottomBar, float depth,
+                  const std::vector<std::vector<Vector2>>& shards,
                   const std::vector<Vector2>& glint) {
     float w = x1 - x0 + 2 * bar;
     float cx = (x0 + x1) * 0.5f;
@@ -39,10 +43,11 @@ void FramedScreen(PropDraft& d, const PropStyle& s, float x0, float x1, float y0
         Shapes::Block(d.Piece(), {x, (y0 + y1) * 0.5f, 0}, {bar, y1 - y0, depth}, 0.006f, frame);
     {
         MeshBuilder& b = d.Piece(0.5f);
-        Shapes::Block(b, {cx, (y0 + y1) * 0.5f, depth * 0.25f}, {x1 - x0, y1 - y0, depth * 0.5f}, 0.004f,
+        Shapes::Block(b, {cx, (y0 + y1) * 0.5f, depth * 0.25f}, {x1 - x0, y1 - y0, depth * 0.5f},
+                      0.004f, Shapes::Shade(frame, 0.85f));
+        Shapes::Block(b, {cx, (y0 + y1) * 0.5f, depth * 0.5f + 0.02f},
+                      {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 0.04f}, 0.012f,
                       Shapes::Shade(frame, 0.85f));
-        Shapes::Block(b, {cx, (y0 + y1) * 0.5f, depth * 0.5f + 0.02f}, {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 0.04f},
-                      0.012f, Shapes::Shade(frame, 0.85f));
     }
     float glassZ = -depth * 0.25f;
     for (size_t i = 0; i < shards.size(); ++i) {
@@ -52,7 +57,8 @@ void FramedScreen(PropDraft& d, const PropStyle& s, float x0, float x1, float y0
         b.PopTransform();
         if (i == 1 && !glint.empty()) {
             b.PushTransform({0, 0, glassZ - depth * 0.2f - 0.001f});
-            Shapes::Shard(b, glint, 0.002f, Shapes::Shade(s.screen, 1.9f), Shapes::Shade(s.screen, 1.9f));
+            Shapes::Shard(b, glint, 0.002f, Shapes::Shade(s.screen, 1.9f),
+                          Shapes::Shade(s.screen, 1.9f));
             b.PopTransform();
         }
     }
@@ -68,7 +74,8 @@ PropModel ApplianceProps::TV(const PropStyle& s) {
         {{-0.51f, 0.72f}, c, {0.25f, 0.87f}, {-0.51f, 0.87f}},
         {c, {0.51f, 0.36f}, {0.51f, 0.87f}, {0.25f, 0.87f}},
     };
-    std::vector<Vector2> glint{{-0.30f, 0.865f}, {-0.20f, 0.865f}, {-0.36f, 0.70f}, {-0.44f, 0.72f}};
+    std::vector<Vector2> glint{
+        {-0.30f, 0.865f}, {-0.20f, 0.865f}, {-0.36f, 0.70f}, {-0.44f, 0.72f}};
     FramedScreen(d, s, -0.51f, 0.51f, 0.30f, 0.87f, 0.04f, 0.05f, 0.06f, shards, glint);
     Shapes::Block(d.Piece(), {0, 0.14f, 0.03f}, {0.07f, 0.22f, 0.04f}, 0.01f, s.dark);
     Shapes::Block(d.Piece(), {0, 0.015f, 0.02f}, {0.42f, 0.03f, 0.24f}, 0.01f, s.dark);
@@ -107,9 +114,13 @@ PropModel ApplianceProps::Microwave(const PropStyle& s) {
     {
         MeshBuilder& b = d.Piece();
         Shapes::Block(b, {0.185f, 0.16f, 0.01f}, {0.148f, 0.3f, 0.36f}, 0.025f, body);
-        Shapes::Block(b, {0.185f, 0.255f, -0.172f}, {0.1f, 0.045f, 0.01f}, 0.004f, Color::FromHex("#2E3A4F"));
+        Shapes::Block(b, {0.185f, 0.255f, -0.172f}, {0.1f, 0.045f, 0.01f}, 0.004f,
+                      Color::FromHex("#2E3A4F"));
         for (float y : {0.17f, 0.09f}) {
-            b.SetColor(s.light).PushTransform({0.185f, y, -0.178f}, {90, 0, 0}).Cylinder(0.025f, 0.022f, 12, 0.004f).PopTransform();
+            b.SetColor(s.light)
+                .PushTransform({0.185f, y, -0.178f}, {90, 0, 0})
+                .Cylinder(0.025f, 0.022f, 12, 0.004f)
+                .PopTransform();
         }
         Shapes::Post(b, {0.2f, 0.005f, 0.0f}, 0.02f, 0.01f, s.dark, 8);
     }
@@ -166,7 +177,10 @@ PropModel ApplianceProps::Lamp(const PropStyle& s) {
     {
         MeshBuilder& b = d.Piece();
         Shapes::Post(b, {0, 1.05f, 0}, 0.017f, 0.7f, s.metal, 8);
-        b.SetColor(Color::FromHex("#FFF3C4")).PushTransform({0, 1.42f, 0}).Sphere(0.05f, 10, 6).PopTransform();
+        b.SetColor(Color::FromHex("#FFF3C4"))
+            .PushTransform({0, 1.42f, 0})
+            .Sphere(0.05f, 10, 6)
+            .PopTransform();
     }
     TurnedShape shade;
     shade.profile = {{0.27f, 0.0f}, {0.16f, 0.32f}};
@@ -209,8 +223,10 @@ PropModel ApplianceProps::Clock(const PropStyle& s) {
     const float r = 0.135f, faceZ = front - 0.005f;
     for (int half = 0; half < 2; ++half) {
         std::vector<Vector2> outline;
-        if (half == 0) Arc(outline, centre, r, 81.5f, 261.5f, 9);
-        else Arc(outline, centre, r, 261.5f, 441.5f, 9);
+        if (half == 0)
+            Arc(outline, centre, r, 81.5f, 261.5f, 9);
+        else
+            Arc(outline, centre, r, 261.5f, 441.5f, 9);
         MeshBuilder& b = d.Piece(0.5f);
         b.PushTransform({0, 0, faceZ});
         Shapes::Shard(b, outline, 0.01f, s.light, Color::FromHex("#D8DEE6"));
@@ -219,7 +235,8 @@ PropModel ApplianceProps::Clock(const PropStyle& s) {
         float tx = half == 0 ? -0.105f : 0.105f;
         Shapes::Block(b, {tx, cy, faceZ - 0.006f}, {0.022f, 0.012f, 0.004f}, 0.002f, tick);
         float vy = half == 0 ? cy + 0.105f : cy - 0.105f;
-        Shapes::Block(b, {half == 0 ? -0.004f : 0.004f, vy, faceZ - 0.006f}, {0.012f, 0.022f, 0.004f}, 0.002f, tick);
+        Shapes::Block(b, {half == 0 ? -0.004f : 0.004f, vy, faceZ - 0.006f},
+                      {0.012f, 0.022f, 0.004f}, 0.002f, tick);
     }
     {
         MeshBuilder& b = d.Piece(0.3f);
@@ -230,7 +247,10 @@ PropModel ApplianceProps::Clock(const PropStyle& s) {
         b.PushTransform({0, 0, 0}, {0, 0, 60});
         Shapes::Block(b, {0, 0.03f, 0}, {0.014f, 0.06f, 0.005f}, 0.002f, s.accent[1]);
         b.PopTransform();
-        b.SetColor(s.accent[1]).PushTransform({0, 0, -0.002f}, {90, 0, 0}).Cylinder(0.012f, 0.006f, 10).PopTransform();
+        b.SetColor(s.accent[1])
+            .PushTransform({0, 0, -0.002f}, {90, 0, 0})
+            .Cylinder(0.012f, 0.006f, 10)
+            .PopTransform();
         b.PopTransform();
     }
     TurnedShape bell;
@@ -241,7 +261,8 @@ PropModel ApplianceProps::Clock(const PropStyle& s) {
     for (float side : {-1.0f, 1.0f}) {
         MeshBuilder& b = d.Piece(0.6f);
         float a = 40.0f * Mathf::Deg2Rad;
-        b.PushTransform({side * 0.158f * std::sin(a), cy + 0.158f * std::cos(a), 0}, {0, 0, -side * 40.0f});
+        b.PushTransform({side * 0.158f * std::sin(a), cy + 0.158f * std::cos(a), 0},
+                        {0, 0, -side * 40.0f});
         PropShapes::TurnedPiece(b, bell, 0.0f, 360.0f, 0.0f, 0.068f);
         b.PopTransform();
     }

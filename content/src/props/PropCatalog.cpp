@@ -19,19 +19,32 @@ using Builder = PropModel (*)(const PropStyle&);
 
 const std::vector<std::pair<std::string, Builder>>& Builders() {
     static const std::vector<std::pair<std::string, Builder>> list{
-        {"Chair", &FurnitureProps::Chair},         {"Table", &FurnitureProps::Table},
-        {"Sofa", &FurnitureProps::Sofa},           {"Armchair", &FurnitureProps::Armchair},
-        {"CoffeeTable", &FurnitureProps::CoffeeTable}, {"Bookshelf", &FurnitureProps::Bookshelf},
-        {"Wardrobe", &FurnitureProps::Wardrobe},   {"Stool", &FurnitureProps::Stool},
-        {"Cabinet", &FurnitureProps::Cabinet},     {"Desk", &FurnitureProps::Desk},
-        {"OfficeChair", &FurnitureProps::OfficeChair}, {"TV", &ApplianceProps::TV},
-        {"Monitor", &ApplianceProps::Monitor},     {"Microwave", &ApplianceProps::Microwave},
-        {"Fridge", &ApplianceProps::Fridge},       {"Lamp", &ApplianceProps::Lamp},
-        {"Clock", &ApplianceProps::Clock},         {"Vase", &SmallProps::Vase},
-        {"Urn", &SmallProps::Urn},                 {"FruitBowl", &SmallProps::FruitBowl},
-        {"Plant", &SmallProps::Plant},             {"Bottle", &SmallProps::Bottle},
-        {"Cup", &SmallProps::Cup},                 {"PlateStack", &SmallProps::PlateStack},
-        {"Crate", &SmallProps::Crate},             {"Barrel", &SmallProps::Barrel},
+        {"Chair", &FurnitureProps::Chair},
+        {"Table", &FurnitureProps::Table},
+        {"Sofa", &FurnitureProps::Sofa},
+        {"Armchair", &FurnitureProps::Armchair},
+        {"CoffeeTable", &FurnitureProps::CoffeeTable},
+        {"Bookshelf", &FurnitureProps::Bookshelf},
+        {"Wardrobe", &FurnitureProps::Wardrobe},
+        {"Stool", &FurnitureProps::Stool},
+        {"Cabinet", &FurnitureProps::Cabinet},
+        {"Desk", &FurnitureProps::Desk},
+        {"OfficeChair", &FurnitureProps::OfficeChair},
+        {"TV", &ApplianceProps::TV},
+        {"Monitor", &ApplianceProps::Monitor},
+        {"Microwave", &ApplianceProps::Microwave},
+        {"Fridge", &ApplianceProps::Fridge},
+        {"Lamp", &ApplianceProps::Lamp},
+        {"Clock", &ApplianceProps::Clock},
+        {"Vase", &SmallProps::Vase},
+        {"Urn", &SmallProps::Urn},
+        {"FruitBowl", &SmallProps::FruitBowl},
+        {"Plant", &SmallProps::Plant},
+        {"Bottle", &SmallProps::Bottle},
+        {"Cup", &SmallProps::Cup},
+        {"PlateStack", &SmallProps::PlateStack},
+        {"Crate", &SmallProps::Crate},
+        {"Barrel", &SmallProps::Barrel},
         {"Bin", &SmallProps::Bin},
     };
     return list;
@@ -166,7 +179,8 @@ const PropModel* PropCatalog::ModelForTemplate(const std::string& templateName, 
     parts.erase(parts.begin());
     ParseStyled(parts, kind);
     const std::string suffix = "-Important";
-    bool marked = kind.size() > suffix.size() && kind.compare(kind.size() - suffix.size(), suffix.size(), suffix) == 0;
+    bool marked = kind.size() > suffix.size() &&
+                  kind.compare(kind.size() - suffix.size(), suffix.size(), suffix) == 0;
     if (marked) kind.resize(kind.size() - suffix.size());
     if (important) *important = marked;
     return Model(kind, *style);
@@ -201,7 +215,8 @@ std::shared_ptr<Mesh> PropCatalog::FindMesh(const std::string& assetName) {
     return m->pieces[static_cast<size_t>(piece)].mesh;
 }
 
-SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyle& style, bool important) {
+SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyle& style,
+                                              bool important) {
     const std::string meshBase = style.MeshName(m.name);
     Json prop = SceneJson::Object(m.name, 1);
     prop["layer"] = ContentLayers::kProps;
@@ -259,7 +274,9 @@ SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyl
     return doc;
 }
 
-void PropCatalog::ClearCache() { Cache().clear(); }
+void PropCatalog::ClearCache() {
+    Cache().clear();
+}
 
 std::string PropCatalog::PieceName(const std::string& kind, int index) {
     return kind + "_Piece" + std::to_string(index);

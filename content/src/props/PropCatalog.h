@@ -24,7 +24,8 @@ public:
     static const PropModel* Model(const std::string& kind, const PropStyle& style);
     // The prop a template name stands for ("props/Kitchen/Chair-Important"); null when it
     // names none. important tells whether the name is the important variant.
-    static const PropModel* ModelForTemplate(const std::string& templateName, bool* important = nullptr);
+    static const PropModel* ModelForTemplate(const std::string& templateName,
+                                             bool* important = nullptr);
     // The scheme a prop template name is drawn in (null when it names none).
     static const PropStyle* StyleForTemplate(const std::string& templateName);
     // The mesh of an asset name ("mesh/props/Chair/piece3"); null when it names none.

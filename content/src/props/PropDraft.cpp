@@ -25,16 +25,20 @@ float Volume(const Mesh& m) {
     return static_cast<float>(sum / 6.0);
 }
 
-float Round4(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 1e4) / 1e4); }
+float Round4(float v) {
+    return static_cast<float>(std::round(static_cast<double>(v) * 1e4) / 1e4);
+}
 
-Vector3 Round4(const Vector3& v) { return {Round4(v.x), Round4(v.y), Round4(v.z)}; }
+Vector3 Round4(const Vector3& v) {
+    return {Round4(v.x), Round4(v.y), Round4(v.z)};
+}
 
 // Directions whose extreme vertices make the hull: the six axes, the eight box corners and
 // 64 spread evenly over the sphere (a Fibonacci lattice).
 const std::vector<Vector3>& HullDirections() {
     static const std::vector<Vector3> dirs = [] {
-        std::vector<Vector3> d{Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(), Vector3::Forward(),
-                               Vector3::Back()};
+        std::vector<Vector3> d{Vector3::Right(), Vector3::Left(),    Vector3::Up(),
+                               Vector3::Down(),  Vector3::Forward(), Vector3::Back()};
         for (float x : {-1.0f, 1.0f})
             for (float y : {-1.0f, 1.0f})
                 for (float z : {-1.0f, 1.0f}) d.push_back(Vector3(x, y, z).Normalized());
@@ -53,7 +57,9 @@ const std::vector<Vector3>& HullDirections() {
 
 }  // namespace
 
-PropDraft::PropDraft(std::string name) { _model.name = std::move(name); }
+PropDraft::PropDraft(std::string name) {
+    _model.name = std::move(name);
+}
 
 MeshBuilder& PropDraft::Piece(float density) {
     _pieces.push_back(std::make_unique<MeshBuilder>());

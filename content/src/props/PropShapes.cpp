@@ -9,10 +9,14 @@
 
 namespace {
 
-Vector3 Radial(float radians) { return {std::sin(radians), 0.0f, std::cos(radians)}; }
+Vector3 Radial(float radians) {
+    return {std::sin(radians), 0.0f, std::cos(radians)};
+}
 
 // The direction of rising angle at an angle (the tangent of the circle).
-Vector3 Tangent(float radians) { return {std::cos(radians), 0.0f, -std::sin(radians)}; }
+Vector3 Tangent(float radians) {
+    return {std::cos(radians), 0.0f, -std::sin(radians)};
+}
 
 Color OutsideAt(const TurnedShape& s, float y) {
     Color c = s.outside;
@@ -84,7 +88,9 @@ void PropShapes::TurnedPiece(MeshBuilder& b, const TurnedShape& s, float a0, flo
     if (full) n = std::max(s.sides, 3);
     float span = full ? 360.0f : a1 - a0;
     std::vector<float> angles;
-    for (int j = 0; j <= n; ++j) angles.push_back((a0 + span * static_cast<float>(j) / static_cast<float>(n)) * Mathf::Deg2Rad);
+    for (int j = 0; j <= n; ++j)
+        angles.push_back((a0 + span * static_cast<float>(j) / static_cast<float>(n)) *
+                         Mathf::Deg2Rad);
 
     // Outside and inside walls, one band of quads per height segment (crisp along the
     // profile, smooth around it).
@@ -164,8 +170,10 @@ void PropShapes::Shard(MeshBuilder& b, const std::vector<Vector2>& outline, floa
         int first = -1, prev = -1;
         for (const Vector2& p : poly) {
             int v = b.AddVertex({p.x, p.y, side * z}, {0.0f, 0.0f, side});
-            if (first < 0) first = v;
-            else if (prev != first) b.AddTriangle(first, prev, v);
+            if (first < 0)
+                first = v;
+            else if (prev != first)
+                b.AddTriangle(first, prev, v);
             prev = v;
         }
     }

@@ -2,7 +2,9 @@
 
 namespace {
 
-Color Hex(const char* hex) { return Color::FromHex(hex); }
+Color Hex(const char* hex) {
+    return Color::FromHex(hex);
+}
 
 PropStyle Make(const char* name, const char* a0, const char* a1, const char* a2, const char* a3,
                const char* wood, const char* woodDark) {
@@ -26,13 +28,15 @@ PropStyle Make(const char* name, const char* a0, const char* a1, const char* a2,
 }  // namespace
 
 const PropStyle& PropStyle::Living() {
-    static const PropStyle s = Make("Living", "#E4572E", "#29335C", "#F3A712", "#669BBC", "#C98B55", "#7A4A2A");
+    static const PropStyle s =
+        Make("Living", "#E4572E", "#29335C", "#F3A712", "#669BBC", "#C98B55", "#7A4A2A");
     return s;
 }
 
 const PropStyle& PropStyle::Kitchen() {
     static const PropStyle s = [] {
-        PropStyle k = Make("Kitchen", "#1B98E0", "#FF6F59", "#7BC950", "#F4D35E", "#D9A56B", "#9C6B3C");
+        PropStyle k =
+            Make("Kitchen", "#1B98E0", "#FF6F59", "#7BC950", "#F4D35E", "#D9A56B", "#9C6B3C");
         k.light = Hex("#FFFFFF");
         return k;
     }();
@@ -41,7 +45,8 @@ const PropStyle& PropStyle::Kitchen() {
 
 const PropStyle& PropStyle::Office() {
     static const PropStyle s = [] {
-        PropStyle o = Make("Office", "#3A86FF", "#FFBE0B", "#FB5607", "#8338EC", "#CFA77C", "#8A6442");
+        PropStyle o =
+            Make("Office", "#3A86FF", "#FFBE0B", "#FB5607", "#8338EC", "#CFA77C", "#8A6442");
         o.dark = Hex("#343A46");
         return o;
     }();
@@ -50,7 +55,8 @@ const PropStyle& PropStyle::Office() {
 
 const PropStyle& PropStyle::Garden() {
     static const PropStyle s = [] {
-        PropStyle g = Make("Garden", "#E5989B", "#6D6875", "#FFB4A2", "#FFCDB2", "#C98B55", "#8A5A36");
+        PropStyle g =
+            Make("Garden", "#E5989B", "#6D6875", "#FFB4A2", "#FFCDB2", "#C98B55", "#8A5A36");
         g.leaf = Hex("#4FA83D");
         return g;
     }();

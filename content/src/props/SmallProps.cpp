@@ -9,12 +9,14 @@ namespace {
 using Shapes = PropShapes;
 
 // China and glass shatter into pale sparkles.
-void ChinaDust(PropDraft& d, const Color& tint) { d.Dust(Color::FromHex("#FFFFFF"), Shapes::Shade(tint, 1.25f)); }
+void ChinaDust(PropDraft& d, const Color& tint) {
+    d.Dust(Color::FromHex("#FFFFFF"), Shapes::Shade(tint, 1.25f));
+}
 
 // Breaks a turned shape into sectors, each split at a height that alternates between two
 // values so the shards interlock like a real break.
-void Shatter(PropDraft& d, const TurnedShape& shape, int sectors, float offset, float lowCut, float highCut,
-             float top, float density) {
+void Shatter(PropDraft& d, const TurnedShape& shape, int sectors, float offset, float lowCut,
+             float highCut, float top, float density) {
     float step = 360.0f / static_cast<float>(sectors);
     for (int i = 0; i < sectors; ++i) {
         float a0 = offset + step * static_cast<float>(i), a1 = a0 + step;
@@ -29,7 +31,7 @@ void Shatter(PropDraft& d, const TurnedShape& shape, int sectors, float offset, 
 PropModel SmallProps::Vase(const PropStyle& s) {
     PropDraft d("Vase");
     TurnedShape v;
-    v.profile = {{0.09f, 0.0f},  {0.15f, 0.08f},  {0.17f, 0.18f}, {0.14f, 0.3f},
+    v.profile = {{0.09f, 0.0f},   {0.15f, 0.08f},  {0.17f, 0.18f}, {0.14f, 0.3f},
                  {0.075f, 0.38f}, {0.065f, 0.44f}, {0.095f, 0.5f}};
     v.wall = 0.014f;
     v.base = 0.03f;
@@ -47,7 +49,8 @@ PropModel SmallProps::Vase(const PropStyle& s) {
 PropModel SmallProps::Urn(const PropStyle& s) {
     PropDraft d("Urn");
     TurnedShape u;
-    u.profile = {{0.1f, 0.0f}, {0.14f, 0.03f}, {0.2f, 0.14f}, {0.21f, 0.24f}, {0.16f, 0.36f}, {0.11f, 0.4f}, {0.12f, 0.44f}};
+    u.profile = {{0.1f, 0.0f},   {0.14f, 0.03f}, {0.2f, 0.14f}, {0.21f, 0.24f},
+                 {0.16f, 0.36f}, {0.11f, 0.4f},  {0.12f, 0.44f}};
     u.wall = 0.015f;
     u.base = 0.03f;
     u.outside = s.accent[3];
@@ -81,13 +84,18 @@ PropModel SmallProps::FruitBowl(const PropStyle& s) {
     bowl.outside = s.accent[1];
     bowl.inside = Shapes::Shade(s.accent[1], 0.65f);
     bowl.bands = {{0.095f, s.light}};
-    for (int i = 0; i < 4; ++i) PropShapes::TurnedPiece(d.Piece(0.3f), bowl, 90.0f * i + 10.0f, 90.0f * (i + 1) + 10.0f, 0.0f, 0.11f);
-    const Color fruit[] = {Color::FromHex("#E63946"), Color::FromHex("#F4A261"), Color::FromHex("#90BE6D")};
-    const Vector3 spot[] = {{-0.055f, 0.11f, -0.02f}, {0.06f, 0.11f, -0.03f}, {0.0f, 0.115f, 0.07f}};
+    for (int i = 0; i < 4; ++i)
+        PropShapes::TurnedPiece(d.Piece(0.3f), bowl, 90.0f * i + 10.0f, 90.0f * (i + 1) + 10.0f,
+                                0.0f, 0.11f);
+    const Color fruit[] = {Color::FromHex("#E63946"), Color::FromHex("#F4A261"),
+                           Color::FromHex("#90BE6D")};
+    const Vector3 spot[] = {
+        {-0.055f, 0.11f, -0.02f}, {0.06f, 0.11f, -0.03f}, {0.0f, 0.115f, 0.07f}};
     for (int i = 0; i < 3; ++i) {
         MeshBuilder& b = d.Piece(0.6f);
         b.SetColor(fruit[i]).PushTransform(spot[i]).Sphere(0.058f, 12, 8).PopTransform();
-        Shapes::Post(b, spot[i] + Vector3(0, 0.062f, 0), 0.006f, 0.02f, Color::FromHex("#6B4A2F"), 6);
+        Shapes::Post(b, spot[i] + Vector3(0, 0.062f, 0), 0.006f, 0.02f, Color::FromHex("#6B4A2F"),
+                     6);
     }
     d.Collider({0, 0.055f, 0}, {0.42f, 0.11f, 0.42f});
     d.Tuning(4, 1.2f, BreakableTypes::SmallObject).Glossy();
@@ -105,14 +113,16 @@ PropModel SmallProps::Plant(const PropStyle& s) {
     pot.inside = Shapes::Shade(s.clay, 0.65f);
     pot.bands = {{0.22f, Shapes::Shade(s.clay, 1.1f)}};
     for (int i = 0; i < 6; ++i)
-        PropShapes::TurnedPiece(d.Piece(0.3f), pot, 15.0f + 60.0f * i, 75.0f + 60.0f * i, 0.0f, 0.28f);
+        PropShapes::TurnedPiece(d.Piece(0.3f), pot, 15.0f + 60.0f * i, 75.0f + 60.0f * i, 0.0f,
+                                0.28f);
     {
         MeshBuilder& b = d.Piece();
         Shapes::Post(b, {0, 0.255f, 0}, 0.14f, 0.03f, Color::FromHex("#6B4A2F"), 14);
         Shapes::Post(b, {0, 0.3f, 0}, 0.018f, 0.07f, s.woodDark, 8);
     }
     TurnedShape bush;
-    bush.profile = {{0.05f, 0.0f}, {0.13f, 0.05f}, {0.17f, 0.13f}, {0.17f, 0.2f}, {0.13f, 0.28f}, {0.05f, 0.33f}};
+    bush.profile = {{0.05f, 0.0f}, {0.13f, 0.05f}, {0.17f, 0.13f},
+                    {0.17f, 0.2f}, {0.13f, 0.28f}, {0.05f, 0.33f}};
     bush.sides = 8;
     bush.outside = s.leaf;
     bush.inside = Shapes::Shade(s.leaf, 0.7f);
@@ -165,8 +175,13 @@ PropModel SmallProps::Cup(const PropStyle& s) {
     c.outside = s.accent[1];
     c.inside = Shapes::Shade(s.accent[1], 0.65f);
     c.bands = {{0.1f, s.light}, {0.115f, s.accent[1]}};
-    for (int i = 0; i < 4; ++i) PropShapes::TurnedPiece(d.Piece(0.4f), c, 90.0f * i, 90.0f * (i + 1), 0.0f, 0.14f);
-    d.Piece().SetColor(s.accent[1]).PushTransform({0.082f, 0.072f, 0}, {90, 0, 0}).Torus(0.032f, 0.01f, 14, 6).PopTransform();
+    for (int i = 0; i < 4; ++i)
+        PropShapes::TurnedPiece(d.Piece(0.4f), c, 90.0f * i, 90.0f * (i + 1), 0.0f, 0.14f);
+    d.Piece()
+        .SetColor(s.accent[1])
+        .PushTransform({0.082f, 0.072f, 0}, {90, 0, 0})
+        .Torus(0.032f, 0.01f, 14, 6)
+        .PopTransform();
     d.Collider({0, 0.07f, 0}, {0.132f, 0.14f, 0.132f});
     d.Collider({0.09f, 0.072f, 0}, {0.05f, 0.08f, 0.02f});
     d.Tuning(3, 0.4f, BreakableTypes::SmallObject).Glossy();
@@ -188,8 +203,11 @@ PropModel SmallProps::PlateStack(const PropStyle& s) {
         for (int k = 0; k < parts; ++k) {
             MeshBuilder& b = d.Piece();
             b.PushTransform({0, y, 0});
-            if (parts == 1) PropShapes::TurnedPiece(b, plate, 0.0f, 360.0f, 0.0f, 0.024f);
-            else PropShapes::TurnedPiece(b, plate, 60.0f * i + 180.0f * k, 60.0f * i + 180.0f * (k + 1), 0.0f, 0.024f);
+            if (parts == 1)
+                PropShapes::TurnedPiece(b, plate, 0.0f, 360.0f, 0.0f, 0.024f);
+            else
+                PropShapes::TurnedPiece(b, plate, 60.0f * i + 180.0f * k,
+                                        60.0f * i + 180.0f * (k + 1), 0.0f, 0.024f);
             b.PopTransform();
         }
     }
@@ -206,7 +224,8 @@ PropModel SmallProps::Crate(const PropStyle& s) {
     for (float z : {-0.255f, 0.255f}) {
         MeshBuilder& b = d.Piece();
         for (float y : planks) Shapes::Block(b, {0, y, z}, {0.55f, 0.165f, 0.04f}, 0.008f, s.wood);
-        for (float x : {-0.245f, 0.245f}) Shapes::Block(b, {x, 0.27f, z * 1.1f}, {0.06f, 0.54f, 0.02f}, 0.006f, batten);
+        for (float x : {-0.245f, 0.245f})
+            Shapes::Block(b, {x, 0.27f, z * 1.1f}, {0.06f, 0.54f, 0.02f}, 0.006f, batten);
     }
     for (float x : {-0.255f, 0.255f}) {
         MeshBuilder& b = d.Piece();
@@ -214,7 +233,8 @@ PropModel SmallProps::Crate(const PropStyle& s) {
     }
     {
         MeshBuilder& b = d.Piece();
-        for (float z : {-0.185f, 0.0f, 0.185f}) Shapes::Block(b, {0, 0.555f, z}, {0.55f, 0.03f, 0.175f}, 0.008f, s.wood);
+        for (float z : {-0.185f, 0.0f, 0.185f})
+            Shapes::Block(b, {0, 0.555f, z}, {0.55f, 0.03f, 0.175f}, 0.008f, s.wood);
     }
     Shapes::Block(d.Piece(), {0, 0.02f, 0}, {0.468f, 0.03f, 0.468f}, 0.006f, batten);
     d.Collider({0, 0.285f, 0}, {0.55f, 0.57f, 0.59f});
@@ -233,7 +253,8 @@ PropModel SmallProps::Barrel(const PropStyle& s) {
     b.outside = s.wood;
     b.inside = Shapes::Shade(s.wood, 0.65f);
     b.bands = {{0.07f, s.dark}, {0.11f, s.wood}, {0.49f, s.dark}, {0.53f, s.wood}};
-    for (int i = 0; i < 8; ++i) PropShapes::TurnedPiece(d.Piece(0.25f), b, 45.0f * i, 45.0f * (i + 1), 0.0f, 0.6f);
+    for (int i = 0; i < 8; ++i)
+        PropShapes::TurnedPiece(d.Piece(0.25f), b, 45.0f * i, 45.0f * (i + 1), 0.0f, 0.6f);
     Shapes::Post(d.Piece(), {0, 0.575f, 0}, 0.16f, 0.025f, s.woodDark, 16);
     Shapes::Post(d.Piece(), {0, 0.035f, 0}, 0.16f, 0.025f, s.woodDark, 16);
     d.Collider({0, 0.3f, 0}, {0.46f, 0.6f, 0.46f});
@@ -252,7 +273,9 @@ PropModel SmallProps::Bin(const PropStyle& s) {
     c.outside = s.accent[3];
     c.inside = Shapes::Shade(s.accent[3], 0.62f);
     c.bands = {{0.37f, s.metal}};
-    for (int i = 0; i < 4; ++i) PropShapes::TurnedPiece(d.Piece(0.3f), c, 30.0f + 90.0f * i, 120.0f + 90.0f * i, 0.0f, 0.4f);
+    for (int i = 0; i < 4; ++i)
+        PropShapes::TurnedPiece(d.Piece(0.3f), c, 30.0f + 90.0f * i, 120.0f + 90.0f * i, 0.0f,
+                                0.4f);
     {
         MeshBuilder& b = d.Piece();
         Shapes::Post(b, {0, 0.415f, 0}, 0.168f, 0.03f, s.metal, 18, 0.008f);

@@ -23,19 +23,26 @@ using Shapes = PropShapes;
 
 constexpr float kThick = 0.3f;
 
-Color Hex(const char* hex) { return Color::FromHex(hex); }
+Color Hex(const char* hex) {
+    return Color::FromHex(hex);
+}
 
 // The frame of a wall: x runs along the wall, y up, -z into the room from its inner face.
 // Wall 0 is the back wall (x as world x), 1 the left (x towards the back), 2 the right (x
 // towards the front).
 void PushWall(MeshBuilder& b, const RoomStyle& s, int wall) {
-    if (wall == 0) b.PushTransform({0, 0, s.depth});
-    else if (wall == 1) b.PushTransform({-s.width * 0.5f, 0, 0}, {0, -90, 0});
-    else b.PushTransform({s.width * 0.5f, 0, 0}, {0, 90, 0});
+    if (wall == 0)
+        b.PushTransform({0, 0, s.depth});
+    else if (wall == 1)
+        b.PushTransform({-s.width * 0.5f, 0, 0}, {0, -90, 0});
+    else
+        b.PushTransform({s.width * 0.5f, 0, 0}, {0, 90, 0});
 }
 
 // The along-wall coordinate of a world depth on a side wall.
-float AlongSide(int wall, float z) { return wall == 1 ? z : -z; }
+float AlongSide(int wall, float z) {
+    return wall == 1 ? z : -z;
+}
 
 void Skirting(MeshBuilder& b, const RoomStyle& s) {
     for (int wall = 0; wall < 3; ++wall) {
@@ -51,51 +58,63 @@ void Skirting(MeshBuilder& b, const RoomStyle& s) {
 void SkyView(MeshBuilder& glow, float cx, float cy, float w, float h) {
     const Color bands[] = {Hex("#DDF3FC"), Hex("#BDE6F8"), Hex("#9ED8F5")};
     float y0 = cy - h * 0.5f;
-    Shapes::Block(glow, {cx, y0 + h * 0.08f, -0.006f}, {w, h * 0.16f, 0.004f}, 0.0f, Hex("#A8DB86"));
+    Shapes::Block(glow, {cx, y0 + h * 0.08f, -0.006f}, {w, h * 0.16f, 0.004f}, 0.0f,
+                  Hex("#A8DB86"));
     for (int i = 0; i < 3; ++i) {
         float bh = h * 0.84f / 3.0f;
-        Shapes::Block(glow, {cx, y0 + h * 0.16f + bh * (static_cast<float>(i) + 0.5f), -0.004f}, {w, bh, 0.004f},
-                      0.0f, bands[i]);
+        Shapes::Block(glow, {cx, y0 + h * 0.16f + bh * (static_cast<float>(i) + 0.5f), -0.004f},
+                      {w, bh, 0.004f}, 0.0f, bands[i]);
     }
-    Shapes::Block(glow, {cx - w * 0.18f, cy + h * 0.22f, -0.009f}, {w * 0.3f, h * 0.07f, 0.004f}, 0.01f,
-                  Color::White());
-    Shapes::Block(glow, {cx - w * 0.12f, cy + h * 0.27f, -0.01f}, {w * 0.16f, h * 0.07f, 0.004f}, 0.01f,
-                  Color::White());
+    Shapes::Block(glow, {cx - w * 0.18f, cy + h * 0.22f, -0.009f}, {w * 0.3f, h * 0.07f, 0.004f},
+                  0.01f, Color::White());
+    Shapes::Block(glow, {cx - w * 0.12f, cy + h * 0.27f, -0.01f}, {w * 0.16f, h * 0.07f, 0.004f},
+                  0.01f, Color::White());
 }
 
 // A framed window with a cross bar and a sill, in the current wall frame.
-void Window(MeshBuilder& decor, MeshBuilder& glow, float cx, float cy, float w, float h, const Color& frame) {
+void Window(MeshBuilder& decor, MeshBuilder& glow, float cx, float cy, float w, float h,
+            const Color& frame) {
     const float bar = 0.07f, depth = 0.07f;
-    Shapes::Block(decor, {cx, cy + h * 0.5f + bar * 0.5f, -depth * 0.5f}, {w + 2 * bar, bar, depth}, 0.015f, frame);
-    Shapes::Block(decor, {cx, cy - h * 0.5f - bar * 0.5f, -depth * 0.5f}, {w + 2 * bar, bar, depth}, 0.015f, frame);
+    Shapes::Block(decor, {cx, cy + h * 0.5f + bar * 0.5f, -depth * 0.5f}, {w + 2 * bar, bar, depth},
+                  0.015f, frame);
+    Shapes::Block(decor, {cx, cy - h * 0.5f - bar * 0.5f, -depth * 0.5f}, {w + 2 * bar, bar, depth},
+                  0.015f, frame);
     for (float x : {cx - w * 0.5f - bar * 0.5f, cx + w * 0.5f + bar * 0.5f})
         Shapes::Block(decor, {x, cy, -depth * 0.5f}, {bar, h, depth}, 0.015f, frame);
     Shapes::Block(decor, {cx, cy, -depth * 0.4f}, {0.035f, h, 0.04f}, 0.008f, frame);
     Shapes::Block(decor, {cx, cy + h * 0.12f, -depth * 0.4f}, {w, 0.035f, 0.04f}, 0.008f, frame);
-    Shapes::Block(decor, {cx, cy - h * 0.5f - bar - 0.02f, -0.09f}, {w + 2 * bar + 0.1f, 0.04f, 0.18f}, 0.012f, frame);
+    Shapes::Block(decor, {cx, cy - h * 0.5f - bar - 0.02f, -0.09f},
+                  {w + 2 * bar + 0.1f, 0.04f, 0.18f}, 0.012f, frame);
     SkyView(glow, cx, cy, w, h);
 }
 
 // Curtains on both sides of a window: folds of upright cylinders under a rod.
-void Curtains(MeshBuilder& decor, float cx, float top, float w, float h, const Color& cloth, const Color& rod) {
-    decor.SetColor(rod).PushTransform({cx, top + 0.08f, -0.14f}, {0, 0, 90}).Cylinder(0.018f, w + 0.9f, 8).PopTransform();
+void Curtains(MeshBuilder& decor, float cx, float top, float w, float h, const Color& cloth,
+              const Color& rod) {
+    decor.SetColor(rod)
+        .PushTransform({cx, top + 0.08f, -0.14f}, {0, 0, 90})
+        .Cylinder(0.018f, w + 0.9f, 8)
+        .PopTransform();
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < 4; ++i) {
             float x = cx + side * (w * 0.5f + 0.06f + 0.085f * static_cast<float>(i));
             Color c = i % 2 == 0 ? cloth : Shapes::Shade(cloth, 0.9f);
-            Shapes::Post(decor, {x, top + 0.05f - h * 0.5f, -0.12f - 0.02f * static_cast<float>(i % 2)}, 0.06f, h, c, 10);
+            Shapes::Post(decor,
+                         {x, top + 0.05f - h * 0.5f, -0.12f - 0.02f * static_cast<float>(i % 2)},
+                         0.06f, h, c, 10);
         }
 }
 
 // A picture in a dark frame: three blocks of colour on a pale ground.
-void Picture(MeshBuilder& decor, float cx, float cy, float w, float h, const PropStyle& p, int seed) {
+void Picture(MeshBuilder& decor, float cx, float cy, float w, float h, const PropStyle& p,
+             int seed) {
     Shapes::Block(decor, {cx, cy, -0.02f}, {w, h, 0.04f}, 0.01f, p.woodDark);
     Shapes::Block(decor, {cx, cy, -0.03f}, {w - 0.08f, h - 0.08f, 0.04f}, 0.004f, Hex("#FFF8EC"));
     float iw = w - 0.16f, ih = h - 0.16f;
-    Shapes::Block(decor, {cx - iw * 0.2f, cy + ih * 0.15f, -0.052f}, {iw * 0.5f, ih * 0.6f, 0.006f}, 0.0f,
-                  p.accent[seed % 4]);
-    Shapes::Block(decor, {cx + iw * 0.25f, cy - ih * 0.2f, -0.052f}, {iw * 0.4f, ih * 0.45f, 0.006f}, 0.0f,
-                  p.accent[(seed + 1) % 4]);
+    Shapes::Block(decor, {cx - iw * 0.2f, cy + ih * 0.15f, -0.052f}, {iw * 0.5f, ih * 0.6f, 0.006f},
+                  0.0f, p.accent[seed % 4]);
+    Shapes::Block(decor, {cx + iw * 0.25f, cy - ih * 0.2f, -0.052f},
+                  {iw * 0.4f, ih * 0.45f, 0.006f}, 0.0f, p.accent[(seed + 1) % 4]);
     decor.SetColor(p.accent[(seed + 2) % 4])
         .PushTransform({cx + iw * 0.22f, cy + ih * 0.25f, -0.055f}, {90, 0, 0})
         .Cylinder(ih * 0.14f, 0.006f, 16)
@@ -105,22 +124,36 @@ void Picture(MeshBuilder& decor, float cx, float cy, float w, float h, const Pro
 void Door(MeshBuilder& decor, float cx, const Color& frame, const Color& panel, const Color& knob) {
     const float w = 0.95f, h = 2.15f;
     Shapes::Block(decor, {cx, h * 0.5f, -0.03f}, {w, h, 0.04f}, 0.01f, panel);
-    for (float y : {0.55f, 1.5f}) Shapes::Block(decor, {cx, y, -0.055f}, {w - 0.25f, 0.7f, 0.012f}, 0.004f, Shapes::Shade(panel, 1.08f));
+    for (float y : {0.55f, 1.5f})
+        Shapes::Block(decor, {cx, y, -0.055f}, {w - 0.25f, 0.7f, 0.012f}, 0.004f,
+                      Shapes::Shade(panel, 1.08f));
     for (float x : {cx - w * 0.5f - 0.04f, cx + w * 0.5f + 0.04f})
-        Shapes::Block(decor, {x, h * 0.5f + 0.04f, -0.04f}, {0.08f, h + 0.08f, 0.08f}, 0.012f, frame);
+        Shapes::Block(decor, {x, h * 0.5f + 0.04f, -0.04f}, {0.08f, h + 0.08f, 0.08f}, 0.012f,
+                      frame);
     Shapes::Block(decor, {cx, h + 0.04f, -0.04f}, {w + 0.16f, 0.08f, 0.08f}, 0.012f, frame);
-    decor.SetColor(knob).PushTransform({cx + w * 0.36f, 1.0f, -0.085f}).Sphere(0.035f, 10, 6).PopTransform();
+    decor.SetColor(knob)
+        .PushTransform({cx + w * 0.36f, 1.0f, -0.085f})
+        .Sphere(0.035f, 10, 6)
+        .PopTransform();
 }
 
 // A pendant lamp hanging from the ceiling at a point of the floor plan.
-void Pendant(MeshBuilder& decor, MeshBuilder& glow, const RoomStyle& s, float x, float z, float drop, const Color& shade) {
+void Pendant(MeshBuilder& decor, MeshBuilder& glow, const RoomStyle& s, float x, float z,
+             float drop, const Color& shade) {
     float top = s.height;
     Shapes::Post(decor, {x, top - drop * 0.5f, z}, 0.008f, drop, s.props->dark, 6);
-    decor.SetColor(shade).PushTransform({x, top - drop - 0.14f, z}).TaperedCylinder(0.26f, 0.08f, 0.22f, 16).PopTransform();
-    glow.SetColor(Hex("#FFF4CC")).PushTransform({x, top - drop - 0.26f, z}).Sphere(0.07f, 10, 6).PopTransform();
+    decor.SetColor(shade)
+        .PushTransform({x, top - drop - 0.14f, z})
+        .TaperedCylinder(0.26f, 0.08f, 0.22f, 16)
+        .PopTransform();
+    glow.SetColor(Hex("#FFF4CC"))
+        .PushTransform({x, top - drop - 0.26f, z})
+        .Sphere(0.07f, 10, 6)
+        .PopTransform();
 }
 
-void Rug(MeshBuilder& decor, float x, float z, float w, float d, const Color& outer, const Color& inner) {
+void Rug(MeshBuilder& decor, float x, float z, float w, float d, const Color& outer,
+         const Color& inner) {
     Shapes::Block(decor, {x, 0.006f, z}, {w, 0.012f, d}, 0.005f, outer);
     Shapes::Block(decor, {x, 0.008f, z}, {w - 0.3f, 0.012f, d - 0.3f}, 0.005f, inner);
 }
@@ -146,13 +179,17 @@ void LivingDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     Pendant(decor, glow, s, 0.0f, 3.9f, 0.6f, p.accent[2]);
 }
 
-void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow, MeshBuilder& backsplash) {
+void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow,
+                  MeshBuilder& backsplash) {
     const PropStyle& p = *s.props;
     Skirting(decor, s);
     PushWall(decor, s, 0);
     PushWall(glow, s, 0);
     PushWall(backsplash, s, 0);
-    backsplash.SetColor(Color::White()).PushTransform({0, 1.2f, -0.01f}).Box({s.width, 0.7f, 0.02f}).PopTransform();
+    backsplash.SetColor(Color::White())
+        .PushTransform({0, 1.2f, -0.01f})
+        .Box({s.width, 0.7f, 0.02f})
+        .PopTransform();
     Window(decor, glow, 0.0f, 1.85f, 1.3f, 1.0f, s.trim);
     for (float side : {-1.0f, 1.0f}) {
         // Wall cupboards on both sides of the window.
@@ -160,7 +197,8 @@ void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow, Mes
             float x = side * (1.2f + 0.55f * static_cast<float>(i));
             Shapes::Block(decor, {x, 2.05f, -0.17f}, {0.54f, 0.75f, 0.34f}, 0.02f, s.trim);
             Shapes::Block(decor, {x, 2.05f, -0.345f}, {0.48f, 0.68f, 0.02f}, 0.01f, p.accent[0]);
-            Shapes::Block(decor, {x - side * 0.17f, 1.8f, -0.365f}, {0.03f, 0.12f, 0.03f}, 0.01f, p.metal);
+            Shapes::Block(decor, {x - side * 0.17f, 1.8f, -0.365f}, {0.03f, 0.12f, 0.03f}, 0.01f,
+                          p.metal);
         }
     }
     backsplash.PopTransform();
@@ -182,13 +220,21 @@ void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow, Mes
 void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     const PropStyle& p = *s.props;
     Skirting(decor, s);
+    // A band of the house colour along the walls, at desk height.
+    for (int wall = 0; wall < 3; ++wall) {
+        PushWall(decor, s, wall);
+        float length = wall == 0 ? s.width : s.depth + RoomKit::kFrontReach;
+        float mid = wall == 0 ? 0.0f : AlongSide(wall, (s.depth - RoomKit::kFrontReach) * 0.5f);
+        Shapes::Block(decor, {mid, 0.92f, -0.008f}, {length, 0.14f, 0.016f}, 0.0f, p.accent[0]);
+        decor.PopTransform();
+    }
     PushWall(decor, s, 0);
     PushWall(glow, s, 0);
     for (float x : {-2.2f, 0.0f, 2.2f}) {
         Window(decor, glow, x, 1.75f, 1.6f, 1.4f, Hex("#ADB5BD"));
         for (int i = 0; i < 5; ++i)
-            Shapes::Block(decor, {x, 2.38f - 0.06f * static_cast<float>(i), -0.085f}, {1.6f, 0.045f, 0.01f}, 0.0f,
-                          Hex("#E2E6EA"));
+            Shapes::Block(decor, {x, 2.38f - 0.06f * static_cast<float>(i), -0.085f},
+                          {1.6f, 0.045f, 0.01f}, 0.0f, Hex("#E2E6EA"));
     }
     glow.PopTransform();
     decor.PopTransform();
@@ -201,7 +247,8 @@ void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     for (int i = 0; i < 6; ++i) {
         float y = 1.85f - 0.11f * static_cast<float>(i);
         float len = 0.5f + 0.25f * static_cast<float>((i * 3) % 4);
-        Shapes::Block(decor, {wb - 0.7f + len * 0.5f, y, -0.062f}, {len, 0.025f, 0.006f}, 0.0f, ink[i % 3]);
+        Shapes::Block(decor, {wb - 0.7f + len * 0.5f, y, -0.062f}, {len, 0.025f, 0.006f}, 0.0f,
+                      ink[i % 3]);
     }
     decor.PopTransform();
     PushWall(decor, s, 2);
@@ -210,15 +257,20 @@ void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     decor.PopTransform();
     for (float x : {-1.8f, 1.8f})
         for (float z : {2.4f, 5.0f}) {
-            Shapes::Block(decor, {x, s.height - 0.02f, z}, {1.3f, 0.04f, 0.7f}, 0.01f, Hex("#CED4DA"));
-            Shapes::Block(glow, {x, s.height - 0.045f, z}, {1.2f, 0.01f, 0.6f}, 0.0f, Hex("#FFFCF0"));
+            Shapes::Block(decor, {x, s.height - 0.02f, z}, {1.3f, 0.04f, 0.7f}, 0.01f,
+                          Hex("#CED4DA"));
+            Shapes::Block(glow, {x, s.height - 0.045f, z}, {1.2f, 0.01f, 0.6f}, 0.0f,
+                          Hex("#FFFCF0"));
         }
 }
 
 // A low-poly tree: a trunk under two faceted leaf balls.
 void Tree(MeshBuilder& decor, float x, float z, float scale, const PropStyle& p) {
     Shapes::Post(decor, {x, 0.9f * scale, z}, 0.14f * scale, 1.8f * scale, p.woodDark, 8);
-    decor.SetColor(p.leaf).PushTransform({x, 2.3f * scale, z}).Sphere(0.9f * scale, 8, 5, false).PopTransform();
+    decor.SetColor(p.leaf)
+        .PushTransform({x, 2.3f * scale, z})
+        .Sphere(0.9f * scale, 8, 5, false)
+        .PopTransform();
     decor.SetColor(Shapes::Shade(p.leaf, 1.15f))
         .PushTransform({x + 0.35f * scale, 2.9f * scale, z - 0.2f * scale})
         .Sphere(0.6f * scale, 8, 5, false)
@@ -240,13 +292,17 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
         for (int i = 0; i <= pickets; ++i) {
             Vector3 c = from + step * static_cast<float>(i);
             Shapes::Block(decor, {c.x, 0.5f, c.z}, {0.09f, 1.0f, 0.09f}, 0.02f, s.trim);
-            decor.SetColor(s.trim).PushTransform({c.x, 1.03f, c.z}, {0, 45, 0}).Box({0.064f, 0.07f, 0.064f}).PopTransform();
+            decor.SetColor(s.trim)
+                .PushTransform({c.x, 1.03f, c.z}, {0, 45, 0})
+                .Box({0.064f, 0.07f, 0.064f})
+                .PopTransform();
         }
         Vector3 mid = (from + to) * 0.5f;
         bool alongX = std::fabs(d.x) > std::fabs(d.z);
         for (float y : {0.3f, 0.75f})
-            Shapes::Block(decor, {mid.x, y, mid.z}, alongX ? Vector3{len, 0.07f, 0.04f} : Vector3{0.04f, 0.07f, len},
-                          0.01f, Hex("#F1EEE8"));
+            Shapes::Block(decor, {mid.x, y, mid.z},
+                          alongX ? Vector3{len, 0.07f, 0.04f} : Vector3{0.04f, 0.07f, len}, 0.01f,
+                          Hex("#F1EEE8"));
     };
     fence({-hw, 0, s.depth}, {hw, 0, s.depth});
     fence({-hw, 0, 0.0f}, {-hw, 0, s.depth});
@@ -261,7 +317,10 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     Tree(decor, 1.2f, s.depth + 6.0f, 1.6f, p);
     // Bunting across the deck: a cord with triangle flags in the accents.
     for (float z : {3.0f, 5.4f}) {
-        decor.SetColor(p.dark).PushTransform({0, 3.3f, z}, {0, 0, 90}).Cylinder(0.01f, s.width, 6).PopTransform();
+        decor.SetColor(p.dark)
+            .PushTransform({0, 3.3f, z}, {0, 0, 90})
+            .Cylinder(0.01f, s.width, 6)
+            .PopTransform();
         for (int i = 0; i < 14; ++i) {
             float x = -hw + 0.3f + (s.width - 0.6f) * static_cast<float>(i) / 13.0f;
             decor.PushTransform({x, 3.3f, z});
@@ -276,7 +335,8 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     const float radius = 40.0f, arc = 150.0f;
     const Color horizon = Hex("#E3F4FC"), zenith = Hex("#86CBF0");
     const float heights[] = {-1.0f, 6.0f, 16.0f, 34.0f};
-    const Color tones[] = {horizon, Color::Lerp(horizon, zenith, 0.35f), Color::Lerp(horizon, zenith, 0.75f), zenith};
+    const Color tones[] = {horizon, Color::Lerp(horizon, zenith, 0.35f),
+                           Color::Lerp(horizon, zenith, 0.75f), zenith};
     for (int row = 0; row < 3; ++row)
         for (int i = 0; i < segments; ++i) {
             float a0 = (-arc * 0.5f + arc * static_cast<float>(i) / segments) * Mathf::Deg2Rad;
@@ -292,10 +352,16 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
             int v3 = glow.AddVertex(origin + r0 * radius + Vector3(0, heights[row + 1], 0), n0);
             glow.AddQuad(v0, v1, v2, v3);
         }
-    for (auto [x, y, z, w] : {std::tuple{-9.0f, 11.0f, 36.0f, 5.0f}, std::tuple{7.0f, 14.0f, 37.0f, 6.5f},
-                              std::tuple{0.5f, 18.0f, 36.5f, 4.0f}}) {
-        glow.SetColor(Color::White()).PushTransform({x, y, z}, {}, {w, w * 0.35f, 0.5f}).Sphere(1.0f, 10, 6).PopTransform();
-        glow.PushTransform({x + w * 0.5f, y - w * 0.1f, z + 0.2f}, {}, {w * 0.6f, w * 0.28f, 0.4f}).Sphere(1.0f, 10, 6).PopTransform();
+    for (auto [x, y, z, w] :
+         {std::tuple{-9.0f, 11.0f, 36.0f, 5.0f}, std::tuple{7.0f, 14.0f, 37.0f, 6.5f},
+          std::tuple{0.5f, 18.0f, 36.5f, 4.0f}}) {
+        glow.SetColor(Color::White())
+            .PushTransform({x, y, z}, {}, {w, w * 0.35f, 0.5f})
+            .Sphere(1.0f, 10, 6)
+            .PopTransform();
+        glow.PushTransform({x + w * 0.5f, y - w * 0.1f, z + 0.2f}, {}, {w * 0.6f, w * 0.28f, 0.4f})
+            .Sphere(1.0f, 10, 6)
+            .PopTransform();
     }
 }
 
@@ -304,13 +370,21 @@ std::shared_ptr<Mesh> ShellPart(const RoomStyle& s, const std::string& part) {
     const float hw = s.width * 0.5f, front = -RoomKit::kFrontReach, len = s.depth - front;
     const float midZ = (s.depth + front) * 0.5f;
     if (part == "floor") {
-        b.PushTransform({0, -kThick * 0.5f, midZ + kThick * 0.5f}).Box({s.width + 2 * kThick, kThick, len + kThick}).PopTransform();
+        b.PushTransform({0, -kThick * 0.5f, midZ + kThick * 0.5f})
+            .Box({s.width + 2 * kThick, kThick, len + kThick})
+            .PopTransform();
     } else if (part == "walls" && !s.outdoor) {
-        b.PushTransform({0, s.height * 0.5f, s.depth + kThick * 0.5f}).Box({s.width + 2 * kThick, s.height, kThick}).PopTransform();
+        b.PushTransform({0, s.height * 0.5f, s.depth + kThick * 0.5f})
+            .Box({s.width + 2 * kThick, s.height, kThick})
+            .PopTransform();
         for (float side : {-1.0f, 1.0f})
-            b.PushTransform({side * (hw + kThick * 0.5f), s.height * 0.5f, midZ}).Box({kThick, s.height, len}).PopTransform();
+            b.PushTransform({side * (hw + kThick * 0.5f), s.height * 0.5f, midZ})
+                .Box({kThick, s.height, len})
+                .PopTransform();
     } else if (part == "ceiling" && !s.outdoor) {
-        b.PushTransform({0, s.height + kThick * 0.5f, midZ + kThick * 0.5f}).Box({s.width + 2 * kThick, kThick, len + kThick}).PopTransform();
+        b.PushTransform({0, s.height + kThick * 0.5f, midZ + kThick * 0.5f})
+            .Box({s.width + 2 * kThick, kThick, len + kThick})
+            .PopTransform();
     } else {
         return nullptr;
     }
@@ -325,10 +399,14 @@ std::map<std::string, std::shared_ptr<Mesh>>& MeshCache() {
 // Builds decor, glow and backsplash of a room at once and keeps them.
 void BuildDecor(const RoomStyle& s) {
     MeshBuilder decor, glow, backsplash;
-    if (s.name == "LivingRoom") LivingDecor(s, decor, glow);
-    else if (s.name == "Kitchen") KitchenDecor(s, decor, glow, backsplash);
-    else if (s.name == "Office") OfficeDecor(s, decor, glow);
-    else GardenDecor(s, decor, glow);
+    if (s.name == "LivingRoom")
+        LivingDecor(s, decor, glow);
+    else if (s.name == "Kitchen")
+        KitchenDecor(s, decor, glow, backsplash);
+    else if (s.name == "Office")
+        OfficeDecor(s, decor, glow);
+    else
+        GardenDecor(s, decor, glow);
     auto& cache = MeshCache();
     std::string base = "mesh/rooms/" + s.name + "/";
     auto keep = [&](const std::string& part, const MeshBuilder& b) {
@@ -371,7 +449,8 @@ Json BoxCollider(const Vector3& center, const Vector3& size) {
     return c;
 }
 
-std::shared_ptr<Material> RoomMaterial(const Color& tint, const std::string& top, const std::string& side, float scale) {
+std::shared_ptr<Material> RoomMaterial(const Color& tint, const std::string& top,
+                                       const std::string& side, float scale) {
     auto m = Material::Create("Room");
     m->SetColor("_BaseColor", tint);
     m->SetTexture("_TopMap", Assets::Get<Texture>(top));
@@ -410,12 +489,18 @@ std::shared_ptr<Material> RoomKit::MakeMaterial(const std::string& assetName) {
     const RoomStyle* s = RoomStyle::Find(rest.substr(0, slash));
     if (!s) return nullptr;
     std::string part = rest.substr(slash + 1);
-    if (part == "floor") return RoomMaterial(s->floor, s->floorTexture, s->floorTexture, s->mapScale);
+    if (part == "floor")
+        return RoomMaterial(s->floor, s->floorTexture, s->floorTexture, s->mapScale);
     if (part == "walls") return RoomMaterial(s->wall, s->wallTexture, s->wallTexture, s->mapScale);
     // The ceiling faces away from the key light; its tint above 1 stands in for the light
     // the room bounces up, so it reads as a pale ceiling rather than a grey one.
-    if (part == "ceiling") return RoomMaterial(Color(s->ceiling.r * 1.5f, s->ceiling.g * 1.5f, s->ceiling.b * 1.5f, 1.0f), s->ceilingTexture, s->ceilingTexture, s->mapScale);
-    if (part == "backsplash") return RoomMaterial(Hex("#BFE3EA"), "tex/walls/subway_tiles", "tex/walls/subway_tiles", 1.2f);
+    if (part == "ceiling")
+        return RoomMaterial(
+            Color(s->ceiling.r * 1.5f, s->ceiling.g * 1.5f, s->ceiling.b * 1.5f, 1.0f),
+            s->ceilingTexture, s->ceilingTexture, s->mapScale);
+    if (part == "backsplash")
+        return RoomMaterial(Hex("#BFE3EA"), "tex/walls/subway_tiles", "tex/walls/subway_tiles",
+                            1.2f);
     return nullptr;
 }
 
@@ -461,15 +546,22 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     dressing("Backsplash", "backsplash", mat + "backsplash");
 
     // Thick static boxes: the floor, the walls (the fence for outdoor rooms) and the ceiling.
-    const float hw = s.width * 0.5f, front = -kFrontReach, len = s.depth - front, midZ = (s.depth + front) * 0.5f;
+    const float hw = s.width * 0.5f, front = -kFrontReach, len = s.depth - front,
+                midZ = (s.depth + front) * 0.5f;
     const float wallHeight = s.outdoor ? s.height : s.height + 1.0f;
     Json colliders = SceneJson::Object("Colliders");
     colliders["layer"] = ContentLayers::kRoom;
-    SceneJson::AddComponent(colliders, BoxCollider({0, -0.5f, midZ + 0.5f}, {s.width + 2.0f, 1.0f, len + 1.0f}));
-    SceneJson::AddComponent(colliders, BoxCollider({0, wallHeight * 0.5f - 0.5f, s.depth + 0.5f}, {s.width + 2.0f, wallHeight + 1.0f, 1.0f}));
+    SceneJson::AddComponent(
+        colliders, BoxCollider({0, -0.5f, midZ + 0.5f}, {s.width + 2.0f, 1.0f, len + 1.0f}));
+    SceneJson::AddComponent(colliders, BoxCollider({0, wallHeight * 0.5f - 0.5f, s.depth + 0.5f},
+                                                   {s.width + 2.0f, wallHeight + 1.0f, 1.0f}));
     for (float side : {-1.0f, 1.0f})
-        SceneJson::AddComponent(colliders, BoxCollider({side * (hw + 0.5f), wallHeight * 0.5f - 0.5f, midZ}, {1.0f, wallHeight + 1.0f, len}));
-    if (!s.outdoor) SceneJson::AddComponent(colliders, BoxCollider({0, s.height + 0.5f, midZ + 0.5f}, {s.width + 2.0f, 1.0f, len + 1.0f}));
+        SceneJson::AddComponent(colliders,
+                                BoxCollider({side * (hw + 0.5f), wallHeight * 0.5f - 0.5f, midZ},
+                                            {1.0f, wallHeight + 1.0f, len}));
+    if (!s.outdoor)
+        SceneJson::AddComponent(colliders, BoxCollider({0, s.height + 0.5f, midZ + 0.5f},
+                                                       {s.width + 2.0f, 1.0f, len + 1.0f}));
     SceneJson::AddChild(root, std::move(colliders));
 
     Json light = SceneJson::Object("KeyLight");
@@ -485,8 +577,14 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     return doc;
 }
 
-void RoomKit::ClearCache() { MeshCache().clear(); }
+void RoomKit::ClearCache() {
+    MeshCache().clear();
+}
 
-Vector3 RoomKit::CameraPosition(const RoomStyle&) { return {0.0f, 2.0f, -1.0f}; }
+Vector3 RoomKit::CameraPosition(const RoomStyle&) {
+    return {0.0f, 2.0f, -1.0f};
+}
 
-Vector3 RoomKit::CameraTarget(const RoomStyle& s) { return {0.0f, 0.9f, s.depth * 0.62f}; }
+Vector3 RoomKit::CameraTarget(const RoomStyle& s) {
+    return {0.0f, 0.9f, s.depth * 0.62f};
+}

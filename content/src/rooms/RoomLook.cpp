@@ -22,4 +22,6 @@ void RoomLook::Apply() const {
     s.fogEnd = fogEnd;
 }
 
-void RoomLook::OnEnable() { Apply(); }
+void RoomLook::OnEnable() {
+    Apply();
+}

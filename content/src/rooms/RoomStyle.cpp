@@ -4,7 +4,9 @@
 
 namespace {
 
-Color Hex(const char* hex) { return Color::FromHex(hex); }
+Color Hex(const char* hex) {
+    return Color::FromHex(hex);
+}
 
 }  // namespace
 

@@ -21,7 +21,9 @@ float Hash(int x, int y, int seed) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
-int Wrap(int v, int period) { return ((v % period) + period) % period; }
+int Wrap(int v, int period) {
+    return ((v % period) + period) % period;
+}
 
 // Smooth value noise that tiles over the image: cells lattice points per side.
 float Noise(float x, float y, int cells, int seed) {
@@ -30,7 +32,9 @@ float Noise(float x, float y, int cells, int seed) {
     float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
-    auto at = [&](int dx, int dy) { return Hash(Wrap(ix + dx, cells), Wrap(iy + dy, cells), seed); };
+    auto at = [&](int dx, int dy) {
+        return Hash(Wrap(ix + dx, cells), Wrap(iy + dy, cells), seed);
+    };
     float a = at(0, 0) + (at(1, 0) - at(0, 0)) * tx;
     float b = at(0, 1) + (at(1, 1) - at(0, 1)) * tx;
     return a + (b - a) * ty;
@@ -42,7 +46,9 @@ float Grain(float x, float y, int seed) {
 }
 
 // 1 inside, dropping to 0 across a soft edge of width w at the distance d from a seam.
-float Seam(float d, float w) { return std::clamp(d / w, 0.0f, 1.0f); }
+float Seam(float d, float w) {
+    return std::clamp(d / w, 0.0f, 1.0f);
+}
 
 using Painter = std::function<float(int x, int y)>;
 
@@ -73,9 +79,12 @@ float Boards(int x, int y, int rowHeight, int boardLength, int seed) {
     float tone = 0.86f + 0.14f * Hash(row, board, seed);
     float streak = std::sin(static_cast<float>(xs) * 0.05f + Hash(row, board, seed + 3) * 6.0f +
                             static_cast<float>(y % rowHeight) * 0.9f);
-    float grain = 1.0f + 0.035f * streak + 0.05f * Grain(static_cast<float>(xs) * 0.25f, static_cast<float>(y) * 2.0f, seed);
-    float dy = std::min(static_cast<float>(y % rowHeight), static_cast<float>(rowHeight - y % rowHeight));
-    float dx = std::min(static_cast<float>(xs % boardLength), static_cast<float>(boardLength - xs % boardLength));
+    float grain = 1.0f + 0.035f * streak +
+                  0.05f * Grain(static_cast<float>(xs) * 0.25f, static_cast<float>(y) * 2.0f, seed);
+    float dy =
+        std::min(static_cast<float>(y % rowHeight), static_cast<float>(rowHeight - y % rowHeight));
+    float dx = std::min(static_cast<float>(xs % boardLength),
+                        static_cast<float>(boardLength - xs % boardLength));
     float seam = 0.72f + 0.28f * Seam(std::min(dx, dy), 1.6f);
     return tone * grain * seam;
 }
@@ -95,8 +104,12 @@ float Tiles(int x, int y, int cell, int stagger, float grout, int seed) {
     return tone * bevel + 0.02f * Grain(static_cast<float>(x), static_cast<float>(y), seed);
 }
 
-float Planks(int x, int y) { return Boards(x, y, 32, 128, 11); }
-float NarrowPlanks(int x, int y) { return Boards(x, y, 16, 64, 23); }
+float Planks(int x, int y) {
+    return Boards(x, y, 32, 128, 11);
+}
+float NarrowPlanks(int x, int y) {
+    return Boards(x, y, 16, 64, 23);
+}
 
 float Parquet(int x, int y) {
     int cx = x / 64, cy = y / 64;
@@ -106,18 +119,22 @@ float Parquet(int x, int y) {
     float tone = 0.86f + 0.14f * Hash(cx * 4 + strip, cy, 31);
     float along = static_cast<float>(u % 64), across = static_cast<float>(v % 16);
     float d = std::min({along, 64.0f - along, across, 16.0f - across});
-    float grain = 1.0f + 0.04f * std::sin(static_cast<float>(u) * 0.08f + static_cast<float>(strip) * 2.0f);
+    float grain =
+        1.0f + 0.04f * std::sin(static_cast<float>(u) * 0.08f + static_cast<float>(strip) * 2.0f);
     return tone * grain * (0.66f + 0.34f * Seam(d, 1.5f));
 }
 
-float FloorTiles(int x, int y) { return Tiles(x, y, 64, 0, 2.5f, 41); }
+float FloorTiles(int x, int y) {
+    return Tiles(x, y, 64, 0, 2.5f, 41);
+}
 
 float Checker(int x, int y) {
     int cx = x / 32, cy = y / 32;
     float base = (cx + cy) % 2 == 0 ? 1.0f : 0.8f;
     float lx = static_cast<float>(x % 32), ly = static_cast<float>(y % 32);
     float d = std::min({lx, ly, 32.0f - lx, 32.0f - ly});
-    return base * (0.9f + 0.1f * Seam(d, 1.2f)) + 0.015f * Grain(static_cast<float>(x), static_cast<float>(y), 43);
+    return base * (0.9f + 0.1f * Seam(d, 1.2f)) +
+           0.015f * Grain(static_cast<float>(x), static_cast<float>(y), 43);
 }
 
 float Carpet(int x, int y) {
@@ -130,7 +147,8 @@ float Carpet(int x, int y) {
 
 float Plaster(int x, int y, int seed) {
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    return 0.95f + 0.05f * (Noise(fx, fy, 8, seed) - 0.5f) * 2.0f * 0.6f + 0.025f * Grain(fx, fy, seed + 5);
+    return 0.95f + 0.05f * (Noise(fx, fy, 8, seed) - 0.5f) * 2.0f * 0.6f +
+           0.025f * Grain(fx, fy, seed + 5);
 }
 
 float Stripes(int x, int y) {
@@ -157,14 +175,17 @@ float Diamonds(int x, int y) {
     return inner * line + 0.015f * Grain(static_cast<float>(x), static_cast<float>(y), 81);
 }
 
-float SubwayTiles(int x, int y) { return Tiles(x, y, 32, 32, 2.0f, 91); }
+float SubwayTiles(int x, int y) {
+    return Tiles(x, y, 32, 32, 2.0f, 91);
+}
 
 float VerticalBoards(int x, int y) {
     int board = x / 32;
     float tone = 0.93f + 0.07f * Hash(board, 3, 101);
     float lx = static_cast<float>(x % 32);
     float d = std::min(lx, 32.0f - lx);
-    return tone * (0.7f + 0.3f * Seam(d, 1.5f)) + 0.02f * Grain(static_cast<float>(x), static_cast<float>(y) * 0.3f, 102);
+    return tone * (0.7f + 0.3f * Seam(d, 1.5f)) +
+           0.02f * Grain(static_cast<float>(x), static_cast<float>(y) * 0.3f, 102);
 }
 
 float CeilingPanels(int x, int y) {
@@ -174,7 +195,9 @@ float CeilingPanels(int x, int y) {
     return (d < 2.5f ? 0.82f : 0.98f) * speckle;
 }
 
-float CeilingBoards(int x, int y) { return 0.8f + 0.2f * Boards(y, x, 32, 256, 121); }
+float CeilingBoards(int x, int y) {
+    return 0.8f + 0.2f * Boards(y, x, 32, 256, 121);
+}
 
 struct Entry {
     const char* name;

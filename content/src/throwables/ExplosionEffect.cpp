@@ -69,9 +69,9 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     Json flash = System();
     flash["startLifetime"] = Range(0.15f, 0.15f);
     flash["startSpeed"] = Range(0.0f, 0.0f);
-    flash["startSize"] = Range(0.7f * r, 0.7f * r);
-    flash["startColor"] = "#FFF3C4";
-    flash["startColor2"] = "#FFE7A0";
+    flash["startSize"] = Range(0.55f * r, 0.55f * r);
+    flash["startColor"] = "#FFE9A8";
+    flash["startColor2"] = "#FFD27A";
     flash["shape"] = "Point";
     flash["maxParticles"] = 4;
     flash["bursts"] = Burst(0.0f, 2, 2);
@@ -83,11 +83,11 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     // The fireball: hot additive puffs thrown out fast, braked by drag, cooling to red.
     Json fireObject = SceneJson::Object("Fireball");
     Json fire = System();
-    fire["startLifetime"] = Range(0.35f, 0.7f);
+    fire["startLifetime"] = Range(0.3f, 0.55f);
     fire["startSpeed"] = Range(1.0f * r, 2.2f * r);
     fire["startSize"] = Range(0.25f * r, 0.45f * r);
-    fire["startColor"] = "#FFE066";
-    fire["startColor2"] = "#FF8A1F";
+    fire["startColor"] = "#FFB040";
+    fire["startColor2"] = "#FF6A1C";
     fire["gravityModifier"] = -0.15;
     fire["drag"] = 4.0;
     fire["shape"] = "Sphere";
@@ -95,7 +95,7 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     fire["maxParticles"] = 80;
     fire["bursts"] = Burst(0.0f, 34, 42);
     fire["sizeOverLifetime"] = Curve(0.55f, 1.35f);
-    fire["colorOverLifetime"] = Gradient({{0.0f, "#FFF6C8FF"}, {0.35f, "#FF9A2EF0"}, {0.75f, "#D8402080"}, {1.0f, "#80201000"}});
+    fire["colorOverLifetime"] = Gradient({{0.0f, "#FFF0C0D0"}, {0.3f, "#FF8A2AB8"}, {0.7f, "#C8381870"}, {1.0f, "#60180800"}});
     fire["blend"] = "Additive";
     SceneJson::AddComponent(fireObject, std::move(fire));
     SceneJson::AddChild(root, std::move(fireObject));

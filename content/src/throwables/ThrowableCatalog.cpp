@@ -100,10 +100,10 @@ const std::vector<ThrowableCatalog::Kind>& ThrowableCatalog::Kinds() {
         {T::Watermelon, 2.6f, H::Heavy, Shape::Capsule},
         {T::Anvil, 3.0f, H::Heavy, Shape::Box},
         {T::Dumbbell, 3.2f, H::Heavy, Shape::Capsule},
-        {T::Grenade, 0.6f, H::Light, Shape::Sphere, true, 6.0f, 2.5f, 1.2f, 100.0f},
-        {T::Dynamite, 0.8f, H::Light, Shape::Box, true, 7.0f, 2.8f, 1.4f, 120.0f},
-        {T::C4, 1.0f, H::Medium, Shape::Box, true, 8.0f, 3.0f, 0.8f, 130.0f},
-        {T::Bomb, 2.0f, H::Heavy, Shape::Sphere, true, 9.0f, 3.3f, 1.0f, 150.0f},
+        {T::Grenade, 0.6f, H::Light, Shape::Sphere, true, 6.0f, 2.5f, 1.2f, 50.0f},
+        {T::Dynamite, 0.8f, H::Light, Shape::Box, true, 7.0f, 2.6f, 1.4f, 60.0f},
+        {T::C4, 1.0f, H::Medium, Shape::Box, true, 8.0f, 2.8f, 0.8f, 65.0f},
+        {T::Bomb, 2.0f, H::Heavy, Shape::Sphere, true, 9.0f, 3.0f, 1.0f, 75.0f},
     };
     return kinds;
 }

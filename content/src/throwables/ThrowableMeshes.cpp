@@ -169,9 +169,7 @@ void Brick(MeshBuilder& b, int tier) {
     if (tier >= 2) {
         // A gold ingot: a trapezoid prism lying along X.
         Use(b, kGold);
-        b.PushTransform({}, {90.0f, 0.0f, 0.0f});
         b.Prism({{-0.15f, -0.06f}, {0.15f, -0.06f}, {0.12f, 0.06f}, {-0.12f, 0.06f}}, 0.13f);
-        b.PopTransform();
         Use(b, kGoldDark);
         b.PushTransform({0.0f, 0.066f, 0.0f}).ChamferBox({0.12f, 0.006f, 0.06f}, 0.002f);
         b.PopTransform();
@@ -202,7 +200,12 @@ void Boot(MeshBuilder& b, int tier) {
     Use(b, leather);
     b.PushTransform({0.05f, -0.085f, 0.0f}).ChamferBox({0.22f, 0.07f, 0.11f}, 0.03f, 2);
     b.PopTransform();
-    b.PushTransform({-0.045f, 0.03f, 0.0f}).ChamferBox({0.11f, 0.2f, 0.11f}, 0.025f, 2);
+    b.PushTransform({-0.045f, 0.05f, 0.0f}).Cylinder(0.058f, 0.24f, 14, 0.012f);
+    b.PopTransform();
+    // A rounded toe and a folded-over cuff.
+    b.PushTransform({0.13f, -0.09f, 0.0f}, {}, {1.0f, 0.7f, 0.95f}).Sphere(0.058f, 12, 8);
+    b.PopTransform();
+    b.PushTransform({-0.045f, 0.16f, 0.0f}).Cylinder(0.064f, 0.035f, 14, 0.008f);
     b.PopTransform();
     Use(b, ByTier(tier, kWhite, Matte("#E4572E"), Matte("#8338EC")));
     for (int i = 0; i < 3; ++i) {
@@ -451,6 +454,7 @@ void Bomb(MeshBuilder& b, int tier) {
 
 // Plastic-explosive blocks with tape and a timer; more blocks and wires; a gold case.
 void C4(MeshBuilder& b, int tier) {
+    b.PushTransform({}, {}, {1.3f, 1.3f, 1.3f});
     const int blocks = 2 + tier;
     const float w = 0.075f;
     const float total = w * static_cast<float>(blocks);
@@ -489,6 +493,7 @@ void C4(MeshBuilder& b, int tier) {
                 b.PopTransform();
             }
     }
+    b.PopTransform();
 }
 
 // A bundle of dynamite sticks with tape and a lit fuse; five sticks; seven with an alarm clock.
@@ -514,11 +519,13 @@ void Dynamite(MeshBuilder& b, int tier) {
     }
     float extent = 0.0f;
     for (const Vector2& p : at) extent = std::max(extent, std::abs(p.y) + r);
+    // Tape wraps each stick twice.
     Use(b, ByTier(tier, kInk, kInk, kGold));
-    for (float x : {-0.06f, 0.06f}) {
-        b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}, {1.0f, 1.0f, 1.0f}).Cylinder(extent + 0.006f, 0.03f, 16);
-        b.PopTransform();
-    }
+    for (const Vector2& p : at)
+        for (float x : {-0.06f, 0.06f}) {
+            b.PushTransform({x, p.y, p.x}, {0.0f, 0.0f, 90.0f}).Cylinder(r * 1.08f, 0.032f, 12);
+            b.PopTransform();
+        }
     if (tier >= 2) {
         // An alarm clock strapped on top.
         Use(b, kGold);
@@ -538,6 +545,8 @@ void Dynamite(MeshBuilder& b, int tier) {
 
 // A pineapple grenade with grooves, lever and pin ring; dark steel; gold.
 void Grenade(MeshBuilder& b, int tier) {
+    // Drawn a third larger than life so it reads at the bottom of the screen.
+    b.PushTransform({}, {}, {1.35f, 1.35f, 1.35f});
     const Finish body = ByTier(tier, Matte("#5F6B3A"), Finish{Hex("#3D4A52"), kMetal}, kGold);
     Use(b, body);
     b.PushTransform({}, {}, {1.0f, 1.25f, 1.0f}).Sphere(0.065f, 14, 10);
@@ -562,6 +571,7 @@ void Grenade(MeshBuilder& b, int tier) {
         b.PushTransform({0.0f, 0.0f, -0.067f}).Prism(Star(0.025f), 0.01f);
         b.PopTransform();
     }
+    b.PopTransform();
 }
 
 using Builder = std::function<void(MeshBuilder&, int)>;

@@ -52,7 +52,8 @@ TEST(ContentGeneration, IsDeterministicAndTheCommittedFilesAreCurrent) {
         EXPECT_TRUE(it->second == text) << path << " differs between two generations";
     }
     std::vector<std::string> diffs = ContentGenerator::Differences(RUBBLE_CONTENT_DIR);
-    EXPECT_TRUE(diffs.empty()) << "the committed content is out of date; run tools/generate_content:" << Join(diffs);
+    EXPECT_TRUE(diffs.empty())
+        << "the committed content is out of date; run tools/generate_content:" << Join(diffs);
 }
 
 TEST(ContentGeneration, TheCheckFindsChangedMissingAndStaleFiles) {
@@ -64,7 +65,8 @@ TEST(ContentGeneration, TheCheckFindsChangedMissingAndStaleFiles) {
     fs::remove(dir / "templates/props/Vase.json");
     std::ofstream(dir / "templates/props/Gone.json") << "{}";
     std::vector<std::string> diffs = ContentGenerator::Differences(dir.string());
-    std::vector<std::string> expected{"scenes/Kitchen_1.json (changed)", "templates/props/Gone.json (stale)",
+    std::vector<std::string> expected{"scenes/Kitchen_1.json (changed)",
+                                      "templates/props/Gone.json (stale)",
                                       "templates/props/Vase.json (missing)"};
     EXPECT_EQ(diffs, expected);
     fs::remove_all(dir);
@@ -92,21 +94,25 @@ TEST_F(ContentTest, EveryTemplateAndLevelSceneLoadsWithoutFaults) {
     EXPECT_GE(templates.size(), PropCatalog::Kinds().size());
     EXPECT_EQ(rooms.size(), RoomStyle::All().size());
     templates.insert(templates.end(), rooms.begin(), rooms.end());
-    for (const std::string& name : templates) EXPECT_NE(Templates::Prototype(name), nullptr) << name;
+    for (const std::string& name : templates)
+        EXPECT_NE(Templates::Prototype(name), nullptr) << name;
     for (const LevelPlan& level : LevelLayouts::All()) {
         Scene* scene = SceneManager::CreateScene("check_" + level.name());
-        int faults = SceneSerializer::LoadSceneFile(engine->ContentPath("scenes/" + level.name() + ".json"),
-                                                    "scene '" + level.name() + "'", *scene);
+        int faults =
+            SceneSerializer::LoadSceneFile(engine->ContentPath("scenes/" + level.name() + ".json"),
+                                           "scene '" + level.name() + "'", *scene);
         EXPECT_EQ(faults, 0) << level.name();
     }
-    EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0) << Faults(log);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error) + log.CountLevel(LogLevel::Warning), 0)
+        << Faults(log);
 }
 
 TEST_F(ContentTest, TheLevelDesignListsEveryLevelScene) {
     std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
     ASSERT_NE(design, nullptr);
     std::vector<std::string> lists[3];
-    for (const LevelPlan& p : LevelLayouts::All()) lists[static_cast<int>(p.kind())].push_back(p.name());
+    for (const LevelPlan& p : LevelLayouts::All())
+        lists[static_cast<int>(p.kind())].push_back(p.name());
     EXPECT_EQ(design->shortLevels, lists[static_cast<int>(LevelKind::Short)]);
     EXPECT_EQ(design->longLevels, lists[static_cast<int>(LevelKind::Long)]);
     EXPECT_EQ(design->bonusLevels, lists[static_cast<int>(LevelKind::Bonus)]);

@@ -25,7 +25,9 @@ void ContentTest::Restart() {
     engine = std::make_unique<Engine>(cfg);
 }
 
-void ContentTest::TearDown() { engine.reset(); }
+void ContentTest::TearDown() {
+    engine.reset();
+}
 
 GameObject* ContentTest::MakeFloor() {
     GameObject* floor = GameObject::Create("Floor");

@@ -144,7 +144,8 @@ TEST(ContentLibrary, ServesGeneratedAssetsByNameAndTheLongestPrefix) {
     EXPECT_NE(Assets::Get<Mesh>("mesh/rooms/Kitchen/decor"), nullptr);
     EXPECT_EQ(Assets::Get<Mesh>("mesh/rooms/Kitchen/roof"), nullptr);
     auto custom = Mesh::Create();
-    ContentLibrary::AddMeshSource("mesh/props/Toy", [custom](const std::string&) { return custom; });
+    ContentLibrary::AddMeshSource("mesh/props/Toy",
+                                  [custom](const std::string&) { return custom; });
     EXPECT_EQ(Assets::Get<Mesh>("mesh/props/ToyDuck"), custom);
     EXPECT_NE(Assets::Get<Mesh>("mesh/props/Table"), custom);
 }

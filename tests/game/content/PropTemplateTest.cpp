@@ -20,7 +20,9 @@
 
 namespace {
 
-bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) { return (a - b).Magnitude() <= tolerance; }
+bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
+    return (a - b).Magnitude() <= tolerance;
+}
 
 }  // namespace
 
@@ -44,8 +46,9 @@ TEST(PropModels, PiecesReassembleIntoTheIntactProp) {
                 EXPECT_TRUE(p.box || p.hull.size() >= 4u);
                 Bounds b = p.mesh->GetBounds();
                 for (const Vector3& h : p.hull)
-                    EXPECT_TRUE(h.x >= b.Min().x - 1e-3f && h.x <= b.Max().x + 1e-3f && h.y >= b.Min().y - 1e-3f &&
-                                h.y <= b.Max().y + 1e-3f && h.z >= b.Min().z - 1e-3f && h.z <= b.Max().z + 1e-3f);
+                    EXPECT_TRUE(h.x >= b.Min().x - 1e-3f && h.x <= b.Max().x + 1e-3f &&
+                                h.y >= b.Min().y - 1e-3f && h.y <= b.Max().y + 1e-3f &&
+                                h.z >= b.Min().z - 1e-3f && h.z <= b.Max().z + 1e-3f);
             }
             EXPECT_EQ(offset, intact.size());
             EXPECT_EQ(triangles, m->intact->TriangleCount());
@@ -158,7 +161,9 @@ TEST_F(ContentTest, BrokenPropsThrowTheirPiecesWhichComeToRestOnTheFloor) {
             EXPECT_GT(p.y, -0.02f);
             EXPECT_LT(p.y, m->bounds.Max().y);
             // At rest: no longer travelling across the floor.
-            EXPECT_LT((p - rest[k][i]).Magnitude(), 0.05f) << "piece " << i << " still moving: " << (p - rest[k][i]).Magnitude() << " at " << p.x << "," << p.y << "," << p.z;
+            EXPECT_LT((p - rest[k][i]).Magnitude(), 0.05f)
+                << "piece " << i << " still moving: " << (p - rest[k][i]).Magnitude() << " at "
+                << p.x << "," << p.y << "," << p.z;
         }
     }
 }
@@ -174,5 +179,6 @@ TEST_F(ContentTest, AHeavyHitBreaksAVaseThroughItsOwnContacts) {
     Breakable* b = vase->GetComponent<Breakable>();
     for (int i = 0; i < 100 && !b->broke(); ++i) engine->Tick();
     ASSERT_TRUE(b->broke());
-    for (const Ref<BreakableShatter>& s : b->shatters()) EXPECT_TRUE(s.Get() && s->gameObject().ActiveInHierarchy());
+    for (const Ref<BreakableShatter>& s : b->shatters())
+        EXPECT_TRUE(s.Get() && s->gameObject().ActiveInHierarchy());
 }

@@ -24,6 +24,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIEventSystem.h"
@@ -100,15 +101,16 @@ protected:
         for (int i = 0; i < 600 && !(lm->loadedLevel() && gm->state == GameState::Title); ++i) engine->Tick();
         ASSERT_NE(lm->loadedLevel(), nullptr);
         if (PellmarkSDK::CrossPromo().IsInterstitialShowing()) PellmarkSDK::CrossPromo().CloseInterstitial();
-        engine->RunSeconds(1.0f);
+        engine->RunSeconds(0.3f);
     }
     void Shot(const std::string& name) {
         renderer->RenderFrame();
         ASSERT_TRUE(renderer->Screenshot((shots / (name + ".png")).string()));
     }
-    // An intact prop near the middle of the view (the biggest one when asked), and the pixel
-    // that lands a throw on it.
-    Breakable* PropInView(Vector2& pixel, Autoplayer& aim, bool biggest = false) {
+    enum class Pick { Central, Biggest, Farthest };
+    // An intact prop near the middle of the view (or the biggest, or the farthest there), and
+    // the pixel that lands a throw on it.
+    Breakable* PropInView(Vector2& pixel, Autoplayer& aim, Pick pick = Pick::Central) {
         Camera* cam = Camera::Main();
         Breakable* best = nullptr;
         float bestScore = 1e9f;
@@ -122,7 +124,9 @@ protected:
             Vector2 p;
             if (!aim.AimPixel(centre, p)) continue;
             Vector3 size = mr ? mr->WorldBounds().Size() : Vector3{};
-            float score = biggest ? -size.x * size.y * size.z : std::abs(vp.x - 0.5f) + std::abs(vp.y - 0.5f);
+            float score = pick == Pick::Biggest    ? -size.x * size.y * size.z
+                          : pick == Pick::Farthest ? -vp.z
+                                                   : std::abs(vp.x - 0.5f) + std::abs(vp.y - 0.5f);
             if (score < bestScore) {
                 bestScore = score;
                 best = b;
@@ -151,9 +155,9 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
 
     // A throw in flight, on its way to a prop near the middle.
     gm->Play();
-    engine->RunSeconds(0.5f);
+    engine->RunSeconds(0.2f);
     Vector2 pixel;
-    Breakable* target = PropInView(pixel, *aim, true);
+    Breakable* target = PropInView(pixel, *aim, Pick::Biggest);
     ASSERT_NE(target, nullptr);
     Projectile* thrown = player->currentProjectile();
     const Vector3 from = thrown->transform().Position();
@@ -171,8 +175,8 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     Shot("2_prop_shattering");
 
     // A blast: a bomb thrown at another prop, drawn just after it goes off.
-    engine->RunSeconds(1.0f);
-    Breakable* second = PropInView(pixel, *aim);
+    engine->RunSeconds(0.3f);
+    Breakable* second = PropInView(pixel, *aim, Pick::Farthest);
     ASSERT_NE(second, nullptr);
     GameObject* proto = Templates::Prototype(ThrowableCatalog::TemplateName(ProjectileTypes::Bomb, 2));
     ASSERT_NE(proto, nullptr);
@@ -191,10 +195,47 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     bomb->Shoot(hit.point, player->throwForce, player->breakableLayerMask, player->characterLayerMask);
     for (int i = 0; i < 120 && bomb->gameObject().ActiveSelf(); ++i) engine->Tick();
     ASSERT_FALSE(bomb->gameObject().ActiveSelf()) << "the bomb went off";
-    engine->RunFrames(6);
+    engine->RunFrames(4);
     Shot("3_explosion");
     engine->RunFrames(20);
     Shot("4_explosion_smoke");
+}
+
+// Every throwable at its three tiers, side by side on a plain floor, four kinds per picture.
+TEST_F(ThrowingScreenshotTest, TheThrowablesLineUp) {
+    EngineConfig cfg;
+    cfg.fixedFrameTime = 1.0f / 60.0f;
+    cfg.headless = true;
+    cfg.contentDir = ::testing::TempDir();
+    engine = std::make_unique<Engine>(cfg);
+    renderer = std::make_unique<Renderer>();
+    ThrowableCatalog::RegisterAssets();
+    ThrowableCatalog::RegisterTemplates();
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0.0f, 1.1f, -3.4f});
+    cam->transform().SetEulerAngles({14.0f, 0.0f, 0.0f});
+    cam->AddComponent<Camera>()->backgroundColor = Color::FromHex("#F6E7D2");
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
+    sun->AddComponent<Light>();
+    const auto& kinds = ThrowableCatalog::Kinds();
+    for (size_t page = 0; page * 4 < kinds.size(); ++page) {
+        std::vector<GameObject*> shown;
+        for (size_t row = 0; row < 4 && page * 4 + row < kinds.size(); ++row)
+            for (int tier = 0; tier < ThrowableCatalog::kTiers; ++tier) {
+                GameObject* skin = Templates::Prototype(ThrowableCatalog::SkinTemplateName(kinds[page * 4 + row].type, tier));
+                ASSERT_NE(skin, nullptr);
+                GameObject* go = GameObject::Instantiate(*skin);
+                go->transform().SetPosition({-0.6f + 0.6f * static_cast<float>(tier), 1.75f - 0.62f * static_cast<float>(row), 0.0f});
+                go->transform().SetEulerAngles({-15.0f, 35.0f, 0.0f});
+                shown.push_back(go);
+            }
+        engine->RunFrames(1);
+        Shot("lineup_" + std::to_string(page));
+        for (GameObject* go : shown) Object::Destroy(go);
+        engine->RunFrames(1);
+    }
 }
 
 }  // namespace
