@@ -77,6 +77,8 @@ const std::vector<AppOptions::Flag>& AppOptions::Flags() {
          }},
         {"--demo-levels", "N", "levels the demo flow plays (default 1)",
          IntInto(&AppOptions::demoLevels, 1, 1000)},
+        {"--autoplay", "N", "the built-in player aims, throws and plays N levels, one line each",
+         IntInto(&AppOptions::autoplay, 1, 1000)},
         {"--size", "WxH", "window or frame size in pixels (default 540x960)",
          [](AppOptions& o, const std::string& v) {
              size_t x = v.find('x');

@@ -32,6 +32,8 @@ struct AppOptions {
     // (--demo-levels N).
     bool demoFlow = false;
     int demoLevels = 1;
+    // The built-in player throws at props and plays this many levels (--autoplay N); 0: off.
+    int autoplay = 0;
     // Window (or headless frame) size in pixels (--size WxH).
     int width = 540;
     int height = 960;

@@ -29,6 +29,7 @@
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/throwing/Autoplayer.h"
 #include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/Tutorial.h"
@@ -73,8 +74,14 @@ GameRunner::~GameRunner() {
 
 int GameRunner::Run() {
     if (!Start()) return 1;
-    bool demo = _options.demoFlow || _options.headless;
-    return demo ? RunDemoFlow() : RunPlay();
+    if (_options.demoFlow) return RunDemoFlow();
+    if (_options.autoplay > 0) return RunAutoplay();
+    // Without a display nobody can play: the built-in player shows three levels.
+    if (_options.headless) {
+        _options.autoplay = 3;
+        return RunAutoplay();
+    }
+    return RunPlay();
 }
 
 bool GameRunner::Start() {
@@ -353,5 +360,24 @@ int GameRunner::RunDemoFlow() {
                            KeyValueStore::Shared().GetInt(LevelManager::LEVEL, 0)));
     }
     Say("done", Format("{0} level(s) in {1} frames", _options.demoLevels, _frames));
+    return 0;
+}
+
+int GameRunner::RunAutoplay() {
+    if (!WaitUntil(AtTitle, 30.0f, "the first level")) return _stopped ? 0 : 1;
+    Shot("title");
+    GameObject* host = GameObject::Create("Autoplayer");
+    Autoplayer* player = host->AddComponent<Autoplayer>();
+    player->levelsToPlay = _options.autoplay;
+    player->onLevelReport.Subscribe([](const Autoplayer::LevelReport& report) {
+        std::printf("%s\n", Autoplayer::Format(report).c_str());
+        std::fflush(stdout);
+    });
+    // Generous: a level takes well under a minute of game time.
+    if (!WaitUntil([player] { return player->finished(); }, 300.0f * static_cast<float>(_options.autoplay),
+                   "the autoplayer to finish"))
+        return _stopped ? 0 : 1;
+    for (const Autoplayer::LevelReport& r : player->reports())
+        if (r.timedOut) return 1;
     return 0;
 }

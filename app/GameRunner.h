@@ -50,6 +50,8 @@ public:
     // The modes.
     int RunPlay();
     int RunDemoFlow();
+    // The built-in player plays the asked number of levels; one line per level.
+    int RunAutoplay();
 
     const AppOptions& options() const { return _options; }
     Engine* engine() const { return _engine.get(); }

@@ -20,10 +20,11 @@ void SuperBomb::Break() {
     if (GameManager* gm = GameManager::instance()) gm->Vibrate(HapticType::HeavyImpact);
     using PellmarkTools::AudioManager::AudioManager;
     if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(PellmarkTools::AudioManager::SFX_Explosion::Explosion, Explosive::ExplosionVolume(damage),
-                    AudioManager::kDefault);
+        audio->Play(PellmarkTools::AudioManager::SFX_Explosion::Explosion,
+                    Explosive::ExplosionVolume(damage), AudioManager::kDefault);
     Transform* t = _transform.Get();
-    Explosive::Blast(t ? t->Position() : transform().Position(), damage, explosionForce, explosionRadius);
+    Explosive::Blast(t ? t->Position() : transform().Position(), damage, explosionForce,
+                     explosionRadius);
 }
 
 void SuperBomb::Awake() {

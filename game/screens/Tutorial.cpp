@@ -28,7 +28,8 @@ void Tutorial::TutoStart() {
         SetActive(ui->titleScreen, false);
         SetActive(ui->tutoScreen, true);
     }
-    if (_tutoStep < static_cast<int>(tutoSteps.size())) SetActive(tutoSteps[static_cast<size_t>(_tutoStep)], true);
+    if (_tutoStep < static_cast<int>(tutoSteps.size()))
+        SetActive(tutoSteps[static_cast<size_t>(_tutoStep)], true);
 }
 
 void Tutorial::TutoNextStep() {

@@ -25,6 +25,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/Tutorial.h"
 #include "game/screens/UIManager.h"
 #include "game/throwing/CustomCamera.h"
 #include "game/throwing/InputManager.h"
@@ -63,7 +64,8 @@ bool BallisticDirection(const Vector3& from, const Vector3& to, float v, Vector3
 }
 
 bool OnScreen(const Vector2& pixel) {
-    return pixel.x >= 1.0f && pixel.y >= 1.0f && pixel.x < static_cast<float>(Screen::Width()) - 1.0f &&
+    return pixel.x >= 1.0f && pixel.y >= 1.0f &&
+           pixel.x < static_cast<float>(Screen::Width()) - 1.0f &&
            pixel.y < static_cast<float>(Screen::Height()) - 1.0f;
 }
 
@@ -90,9 +92,9 @@ void Tap(const Vector2& pixel) {
 
 std::string Autoplayer::Format(const LevelReport& r) {
     char text[160];
-    std::snprintf(text, sizeof(text), "level %d%s: %d throws, %d misses, %.1f s, %d coins%s", r.number,
-                  r.bonus ? " (bonus)" : "", r.throws, r.misses, static_cast<double>(r.seconds), r.coins,
-                  r.timedOut ? " (timed out)" : "");
+    std::snprintf(text, sizeof(text), "level %d%s: %d throws, %d misses, %.1f s, %d coins%s",
+                  r.number, r.bonus ? " (bonus)" : "", r.throws, r.misses,
+                  static_cast<double>(r.seconds), r.coins, r.timedOut ? " (timed out)" : "");
     return text;
 }
 
@@ -101,9 +103,12 @@ bool Autoplayer::AimPixel(const Vector3& pTarget, Vector2& pPixel) const {
     Camera* cam = MainCamera();
     if (!player || !cam) return false;
     Vector3 origin;
-    if (Projectile* p = player->currentProjectile(); p && player->canShoot()) origin = p->transform().Position();
-    else if (Transform* c = player->projectileContainer.Get()) origin = c->Position();
-    else origin = player->transform().Position();
+    if (Projectile* p = player->currentProjectile(); p && player->canShoot())
+        origin = p->transform().Position();
+    else if (Transform* c = player->projectileContainer.Get())
+        origin = c->Position();
+    else
+        origin = player->transform().Position();
     Vector3 dir;
     if (!BallisticDirection(origin, pTarget, player->throwForce, dir)) return false;
     // The throw leaves towards the camera ray's hit (raised by 0.1 m): look for the screen
@@ -116,7 +121,8 @@ bool Autoplayer::AimPixel(const Vector3& pTarget, Vector2& pPixel) const {
         if (!OnScreen(pPixel)) return false;
         Ray ray = cam->ScreenPointToRay(pPixel);
         RaycastHit hit;
-        if (!Physics::Raycast(ray.origin, ray.direction, 100.0f, player->targetLayerMask, hit)) return false;
+        if (!Physics::Raycast(ray.origin, ray.direction, 100.0f, player->targetLayerMask, hit))
+            return false;
         Vector3 aim = hit.point + Vector3::Up() * 0.1f;
         if (Vector3::Angle(aim - origin, dir) < 0.15f) return true;
         onLine = origin + dir * Vector3::Distance(origin, aim);
@@ -150,12 +156,33 @@ void Autoplayer::Update() {
         return;
     }
     if (now < _nextAction) return;
+    // The rating popup sits above every screen and takes the taps: close it first, as its
+    // close control does.
+    if (UIManager* ui = UIManager::instance()) {
+        GameObject* popup = ui->ratingPopup.Get();
+        if (popup && popup->ActiveInHierarchy()) {
+            ui->CloseRatingPopup();
+            _nextAction = now + 0.5f;
+            return;
+        }
+    }
     switch (gm->state) {
         case GameState::Title:
         case GameState::InGame:
             _completeTime = -1.0f;
             _leaveRequested = false;
-            if (!lm->loadedLevel() || !player->canShoot() || Tweens::IsTweening(&player->transform())) return;
+            if (!lm->loadedLevel() || !player->canShoot() ||
+                Tweens::IsTweening(&player->transform()))
+                return;
+            if (Tutorial* tuto = Tutorial::instance();
+                tuto && tuto->tuto() && tuto->tutoStep() == 0) {
+                // The first-run tutorial waits for a drag before its tap step.
+                DragAcross(UIEventSystem::Current()
+                               ? UIEventSystem::Current()->DragThresholdPixels() * 1.5f
+                               : 12.0f);
+                _nextAction = now + 0.7f;
+                return;
+            }
             if (!TapAtProp()) TurnTowardsProps();
             break;
         case GameState::LevelComplete:
@@ -234,8 +261,10 @@ void Autoplayer::TurnTowardsProps() {
     const float ratio = limit > 0.0f ? wanted / limit : 0.0f;
     InputManager* input = InputManager::instance();
     Joystick* stick = input ? input->joystick.Get() : nullptr;
-    RectTransform* rt = stick ? (stick->background ? stick->background.Get() : stick->gameObject().GetComponent<RectTransform>())
-                              : nullptr;
+    RectTransform* rt =
+        stick ? (stick->background ? stick->background.Get()
+                                   : stick->gameObject().GetComponent<RectTransform>())
+              : nullptr;
     if (rt) {
         // A tap on the joystick sets the aim to its horizontal deflection.
         Vector2 centre = rt->ScreenPivot();
@@ -243,16 +272,20 @@ void Autoplayer::TurnTowardsProps() {
         Tap({centre.x + ratio * radius, centre.y});
     } else {
         // Without a joystick, a drag: 750 degrees per screen width, the scene dragged.
-        const float width = static_cast<float>(Screen::Width());
-        const Vector2 from{width * 0.5f, static_cast<float>(Screen::Height()) * 0.55f};
-        const Vector2 to{from.x - (wanted - yaw) / 750.0f * width, from.y};
-        if (UIEventSystem* ui = UIEventSystem::Current()) {
-            ui->Inject(PointerPhase::Down, from);
-            ui->Inject(PointerPhase::Move, to);
-            ui->Inject(PointerPhase::Up, to);
-        }
+        DragAcross(-(wanted - yaw) / 750.0f * static_cast<float>(Screen::Width()));
     }
     _nextAction = Time::time() + 0.9f;
+}
+
+void Autoplayer::DragAcross(float pPixels) {
+    UIEventSystem* ui = UIEventSystem::Current();
+    if (!ui) return;
+    const Vector2 from{static_cast<float>(Screen::Width()) * 0.5f,
+                       static_cast<float>(Screen::Height()) * 0.55f};
+    const Vector2 to{from.x + pPixels, from.y};
+    ui->Inject(PointerPhase::Down, from);
+    ui->Inject(PointerPhase::Move, to);
+    ui->Inject(PointerPhase::Up, to);
 }
 
 void Autoplayer::LeaveEndScreen() {
@@ -264,7 +297,8 @@ void Autoplayer::LeaveEndScreen() {
     GameObject* button = ui ? ui->noThxBtn.Get() : nullptr;
     RectTransform* rt = button ? button->GetComponent<RectTransform>() : nullptr;
     // The screen takes taps once it has faded in.
-    const bool ready = !screen || (screen->interactable && screen->gameObject().ActiveInHierarchy());
+    const bool ready =
+        !screen || (screen->interactable && screen->gameObject().ActiveInHierarchy());
     if (!ready && now - _completeTime < 6.0f) return;
     if (rt && !_leaveRequested) {
         Tap(rt->ScreenPivot());
@@ -285,7 +319,8 @@ std::vector<std::pair<Ref<Breakable>, Vector3>> Autoplayer::IntactProps() const 
         Breakable* b = ref.Get();
         if (!b || b->broke() || !b->gameObject().ActiveInHierarchy()) continue;
         Vector3 centre = b->transform().Position();
-        if (MeshRenderer* mr = b->gameObject().GetComponent<MeshRenderer>(); mr && mr->mesh()) centre = mr->WorldBounds().center;
+        if (MeshRenderer* mr = b->gameObject().GetComponent<MeshRenderer>(); mr && mr->mesh())
+            centre = mr->WorldBounds().center;
         out.emplace_back(ref, centre);
     }
     return out;

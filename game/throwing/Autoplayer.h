@@ -67,8 +67,10 @@ private:
     void OnLevelComplete();
     // Picks a prop in view and taps at it; returns false when none is in view.
     bool TapAtProp();
-    // Drags to turn the aim towards the nearest intact prop.
+    // Turns the aim towards the nearest intact prop (through the joystick).
     void TurnTowardsProps();
+    // A one-event drag across the touch surface by that many pixels (positive to the right).
+    void DragAcross(float pPixels);
     void LeaveEndScreen();
     // The intact props of the loaded level and their aim points (centre of their bounds).
     std::vector<std::pair<Ref<Breakable>, Vector3>> IntactProps() const;

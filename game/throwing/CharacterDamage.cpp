@@ -9,15 +9,18 @@ CharacterDamage::Handlers& Installed() {
 }
 }  // namespace
 
-void CharacterDamage::Install(Handlers pHandlers) { Installed() = std::move(pHandlers); }
+void CharacterDamage::Install(Handlers pHandlers) {
+    Installed() = std::move(pHandlers);
+}
 
 bool CharacterDamage::TakeDamage(GameObject& pObject, float pDamage, const Vector3& pForceVector) {
     const Handlers& h = Installed();
     return h.takeDamage && h.takeDamage(pObject, pDamage, pForceVector);
 }
 
-bool CharacterDamage::TakeExplosionDamage(GameObject& pObject, float pDamage, const Vector3& pPosition,
-                                          float pForce, float pRadius) {
+bool CharacterDamage::TakeExplosionDamage(GameObject& pObject, float pDamage,
+                                          const Vector3& pPosition, float pForce, float pRadius) {
     const Handlers& h = Installed();
-    return h.takeExplosionDamage && h.takeExplosionDamage(pObject, pDamage, pPosition, pForce, pRadius);
+    return h.takeExplosionDamage &&
+           h.takeExplosionDamage(pObject, pDamage, pPosition, pForce, pRadius);
 }

@@ -33,7 +33,8 @@ CustomCamera* CustomCamera::instance() {
     return nullptr;
 }
 
-void CustomCamera::Shake(float pDuration, const Vector3& pStrength, int pVibrato, bool pFadeOut, int pLoop) {
+void CustomCamera::Shake(float pDuration, const Vector3& pStrength, int pVibrato, bool pFadeOut,
+                         int pLoop) {
     Transform* cam = _camTranform.Get();
     if (!cam) return;
     Ref<CustomCamera> self(this);
@@ -47,16 +48,21 @@ void CustomCamera::Shake(float pDuration, const Vector3& pStrength, int pVibrato
 }
 
 void CustomCamera::ChangeFOV(float pFov, float pDuration) {
-    if (Camera* cam = mainCam.Get()) RenderTween::FieldOfView(*cam, pFov, pDuration).SetEase(Ease::OutBack);
+    if (Camera* cam = mainCam.Get())
+        RenderTween::FieldOfView(*cam, pFov, pDuration).SetEase(Ease::OutBack);
 }
 
-void CustomCamera::ResetFOV() { ChangeFOV(_baseFov, 0.75f); }
+void CustomCamera::ResetFOV() {
+    ChangeFOV(_baseFov, 0.75f);
+}
 
 void CustomCamera::ChangeBackgroundColor(const Color& pColor) {
     if (Camera* cam = mainCam.Get()) cam->backgroundColor = pColor;
 }
 
-void CustomCamera::ChangeFogColor(const Color& pColor) { RenderSettings::SetFogColor(pColor); }
+void CustomCamera::ChangeFogColor(const Color& pColor) {
+    RenderSettings::SetFogColor(pColor);
+}
 
 void CustomCamera::UpdateCam() {
     _basePos = transform().Position();
@@ -64,7 +70,9 @@ void CustomCamera::UpdateCam() {
     if (Transform* target = _target.Get()) _offset = transform().Position() - target->Position();
 }
 
-void CustomCamera::ResetTween(const TweenTarget& pType) { Tweens::CompleteAndKill(pType); }
+void CustomCamera::ResetTween(const TweenTarget& pType) {
+    Tweens::CompleteAndKill(pType);
+}
 
 void CustomCamera::Reset() {
     if (Transform* cam = _camTranform.Get()) ResetTween(cam);
@@ -90,7 +98,8 @@ void CustomCamera::Awake() {
 
 void CustomCamera::Start() {
     if (_instance != this) return;
-    if (GameManager* gm = GameManager::instance()) gm->onReset.Subscribe(this, &CustomCamera::Reset);
+    if (GameManager* gm = GameManager::instance())
+        gm->onReset.Subscribe(this, &CustomCamera::Reset);
     if (Player* player = Player::instance()) _target = &player->transform();
     if (Transform* target = _target.Get()) _offset = transform().Position() - target->Position();
 }

@@ -36,18 +36,23 @@ void Explosive::Blast(const Vector3& pCentre, float pDamage, float pForce, float
     // The list is taken once: colliders that a break disables during the blast are still
     // visited, and a prop with several colliders in range is treated once per collider.
     std::vector<Ref<Collider>> inRange;
-    for (Collider* c : Physics::OverlapSphere(pCentre, pRadius, Physics::AllLayers)) inRange.emplace_back(c);
+    for (Collider* c : Physics::OverlapSphere(pCentre, pRadius, Physics::AllLayers))
+        inRange.emplace_back(c);
     for (const Ref<Collider>& ref : inRange) {
         Collider* c = ref.Get();
         if (!c) continue;
         GameObject& go = c->gameObject();
-        if (Breakable* prop = go.GetComponent<Breakable>()) prop->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
-        if (BreakableShatter* piece = go.GetComponent<BreakableShatter>()) piece->Explode(pCentre, pForce, pRadius);
+        if (Breakable* prop = go.GetComponent<Breakable>())
+            prop->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
+        if (BreakableShatter* piece = go.GetComponent<BreakableShatter>())
+            piece->Explode(pCentre, pForce, pRadius);
         CharacterDamage::TakeExplosionDamage(go, pDamage, pCentre, pForce, pRadius);
     }
 }
 
-float Explosive::ExplosionVolume(float pDamage) { return Mathf::Clamp01((pDamage - 0.1f) / 9.9f); }
+float Explosive::ExplosionVolume(float pDamage) {
+    return Mathf::Clamp01((pDamage - 0.1f) / 9.9f);
+}
 
 Routine Explosive::Explode() {
     _exploded = true;

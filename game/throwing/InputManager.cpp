@@ -15,7 +15,9 @@ RUBBLE_REGISTER_COMPONENT(InputManager, Component, [](TypeInfo& t) {
     t.Field("joystick", &InputManager::joystick).Field("touchSurface", &InputManager::touchSurface);
 })
 
-void InputManager::OnTap() { _horizontalTapPosition = ViewportX(); }
+void InputManager::OnTap() {
+    _horizontalTapPosition = ViewportX();
+}
 
 void InputManager::OnDrag() {
     _dragging = true;
@@ -47,7 +49,9 @@ void InputManager::OnJoystickTap() {
     if (player && stick) player->SetJoystickRotation(stick->Horizontal());
 }
 
-void InputManager::OnJoystickDrag() { OnJoystickTap(); }
+void InputManager::OnJoystickDrag() {
+    OnJoystickTap();
+}
 
 void InputManager::OnJoystickRelease() {
     // The aim and the handle stay where the joystick left them.
@@ -75,7 +79,8 @@ void InputManager::Start() {
     // The game manager runs its creation step after the other managers, so the reset
     // subscription waits for the scene start.
     if (instance() != this) return;
-    if (GameManager* gm = GameManager::instance()) gm->onReset.Subscribe(this, &InputManager::Reset);
+    if (GameManager* gm = GameManager::instance())
+        gm->onReset.Subscribe(this, &InputManager::Reset);
 }
 
 void InputManager::OnSurfaceDown(const PointerEventData& pEventData) {

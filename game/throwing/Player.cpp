@@ -39,7 +39,9 @@ RUBBLE_REGISTER_COMPONENT(Player, Component, [](TypeInfo& t) {
 namespace {
 
 // Brings a yaw read in [0, 360) into (-180, 180].
-float SignedYaw(float y) { return y > 180.0f ? y - 360.0f : y; }
+float SignedYaw(float y) {
+    return y > 180.0f ? y - 360.0f : y;
+}
 
 Camera* MainCamera() {
     if (CustomCamera* rig = CustomCamera::instance())
@@ -120,9 +122,13 @@ void Player::Reset() {
     SpawnProjectile();
 }
 
-Projectile* Player::currentProjectile() const { return _currentProjectile.Get(); }
+Projectile* Player::currentProjectile() const {
+    return _currentProjectile.Get();
+}
 
-float Player::Yaw() const { return SignedYaw(transform().EulerAngles().y); }
+float Player::Yaw() const {
+    return SignedYaw(transform().EulerAngles().y);
+}
 
 void Player::Awake() {
     if (!InitSingleton()) return;
@@ -136,14 +142,17 @@ void Player::Start() {
     SpawnProjectile();
 }
 
-void Player::Update() { Rotate(); }
+void Player::Update() {
+    Rotate();
+}
 
 void Player::SpawnProjectile() {
     LevelManager* lm = LevelManager::instance();
     GameManager* gm = GameManager::instance();
     const bool explosivePhase =
         lm && gm && lm->levelProgression() >= 0.75f && gm->state == GameState::InGame;
-    const std::vector<Ref<Projectile>>* list = explosivePhase ? &explosiveTemplates : &projectileTemplates;
+    const std::vector<Ref<Projectile>>* list =
+        explosivePhase ? &explosiveTemplates : &projectileTemplates;
     // A collection without an owned explosive keeps throwing what it owns.
     if (list->empty()) list = &projectileTemplates;
     if (list->empty()) {
@@ -159,7 +168,8 @@ void Player::SpawnProjectile() {
         _canShoot = false;
         return;
     }
-    GameObject* go = GameObject::Instantiate(chosen->gameObject(), container ? container : &transform());
+    GameObject* go =
+        GameObject::Instantiate(chosen->gameObject(), container ? container : &transform());
     go->transform().SetLocalPosition(Vector3::Zero());
     _currentProjectile = go->GetComponent<Projectile>();
     _canShoot = true;
@@ -169,7 +179,8 @@ void Player::Rotate() {
     if (_joystickRotation) {
         Transform& t = transform();
         const float k = Mathf::Clamp01(Time::deltaTime() * rotationSpeed);
-        t.SetRotation(Quaternion::Slerp(t.Rotation(), Quaternion::Euler(0.0f, _horizontalJoystickAngle, 0.0f), k));
+        t.SetRotation(Quaternion::Slerp(
+            t.Rotation(), Quaternion::Euler(0.0f, _horizontalJoystickAngle, 0.0f), k));
     }
     ClampRotation();
 }

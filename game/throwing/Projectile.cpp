@@ -27,7 +27,9 @@ namespace {
 
 using PellmarkTools::AudioManager::AudioManager;
 
-bool InMask(uint32_t mask, int layer) { return (mask & (1u << static_cast<uint32_t>(layer))) != 0; }
+bool InMask(uint32_t mask, int layer) {
+    return (mask & (1u << static_cast<uint32_t>(layer))) != 0;
+}
 
 }  // namespace
 
@@ -49,13 +51,21 @@ void Projectile::Shoot(const Vector3& pDestination, float pForce, uint32_t pBrea
     if (!audio) return;
     using PellmarkTools::AudioManager::SFX_Throw;
     switch (throwHeaviness) {
-        case ThrowHeaviness::Heavy: audio->Play(SFX_Throw::Throw_Heavy, AudioManager::kDefault, AudioManager::kDefault); break;
-        case ThrowHeaviness::Medium: audio->Play(SFX_Throw::Throw_Medium, AudioManager::kDefault, AudioManager::kDefault); break;
-        case ThrowHeaviness::Light: audio->Play(SFX_Throw::Throw_Light, AudioManager::kDefault, AudioManager::kDefault); break;
+        case ThrowHeaviness::Heavy:
+            audio->Play(SFX_Throw::Throw_Heavy, AudioManager::kDefault, AudioManager::kDefault);
+            break;
+        case ThrowHeaviness::Medium:
+            audio->Play(SFX_Throw::Throw_Medium, AudioManager::kDefault, AudioManager::kDefault);
+            break;
+        case ThrowHeaviness::Light:
+            audio->Play(SFX_Throw::Throw_Light, AudioManager::kDefault, AudioManager::kDefault);
+            break;
     }
 }
 
-void Projectile::GravityAfterTime() { StartRoutine(GravityAfterTimeRoutine()); }
+void Projectile::GravityAfterTime() {
+    StartRoutine(GravityAfterTimeRoutine());
+}
 
 void Projectile::OnCollisionEnter(const Collision& collision) {
     Rigidbody* rb = _rb.Get();
@@ -80,15 +90,21 @@ void Projectile::OnCollisionEnter(const Collision& collision) {
     _collided = true;
     if (GameManager* gm = GameManager::instance()) gm->Vibrate(HapticType::LightImpact);
     if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(PellmarkTools::AudioManager::SFX_Impact::Impact, ImpactVolume(rb ? rb->Mass() : 0.0f),
-                    AudioManager::kDefault);
+        audio->Play(PellmarkTools::AudioManager::SFX_Impact::Impact,
+                    ImpactVolume(rb ? rb->Mass() : 0.0f), AudioManager::kDefault);
 }
 
-Rigidbody* Projectile::body() const { return _rb.Get(); }
+Rigidbody* Projectile::body() const {
+    return _rb.Get();
+}
 
-Collider* Projectile::collider() const { return _collider.Get(); }
+Collider* Projectile::collider() const {
+    return _collider.Get();
+}
 
-float Projectile::ImpactVolume(float pMass) { return Mathf::Clamp01((pMass - 0.1f) / 3.9f); }
+float Projectile::ImpactVolume(float pMass) {
+    return Mathf::Clamp01((pMass - 0.1f) / 3.9f);
+}
 
 void Projectile::Awake() {
     _transform = &transform();

@@ -25,10 +25,13 @@ RUBBLE_REGISTER_COMPONENT(ProjectileManager, Component, [](TypeInfo& t) {
 
 namespace {
 
-KeyValueStore& Store() { return KeyValueStore::Shared(); }
+KeyValueStore& Store() {
+    return KeyValueStore::Shared();
+}
 
 std::string WithoutSkin(std::string name) {
-    for (size_t at = name.find("Skin"); at != std::string::npos; at = name.find("Skin")) name.erase(at, 4);
+    for (size_t at = name.find("Skin"); at != std::string::npos; at = name.find("Skin"))
+        name.erase(at, 4);
     return name;
 }
 
@@ -53,16 +56,19 @@ GameObject* ProjectileManager::GetSkin(ProjectileTypes pProjectileType, int pUpg
     return nullptr;
 }
 
-Projectile* ProjectileManager::GetProjectile(ProjectileTypes pProjectileType, int pUpgradeTier) const {
+Projectile* ProjectileManager::GetProjectile(ProjectileTypes pProjectileType,
+                                             int pUpgradeTier) const {
     for (const Ref<Projectile>& ref : allProjectiles)
-        if (Projectile* p = ref.Get(); p && p->projectileType == pProjectileType && p->upgradeTier == pUpgradeTier)
+        if (Projectile* p = ref.Get();
+            p && p->projectileType == pProjectileType && p->upgradeTier == pUpgradeTier)
             return p;
     Log::Error(Format("Projectile {0} with upgrade tier {1} was not found in the list.",
                       ProjectileTypeNames::Name(pProjectileType), pUpgradeTier));
     return nullptr;
 }
 
-Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType, bool pWithRewarded) {
+Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
+                                                bool pWithRewarded) {
     LevelManager* lm = LevelManager::instance();
     if (!pWithRewarded && (!lm || lm->coins < _price)) return nullptr;
     for (const Ref<Projectile>& owned : currentProjectiles)
@@ -70,7 +76,8 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
     if (!pWithRewarded) Buy();
     Projectile* unlocked = nullptr;
     for (const Ref<Projectile>& ref : allProjectiles)
-        if (Projectile* p = ref.Get(); p && p->projectileType == pProjectileType && p->upgradeTier == 0) {
+        if (Projectile* p = ref.Get();
+            p && p->projectileType == pProjectileType && p->upgradeTier == 0) {
             unlocked = p;
             break;
         }
@@ -83,7 +90,8 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
     return unlocked;
 }
 
-Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType, bool pWithRewarded) {
+Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType,
+                                                 bool pWithRewarded) {
     if (!pWithRewarded) {
         LevelManager* lm = LevelManager::instance();
         if (!lm || lm->coins < _price) return nullptr;
@@ -94,8 +102,8 @@ Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType
         Projectile* owned = entry.Get();
         if (!owned || owned->projectileType != pProjectileType) continue;
         for (const Ref<Projectile>& ref : allProjectiles)
-            if (Projectile* p = ref.Get();
-                p && p->projectileType == pProjectileType && p->upgradeTier == owned->upgradeTier + 1) {
+            if (Projectile* p = ref.Get(); p && p->projectileType == pProjectileType &&
+                                           p->upgradeTier == owned->upgradeTier + 1) {
                 entry = p;
                 upgraded = p;
                 break;
@@ -129,21 +137,27 @@ std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
     size_t start = 0;
     for (;;) {
         size_t comma = text.find(',', start);
-        std::string_view entry(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        std::string_view entry(text.data() + start,
+                               (comma == std::string::npos ? text.size() : comma) - start);
         size_t colon = entry.find(':');
         ProjectileTypes kind{};
         int tier = 0;
-        if (colon == std::string_view::npos || !ProjectileTypeNames::TryParse(entry.substr(0, colon), kind) ||
+        if (colon == std::string_view::npos ||
+            !ProjectileTypeNames::TryParse(entry.substr(0, colon), kind) ||
             !ParseTier(entry.substr(colon + 1), tier)) {
-            Log::Error(Format("ProjectileManager: saved projectile entry \"{0}\" is not a kind and a tier; dropped",
-                              entry));
+            Log::Error(
+                Format("ProjectileManager: saved projectile entry \"{0}\" is not a kind and a "
+                       "tier; dropped",
+                       entry));
         } else if (Projectile* p = GetProjectile(kind, tier)) {
             bool duplicate = false;
             for (const Ref<Projectile>& r : out)
                 if (Projectile* q = r.Get(); q && q->projectileType == kind) duplicate = true;
             if (duplicate)
-                Log::Error(Format("ProjectileManager: saved projectile entry \"{0}\" repeats an owned kind; dropped",
-                                  entry));
+                Log::Error(
+                    Format("ProjectileManager: saved projectile entry \"{0}\" repeats an owned "
+                           "kind; dropped",
+                           entry));
             else
                 out.emplace_back(p);
         }
@@ -170,7 +184,8 @@ void ProjectileManager::Awake() {
         currentProjectiles = LoadSavedProjectiles();
     else
         currentProjectiles = baseProjectiles;
-    _price = Store().HasKey(PROJECTILE_PRICE) ? Store().GetInt(PROJECTILE_PRICE, basePrice) : basePrice;
+    _price =
+        Store().HasKey(PROJECTILE_PRICE) ? Store().GetInt(PROJECTILE_PRICE, basePrice) : basePrice;
 }
 
 void ProjectileManager::Start() {
@@ -178,4 +193,6 @@ void ProjectileManager::Start() {
     NotifyPrice();
 }
 
-void ProjectileManager::NotifyPrice() { onPriceChanged.Invoke(_price); }
+void ProjectileManager::NotifyPrice() {
+    onPriceChanged.Invoke(_price);
+}

@@ -36,8 +36,10 @@ std::vector<Ref<GameObject>> TutorialSteps(GameObject* tutoScreen) {
         Transform* found = nullptr;
         for (Transform* t : tutoScreen->GetComponentsInChildren<Transform>(true))
             if (t->gameObject().Name() == name) found = t;
-        if (found) steps.emplace_back(&found->gameObject());
-        else Log::Error(std::string("throwing rig: the tutorial screen has no '") + name + "'");
+        if (found)
+            steps.emplace_back(&found->gameObject());
+        else
+            Log::Error(std::string("throwing rig: the tutorial screen has no '") + name + "'");
     }
     return steps;
 }
@@ -50,13 +52,14 @@ UIManager* FindUIManager(Scene& scene, GameObject* managers) {
     return nullptr;
 }
 
-ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inputCanvas, Image& touchSurface,
-                             GameObject* managers) {
+ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inputCanvas,
+                             Image& touchSurface, GameObject* managers) {
     ThrowingRig::EnsureThrowables();
     ThrowingRig::Parts parts;
     Transform* managerRoot = managers ? &managers->transform() : nullptr;
     auto create = [&scene, managerRoot](const std::string& name) {
-        GameObject* go = managerRoot ? GameObject::Create(name, managerRoot) : GameObject::Create(name, scene);
+        GameObject* go =
+            managerRoot ? GameObject::Create(name, managerRoot) : GameObject::Create(name, scene);
         // Filled before its creation steps run (they read the fields), activated at the end.
         go->SetActive(false);
         return go;
@@ -94,8 +97,8 @@ ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inp
     cameraObject.transform().SetLocalRotation(look);
 
     // A horizontal joystick low on the screen, above the touch surface.
-    parts.joystick = UIBuilder::CreateJoystick("Aim Joystick", inputCanvas.transform(), {0.5f, 0.0f}, 230.0f,
-                                               {0.0f, 175.0f});
+    parts.joystick = UIBuilder::CreateJoystick("Aim Joystick", inputCanvas.transform(),
+                                               {0.5f, 0.0f}, 230.0f, {0.0f, 175.0f});
     parts.joystick->axisOptions = AxisOptions::Horizontal;
     parts.joystick->handleRange = 1.0f;
 
@@ -108,7 +111,8 @@ ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inp
 
     GameObject* tutorialObject = create("Tutorial");
     parts.tutorial = tutorialObject->AddComponent<Tutorial>();
-    if (UIManager* ui = FindUIManager(scene, managers)) parts.tutorial->tutoSteps = TutorialSteps(ui->tutoScreen.Get());
+    if (UIManager* ui = FindUIManager(scene, managers))
+        parts.tutorial->tutoSteps = TutorialSteps(ui->tutoScreen.Get());
 
     // Creation order: the collection before the thrower reads it.
     collectionObject->SetActive(true);
@@ -143,15 +147,18 @@ void ThrowingRig::FillCollection(ProjectileManager& pCollection) {
     for (const ThrowableCatalog::Kind& k : ThrowableCatalog::Kinds())
         for (int tier = 0; tier < ThrowableCatalog::kTiers; ++tier) {
             if (GameObject* t = Templates::Prototype(ThrowableCatalog::TemplateName(k.type, tier)))
-                if (Projectile* projectile = t->GetComponent<Projectile>()) pCollection.allProjectiles.emplace_back(projectile);
-            if (GameObject* skin = Templates::Prototype(ThrowableCatalog::SkinTemplateName(k.type, tier)))
+                if (Projectile* projectile = t->GetComponent<Projectile>())
+                    pCollection.allProjectiles.emplace_back(projectile);
+            if (GameObject* skin =
+                    Templates::Prototype(ThrowableCatalog::SkinTemplateName(k.type, tier)))
                 pCollection.allProjectilesSkin.emplace_back(skin);
         }
     pCollection.explosives = ThrowableCatalog::ExplosiveKinds();
     pCollection.baseProjectiles.clear();
     for (ProjectileTypes kind : ThrowableCatalog::BaseKinds())
         if (GameObject* t = Templates::Prototype(ThrowableCatalog::TemplateName(kind, 0)))
-            if (Projectile* projectile = t->GetComponent<Projectile>()) pCollection.baseProjectiles.emplace_back(projectile);
+            if (Projectile* projectile = t->GetComponent<Projectile>())
+                pCollection.baseProjectiles.emplace_back(projectile);
     // About two levels' pay, then half of it more for every purchase.
     pCollection.basePrice = 300;
     pCollection.priceAddition = 150;
@@ -160,7 +167,8 @@ void ThrowingRig::FillCollection(ProjectileManager& pCollection) {
 void ThrowingRig::EnsureThrowables() {
     ThrowableCatalog::RegisterAssets();
     const ThrowableCatalog::Kind& first = ThrowableCatalog::Kinds().front();
-    const std::string probe = Engine::Current().ContentPath("templates/" + ThrowableCatalog::TemplateName(first.type, 0) + ".json");
+    const std::string probe = Engine::Current().ContentPath(
+        "templates/" + ThrowableCatalog::TemplateName(first.type, 0) + ".json");
     std::error_code ec;
     // A content folder without the generated files (a test's own folder) gets them from code.
     if (!std::filesystem::exists(probe, ec)) ThrowableCatalog::RegisterTemplates();
@@ -168,5 +176,6 @@ void ThrowingRig::EnsureThrowables() {
 
 namespace {
 [[maybe_unused]] const bool kRigBuilder =
-    (MainScene::SetThrowingRigBuilder([](MainScene::RigContext& rig) { ThrowingRig::Build(rig); }), true);
+    (MainScene::SetThrowingRigBuilder([](MainScene::RigContext& rig) { ThrowingRig::Build(rig); }),
+     true);
 }  // namespace

@@ -76,7 +76,8 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     flash["maxParticles"] = 4;
     flash["bursts"] = Burst(0.0f, 2, 2);
     flash["sizeOverLifetime"] = Curve(0.6f, 1.3f);
-    flash["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFFD8"}, {0.5f, "#FFE9A090"}, {1.0f, "#FFB04000"}});
+    flash["colorOverLifetime"] =
+        Gradient({{0.0f, "#FFFFFFD8"}, {0.5f, "#FFE9A090"}, {1.0f, "#FFB04000"}});
     flash["blend"] = "Additive";
     SceneJson::AddComponent(root, std::move(flash));
 
@@ -95,7 +96,8 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     fire["maxParticles"] = 80;
     fire["bursts"] = Burst(0.0f, 34, 42);
     fire["sizeOverLifetime"] = Curve(0.55f, 1.35f);
-    fire["colorOverLifetime"] = Gradient({{0.0f, "#FFF0C0D0"}, {0.3f, "#FF8A2AB8"}, {0.7f, "#C8381870"}, {1.0f, "#60180800"}});
+    fire["colorOverLifetime"] = Gradient(
+        {{0.0f, "#FFF0C0D0"}, {0.3f, "#FF8A2AB8"}, {0.7f, "#C8381870"}, {1.0f, "#60180800"}});
     fire["blend"] = "Additive";
     SceneJson::AddComponent(fireObject, std::move(fire));
     SceneJson::AddChild(root, std::move(fireObject));
@@ -115,7 +117,8 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     smoke["maxParticles"] = 48;
     smoke["bursts"] = Burst(0.08f, 20, 26);
     smoke["sizeOverLifetime"] = Curve(0.7f, 1.9f);
-    smoke["colorOverLifetime"] = Gradient({{0.0f, "#FFFFFF00"}, {0.1f, "#FFFFFFC8"}, {0.6f, "#FFFFFF80"}, {1.0f, "#FFFFFF00"}});
+    smoke["colorOverLifetime"] = Gradient(
+        {{0.0f, "#FFFFFF00"}, {0.1f, "#FFFFFFC8"}, {0.6f, "#FFFFFF80"}, {1.0f, "#FFFFFF00"}});
     smoke["blend"] = "AlphaBlend";
     SceneJson::AddComponent(smokeObject, std::move(smoke));
     SceneJson::AddChild(root, std::move(smokeObject));

@@ -74,7 +74,9 @@ Json Collider(const Mesh& mesh, Shape shape) {
     return c;
 }
 
-nlohmann::json Plain(const Json& doc) { return nlohmann::json::parse(doc.dump()); }
+nlohmann::json Plain(const Json& doc) {
+    return nlohmann::json::parse(doc.dump());
+}
 
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -122,7 +124,8 @@ std::vector<ProjectileTypes> ThrowableCatalog::ExplosiveKinds() {
 }
 
 std::vector<ProjectileTypes> ThrowableCatalog::BaseKinds() {
-    return {ProjectileTypes::Nokia, ProjectileTypes::Ball, ProjectileTypes::Brick, ProjectileTypes::Grenade};
+    return {ProjectileTypes::Nokia, ProjectileTypes::Ball, ProjectileTypes::Brick,
+            ProjectileTypes::Grenade};
 }
 
 std::string ThrowableCatalog::ObjectName(ProjectileTypes pType, int pTier) {
@@ -173,7 +176,8 @@ void ThrowableCatalog::RegisterAssets() {
     glow->SetColor("_EmissionColor", Color::FromHex("#FF9A2E"));
     Assets::Register<Material>(kGlow, glow);
     for (const Kind& k : Kinds())
-        for (int tier = 0; tier < kTiers; ++tier) Assets::Register<Mesh>(MeshName(k.type, tier), MeshOf(k.type, tier));
+        for (int tier = 0; tier < kTiers; ++tier)
+            Assets::Register<Mesh>(MeshName(k.type, tier), MeshOf(k.type, tier));
 }
 
 Json ThrowableCatalog::TemplateDocument(const Kind& pKind, int pTier) {
@@ -188,9 +192,10 @@ Json ThrowableCatalog::TemplateDocument(const Kind& pKind, int pTier) {
     Json projectile = SceneJson::Component(pKind.explosive ? "Explosive" : "Projectile");
     projectile["projectileType"] = ProjectileTypeNames::Name(pKind.type);
     projectile["upgradeTier"] = pTier;
-    projectile["throwHeaviness"] = pKind.heaviness == ThrowHeaviness::Heavy
-                                       ? "Heavy"
-                                       : (pKind.heaviness == ThrowHeaviness::Medium ? "Medium" : "Light");
+    projectile["throwHeaviness"] =
+        pKind.heaviness == ThrowHeaviness::Heavy
+            ? "Heavy"
+            : (pKind.heaviness == ThrowHeaviness::Medium ? "Medium" : "Light");
     if (pKind.explosive) {
         Blast b = BlastOf(pKind, pTier);
         projectile["explosionEffect"] = SceneJson::Ref(2);
@@ -202,7 +207,8 @@ Json ThrowableCatalog::TemplateDocument(const Kind& pKind, int pTier) {
         projectile["remainAfterExplosion"] = false;
     }
     SceneJson::AddComponent(root, std::move(projectile));
-    if (pKind.explosive) SceneJson::AddChild(root, ExplosionEffect::Document(2, BlastOf(pKind, pTier).radius));
+    if (pKind.explosive)
+        SceneJson::AddChild(root, ExplosionEffect::Document(2, BlastOf(pKind, pTier).radius));
     Json doc = Json::object();
     doc["objects"] = Json::array({std::move(root)});
     return doc;
@@ -245,10 +251,14 @@ int ThrowableCatalog::WriteTemplates(const std::filesystem::path& pDir) {
         for (int tier = 0; tier < kTiers; ++tier) {
             const auto file = pDir / (ObjectName(k.type, tier) + ".json");
             const auto skin = pDir / "skins" / (SkinObjectName(k.type, tier) + ".json");
-            if (WriteText(file, SceneJson::Dump(TemplateDocument(k, tier)))) ++count;
-            else Log::Error("throwables: could not write " + file.string());
-            if (WriteText(skin, SceneJson::Dump(SkinDocument(k, tier)))) ++count;
-            else Log::Error("throwables: could not write " + skin.string());
+            if (WriteText(file, SceneJson::Dump(TemplateDocument(k, tier))))
+                ++count;
+            else
+                Log::Error("throwables: could not write " + file.string());
+            if (WriteText(skin, SceneJson::Dump(SkinDocument(k, tier))))
+                ++count;
+            else
+                Log::Error("throwables: could not write " + skin.string());
         }
     return count;
 }

@@ -18,7 +18,9 @@ constexpr int kMatte = ThrowableMeshes::kMatte;
 constexpr int kMetal = ThrowableMeshes::kMetal;
 constexpr int kGlow = ThrowableMeshes::kGlow;
 
-Color Hex(const char* hex) { return Color::FromHex(hex); }
+Color Hex(const char* hex) {
+    return Color::FromHex(hex);
+}
 
 // A surface finish: a colour in a material slot.
 struct Finish {
@@ -41,7 +43,9 @@ MeshBuilder& Use(MeshBuilder& b, const Finish& f) {
     return b.SetColor(f.color);
 }
 
-Finish Matte(const char* hex) { return {Hex(hex), kMatte}; }
+Finish Matte(const char* hex) {
+    return {Hex(hex), kMatte};
+}
 
 // Picks the tier's finish: the plain one, a better one, gold.
 Finish ByTier(int tier, const Finish& t0, const Finish& t1, const Finish& t2) {
@@ -95,7 +99,8 @@ void Nokia(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#E8E4D8"), Matte("#3C4654"), Matte("#FFF4D6")));
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col) {
-            b.PushTransform({-0.032f + 0.032f * static_cast<float>(col), -0.03f - 0.024f * static_cast<float>(row), -0.029f},
+            b.PushTransform({-0.032f + 0.032f * static_cast<float>(col),
+                             -0.03f - 0.024f * static_cast<float>(row), -0.029f},
                             {90.0f, 0.0f, 0.0f});
             b.Cylinder(0.009f, 0.006f, 8);
             b.PopTransform();
@@ -178,10 +183,12 @@ void Brick(MeshBuilder& b, int tier) {
         b.PopTransform();
         return;
     }
-    Use(b, ByTier(tier, Matte("#B5472E"), Matte("#3F6E9E"), kGold)).ChamferBox({0.3f, 0.11f, 0.15f}, 0.012f, 2);
+    Use(b, ByTier(tier, Matte("#B5472E"), Matte("#3F6E9E"), kGold))
+        .ChamferBox({0.3f, 0.11f, 0.15f}, 0.012f, 2);
     Use(b, ByTier(tier, Matte("#6E2416"), Matte("#1F3C5E"), kGoldDark));
     for (int i = 0; i < 3; ++i) {
-        b.PushTransform({-0.09f + 0.09f * static_cast<float>(i), 0.052f, 0.0f}).Cylinder(0.025f, 0.01f, 10);
+        b.PushTransform({-0.09f + 0.09f * static_cast<float>(i), 0.052f, 0.0f})
+            .Cylinder(0.025f, 0.01f, 10);
         b.PopTransform();
     }
     if (tier >= 1) {
@@ -241,7 +248,8 @@ void Watermelon(MeshBuilder& b, int tier) {
     // Dark stripes run along the long axis: thin slices of a slightly larger shell.
     Use(b, ByTier(tier, Matte("#2C5E22"), Matte("#2C5E22"), kGoldDark));
     for (int i = 0; i < 6; ++i) {
-        b.PushTransform({}, {30.0f * static_cast<float>(i), 0.0f, 0.0f}, {shape.x * 1.012f, 1.012f, 0.16f});
+        b.PushTransform({}, {30.0f * static_cast<float>(i), 0.0f, 0.0f},
+                        {shape.x * 1.012f, 1.012f, 0.16f});
         b.Sphere(r, 18, 8);
         b.PopTransform();
     }
@@ -250,7 +258,8 @@ void Watermelon(MeshBuilder& b, int tier) {
         b.PushTransform({-r * 1.28f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.012f, 0.04f, 6);
         b.PopTransform();
         Use(b, Matte("#7BC950"));
-        b.PushTransform({-r * 1.2f, 0.05f, 0.0f}, {0.0f, 0.0f, 25.0f}, {1.0f, 0.25f, 0.6f}).Sphere(0.06f, 8, 5, false);
+        b.PushTransform({-r * 1.2f, 0.05f, 0.0f}, {0.0f, 0.0f, 25.0f}, {1.0f, 0.25f, 0.6f})
+            .Sphere(0.06f, 8, 5, false);
         b.PopTransform();
     }
 }
@@ -272,7 +281,8 @@ void Hammer(MeshBuilder& b, int tier) {
         b.PopTransform();
         // Round striking faces at both ends of the sledge.
         for (float x : {-0.13f, 0.13f}) {
-            b.PushTransform({x, 0.14f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.046f, 0.03f, 16, 0.006f);
+            b.PushTransform({x, 0.14f, 0.0f}, {0.0f, 0.0f, 90.0f})
+                .Cylinder(0.046f, 0.03f, 16, 0.006f);
             b.PopTransform();
         }
         Use(b, kGoldDark);
@@ -294,7 +304,8 @@ void Hammer(MeshBuilder& b, int tier) {
     b.PopTransform();
     // The claw: two curved prongs.
     for (float z : {-0.014f, 0.014f}) {
-        b.PushTransform({-0.09f, 0.105f, z}, {0.0f, 0.0f, 35.0f}).ChamferBox({0.07f, 0.022f, 0.016f}, 0.005f);
+        b.PushTransform({-0.09f, 0.105f, z}, {0.0f, 0.0f, 35.0f})
+            .ChamferBox({0.07f, 0.022f, 0.016f}, 0.005f);
         b.PopTransform();
     }
 }
@@ -306,28 +317,36 @@ void Pumpkin(MeshBuilder& b, int tier) {
     Use(b, skin);
     for (int i = 0; i < 8; ++i) {
         float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
-        b.PushTransform({std::cos(a) * r * 0.35f, 0.0f, std::sin(a) * r * 0.35f}, {0.0f, -45.0f * static_cast<float>(i), 0.0f},
-                        {0.62f, 0.82f, 0.62f});
+        b.PushTransform({std::cos(a) * r * 0.35f, 0.0f, std::sin(a) * r * 0.35f},
+                        {0.0f, -45.0f * static_cast<float>(i), 0.0f}, {0.62f, 0.82f, 0.62f});
         b.Sphere(r, 14, 10);
         b.PopTransform();
     }
     Use(b, Matte("#5E7D2A"));
-    b.PushTransform({0.0f, r * 0.8f, 0.0f}, {0.0f, 0.0f, 12.0f}).TaperedCylinder(0.025f, 0.016f, 0.07f, 7);
+    b.PushTransform({0.0f, r * 0.8f, 0.0f}, {0.0f, 0.0f, 12.0f})
+        .TaperedCylinder(0.025f, 0.016f, 0.07f, 7);
     b.PopTransform();
     if (tier >= 1) {
         // The carved face towards -Z (the player's side when it rests).
         Use(b, tier >= 2 ? kSpark : kInk);
         const float zFace = -r * 0.93f;
         for (float x : {-0.05f, 0.05f}) {
-            b.PushTransform({x, 0.03f, zFace}).Prism({{-0.025f, -0.018f}, {0.025f, -0.018f}, {0.0f, 0.025f}}, 0.03f);
+            b.PushTransform({x, 0.03f, zFace})
+                .Prism({{-0.025f, -0.018f}, {0.025f, -0.018f}, {0.0f, 0.025f}}, 0.03f);
             b.PopTransform();
         }
-        b.PushTransform({0.0f, -0.045f, zFace}).Prism({{-0.07f, 0.01f}, {-0.035f, -0.02f}, {0.0f, 0.0f}, {0.035f, -0.02f}, {0.07f, 0.01f},
-                                                      {0.0f, -0.035f}},
-                                                     0.03f);
+        b.PushTransform({0.0f, -0.045f, zFace})
+            .Prism({{-0.07f, 0.01f},
+                    {-0.035f, -0.02f},
+                    {0.0f, 0.0f},
+                    {0.035f, -0.02f},
+                    {0.07f, 0.01f},
+                    {0.0f, -0.035f}},
+                   0.03f);
         b.PopTransform();
         Use(b, Matte("#7BC950"));
-        b.PushTransform({0.04f, r * 0.82f, 0.0f}, {0.0f, 0.0f, -30.0f}, {1.0f, 0.2f, 0.6f}).Sphere(0.04f, 8, 5, false);
+        b.PushTransform({0.04f, r * 0.82f, 0.0f}, {0.0f, 0.0f, -30.0f}, {1.0f, 0.2f, 0.6f})
+            .Sphere(0.04f, 8, 5, false);
         b.PopTransform();
     }
 }
@@ -364,13 +383,15 @@ void Stone(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#8D8F94"), Matte("#7E8086"), kGold));
     b.PushTransform({}, {12.0f, 30.0f, 8.0f}, {1.15f, 0.85f, 1.0f}).Sphere(0.12f, 7, 5, false);
     b.PopTransform();
-    b.PushTransform({0.05f, 0.03f, 0.02f}, {40.0f, 10.0f, 20.0f}, {0.9f, 0.8f, 0.9f}).Sphere(0.08f, 6, 4, false);
+    b.PushTransform({0.05f, 0.03f, 0.02f}, {40.0f, 10.0f, 20.0f}, {0.9f, 0.8f, 0.9f})
+        .Sphere(0.08f, 6, 4, false);
     b.PopTransform();
     b.PushTransform({-0.06f, -0.02f, -0.03f}, {-20.0f, 50.0f, 10.0f}).Sphere(0.075f, 6, 4, false);
     b.PopTransform();
     if (tier == 1) {
         Use(b, Matte("#6FAF3C"));
-        b.PushTransform({0.0f, 0.075f, 0.0f}, {5.0f, 0.0f, 0.0f}, {1.1f, 0.35f, 0.95f}).Sphere(0.1f, 8, 4, false);
+        b.PushTransform({0.0f, 0.075f, 0.0f}, {5.0f, 0.0f, 0.0f}, {1.1f, 0.35f, 0.95f})
+            .Sphere(0.1f, 8, 4, false);
         b.PopTransform();
     }
     if (tier >= 2) {
@@ -391,7 +412,8 @@ void Dumbbell(MeshBuilder& b, int tier) {
         for (int i = 0; i < plates; ++i) {
             float x = side * (0.1f + 0.032f * static_cast<float>(i));
             float radius = 0.085f - 0.01f * static_cast<float>(i);
-            b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(radius, 0.03f, 16, 0.006f);
+            b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f})
+                .Cylinder(radius, 0.03f, 16, 0.006f);
             b.PopTransform();
         }
     Use(b, ByTier(tier, Matte("#E4572E"), Matte("#3A86FF"), Matte("#8338EC")));
@@ -402,7 +424,8 @@ void Dumbbell(MeshBuilder& b, int tier) {
 // A wrapped present with ribbon and bow; blue and silver; purple and gold.
 void Present(MeshBuilder& b, int tier) {
     const float s = 0.22f;
-    Use(b, ByTier(tier, Matte("#E4572E"), Matte("#3A86FF"), Matte("#8338EC"))).ChamferBox({s, s * 0.85f, s}, 0.012f);
+    Use(b, ByTier(tier, Matte("#E4572E"), Matte("#3A86FF"), Matte("#8338EC")))
+        .ChamferBox({s, s * 0.85f, s}, 0.012f);
     const Finish ribbon = ByTier(tier, Matte("#FFD166"), kChrome, kGold);
     Use(b, ribbon);
     b.Box({s * 1.01f, s * 0.86f, 0.035f});
@@ -410,7 +433,8 @@ void Present(MeshBuilder& b, int tier) {
     const float top = s * 0.425f;
     const float loop = tier >= 2 ? 0.06f : 0.045f;
     for (float a : {45.0f, -45.0f}) {
-        b.PushTransform({0.0f, top + loop * 0.8f, 0.0f}, {0.0f, a, 90.0f}, {1.0f, 1.0f, 0.5f}).Torus(loop, 0.012f, 14, 5);
+        b.PushTransform({0.0f, top + loop * 0.8f, 0.0f}, {0.0f, a, 90.0f}, {1.0f, 1.0f, 0.5f})
+            .Torus(loop, 0.012f, 14, 5);
         b.PopTransform();
     }
     b.PushTransform({0.0f, top + 0.01f, 0.0f}).Sphere(0.022f, 8, 6);
@@ -441,7 +465,8 @@ void Bomb(MeshBuilder& b, int tier) {
         Use(b, kGoldDark);
         for (int i = 0; i < 8; ++i) {
             float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
-            b.PushTransform({std::cos(a) * r * 1.02f, 0.0f, std::sin(a) * r * 1.02f}).Sphere(0.014f, 6, 4);
+            b.PushTransform({std::cos(a) * r * 1.02f, 0.0f, std::sin(a) * r * 1.02f})
+                .Sphere(0.014f, 6, 4);
             b.PopTransform();
         }
     }
@@ -502,10 +527,13 @@ void Dynamite(MeshBuilder& b, int tier) {
     const float r = 0.032f;
     const float h = 0.26f;
     std::vector<Vector2> at;
-    if (sticks == 3) at = {{-r, -r * 0.55f}, {r, -r * 0.55f}, {0.0f, r * 1.2f}};
-    else if (sticks == 5) at = {{-2.0f * r, 0.0f}, {0.0f, 0.0f}, {2.0f * r, 0.0f}, {-r, 1.7f * r}, {r, 1.7f * r}};
+    if (sticks == 3)
+        at = {{-r, -r * 0.55f}, {r, -r * 0.55f}, {0.0f, r * 1.2f}};
+    else if (sticks == 5)
+        at = {{-2.0f * r, 0.0f}, {0.0f, 0.0f}, {2.0f * r, 0.0f}, {-r, 1.7f * r}, {r, 1.7f * r}};
     else
-        at = {{-2.0f * r, 0.0f}, {0.0f, 0.0f}, {2.0f * r, 0.0f}, {-r, 1.7f * r}, {r, 1.7f * r}, {-r, -1.7f * r}, {r, -1.7f * r}};
+        at = {{-2.0f * r, 0.0f}, {0.0f, 0.0f},    {2.0f * r, 0.0f}, {-r, 1.7f * r},
+              {r, 1.7f * r},     {-r, -1.7f * r}, {r, -1.7f * r}};
     for (const Vector2& p : at) {
         // The sticks lie along X.
         Use(b, Matte("#D7263D"));
@@ -529,14 +557,17 @@ void Dynamite(MeshBuilder& b, int tier) {
     if (tier >= 2) {
         // An alarm clock strapped on top.
         Use(b, kGold);
-        b.PushTransform({0.0f, extent + 0.035f, 0.0f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.045f, 0.025f, 16, 0.004f);
+        b.PushTransform({0.0f, extent + 0.035f, 0.0f}, {90.0f, 0.0f, 0.0f})
+            .Cylinder(0.045f, 0.025f, 16, 0.004f);
         b.PopTransform();
         Use(b, kWhite);
-        b.PushTransform({0.0f, extent + 0.035f, -0.013f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.036f, 0.004f, 16);
+        b.PushTransform({0.0f, extent + 0.035f, -0.013f}, {90.0f, 0.0f, 0.0f})
+            .Cylinder(0.036f, 0.004f, 16);
         b.PopTransform();
         Use(b, kGoldDark);
         for (float x : {-0.03f, 0.03f}) {
-            b.PushTransform({x, extent + 0.078f, 0.0f}, {}, {1.0f, 0.6f, 1.0f}).Sphere(0.017f, 8, 5);
+            b.PushTransform({x, extent + 0.078f, 0.0f}, {}, {1.0f, 0.6f, 1.0f})
+                .Sphere(0.017f, 8, 5);
             b.PopTransform();
         }
     }
@@ -562,7 +593,8 @@ void Grenade(MeshBuilder& b, int tier) {
     b.PushTransform({0.0f, 0.088f, 0.0f}).Cylinder(0.022f, 0.03f, 10, 0.004f);
     b.PopTransform();
     // The lever runs down one side.
-    b.PushTransform({0.03f, 0.05f, 0.0f}, {0.0f, 0.0f, -18.0f}).ChamferBox({0.014f, 0.09f, 0.022f}, 0.004f);
+    b.PushTransform({0.03f, 0.05f, 0.0f}, {0.0f, 0.0f, -18.0f})
+        .ChamferBox({0.014f, 0.09f, 0.022f}, 0.004f);
     b.PopTransform();
     b.PushTransform({-0.03f, 0.098f, 0.0f}, {90.0f, 0.0f, 0.0f}).Torus(0.018f, 0.004f, 14, 4);
     b.PopTransform();
@@ -578,13 +610,13 @@ using Builder = std::function<void(MeshBuilder&, int)>;
 
 const std::map<ProjectileTypes, Builder>& Builders() {
     static const std::map<ProjectileTypes, Builder> builders = {
-        {ProjectileTypes::Nokia, Nokia},   {ProjectileTypes::Anvil, Anvil},
-        {ProjectileTypes::Ball, Ball},     {ProjectileTypes::Brick, Brick},
-        {ProjectileTypes::Boot, Boot},     {ProjectileTypes::Watermelon, Watermelon},
-        {ProjectileTypes::Hammer, Hammer}, {ProjectileTypes::Pumpkin, Pumpkin},
-        {ProjectileTypes::Toaster, Toaster}, {ProjectileTypes::Stone, Stone},
+        {ProjectileTypes::Nokia, Nokia},       {ProjectileTypes::Anvil, Anvil},
+        {ProjectileTypes::Ball, Ball},         {ProjectileTypes::Brick, Brick},
+        {ProjectileTypes::Boot, Boot},         {ProjectileTypes::Watermelon, Watermelon},
+        {ProjectileTypes::Hammer, Hammer},     {ProjectileTypes::Pumpkin, Pumpkin},
+        {ProjectileTypes::Toaster, Toaster},   {ProjectileTypes::Stone, Stone},
         {ProjectileTypes::Dumbbell, Dumbbell}, {ProjectileTypes::Present, Present},
-        {ProjectileTypes::Bomb, Bomb},     {ProjectileTypes::C4, C4},
+        {ProjectileTypes::Bomb, Bomb},         {ProjectileTypes::C4, C4},
         {ProjectileTypes::Dynamite, Dynamite}, {ProjectileTypes::Grenade, Grenade},
     };
     return builders;
@@ -592,7 +624,9 @@ const std::map<ProjectileTypes, Builder>& Builders() {
 
 }  // namespace
 
-bool ThrowableMeshes::Has(ProjectileTypes pType) { return Builders().count(pType) != 0; }
+bool ThrowableMeshes::Has(ProjectileTypes pType) {
+    return Builders().count(pType) != 0;
+}
 
 std::shared_ptr<Mesh> ThrowableMeshes::Build(ProjectileTypes pType, int pTier) {
     auto it = Builders().find(pType);
@@ -612,4 +646,6 @@ std::shared_ptr<Mesh> ThrowableMeshes::Build(ProjectileTypes pType, int pTier) {
     return build(-first->GetBounds().center);
 }
 
-float ThrowableMeshes::TierScale(int pTier) { return 1.0f + 0.125f * static_cast<float>(std::max(0, pTier)); }
+float ThrowableMeshes::TierScale(int pTier) {
+    return 1.0f + 0.125f * static_cast<float>(std::max(0, pTier));
+}

@@ -3,10 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/Tutorial.h"
 #include "game/throwing/Autoplayer.h"
+#include "game/throwing/InputManager.h"
 #include "tests/game/throwing/ThrowingFixture.h"
 
 namespace {
@@ -14,7 +17,8 @@ namespace {
 class AutoplayerTest : public ThrowingFixture {
 protected:
     Autoplayer* AddAutoplayer(int levels) {
-        auto* bot = GameObject::Create("Autoplayer", *SceneManager::GetSceneByName("Main"))->AddComponent<Autoplayer>();
+        auto* bot = GameObject::Create("Autoplayer", *SceneManager::GetSceneByName("Main"))
+                        ->AddComponent<Autoplayer>();
         bot->levelsToPlay = levels;
         return bot;
     }
@@ -29,6 +33,12 @@ TEST_F(AutoplayerTest, ItPlaysLevelsThroughTheGamesOwnInputAndReportsEach) {
     for (const Vector3& p : spots) fragile.push_back({p, 6.0f});
     UseCrates(fragile, 60.0f);
     Start();
+    // A first run: the tutorial's two steps stand between the title and play.
+    Transform& steps = rig.input->transform();
+    rig.tutorial->tutoSteps = {GameObject::Create("Step Drag", &steps),
+                               GameObject::Create("Step Tap", &steps)};
+    gm->Title();
+    ASSERT_TRUE(rig.tutorial->tuto());
     Autoplayer* bot = AddAutoplayer(2);
     int reported = 0;
     bot->onLevelReport.Subscribe([&reported](const Autoplayer::LevelReport&) { ++reported; });
@@ -48,6 +58,7 @@ TEST_F(AutoplayerTest, ItPlaysLevelsThroughTheGamesOwnInputAndReportsEach) {
         EXPECT_GT(r.seconds, 0.0f);
         EXPECT_EQ(r.coins, 6) << "one coin a crate";
     }
+    EXPECT_TRUE(rig.tutorial->tutoDone()) << "it dragged, then tapped";
     // It has left the last end-of-level screen: the next level waits on its title.
     EXPECT_EQ(gm->state, GameState::Title);
     EXPECT_EQ(lm->eventLevel(), 3);

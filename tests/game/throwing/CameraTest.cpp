@@ -79,12 +79,15 @@ TEST_F(CameraTest, UpdateCamMakesTheCurrentPlacementTheNewBase) {
     camera->transform().SetLocalRotation(Quaternion::Euler(20.0f, 0.0f, 0.0f));
     cam->UpdateCam();
     Frames(5);
-    EXPECT_LT(Vector3::Distance(cam->transform().Position(), moved), 1e-4f) << "the offset moved with it";
+    EXPECT_LT(Vector3::Distance(cam->transform().Position(), moved), 1e-4f)
+        << "the offset moved with it";
     camera->transform().SetLocalRotation(Quaternion::Identity());
     gm->Reset();
     Seconds(0.4f);
     EXPECT_LT(Vector3::Distance(cam->transform().Position(), moved), 1e-4f);
-    EXPECT_LT(Quaternion::Angle(camera->transform().LocalRotation(), Quaternion::Euler(20.0f, 0.0f, 0.0f)), 1e-3f);
+    EXPECT_LT(Quaternion::Angle(camera->transform().LocalRotation(),
+                                Quaternion::Euler(20.0f, 0.0f, 0.0f)),
+              1e-3f);
 }
 
 }  // namespace

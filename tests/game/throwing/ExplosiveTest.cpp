@@ -34,7 +34,8 @@ std::vector<float> Hp(const std::vector<Breakable*>& props) {
 class ExplosiveTest : public ThrowingFixture {
 protected:
     Explosive* SpawnBomb() {
-        GameObject* proto = Templates::Prototype(ThrowableCatalog::TemplateName(ProjectileTypes::Bomb, 0));
+        GameObject* proto =
+            Templates::Prototype(ThrowableCatalog::TemplateName(ProjectileTypes::Bomb, 0));
         GameObject* go = GameObject::Instantiate(*proto, &lm->loadedLevel()->transform());
         go->transform().SetPosition({0.0f, 1.4f, 1.0f});
         return go->GetComponent<Explosive>();
@@ -74,7 +75,8 @@ TEST_F(ExplosiveTest, TheBlastComesTimerSecondsAfterTheFirstContactWhereTheBombH
     EXPECT_EQ(fx->transform().Parent(), &lm->loadedLevel()->transform());
     EXPECT_TRUE(fx->IsPlaying());
     EXPECT_LT(Vector3::Distance(fx->transform().Position(), last), 0.3f);
-    EXPECT_GT(Vector3::Distance(fx->transform().Position(), landed), 0.5f) << "it blasts where it rolled to";
+    EXPECT_GT(Vector3::Distance(fx->transform().Position(), landed), 0.5f)
+        << "it blasts where it rolled to";
     EXPECT_EQ(Haptics::PulseCount(HapticType::HeavyImpact), 1);
     EXPECT_NEAR(LastVolume("Explosion"), Explosive::ExplosionVolume(bomb->damage), 1e-5f);
 }
@@ -111,7 +113,10 @@ TEST_F(ExplosiveTest, TheExplosionVolumeFollowsTheDamage) {
 
 TEST_F(ExplosiveTest, TheBlastDealsFlatDamageToEveryColliderInRangeListedOnce) {
     // Crates at the centre, halfway, just inside and outside the radius of 3 around (0, 0.25, 6).
-    UseCrates({{{0.0f, 0.25f, 6.0f}}, {{1.5f, 0.25f, 6.0f}}, {{-2.9f, 0.25f, 6.0f}}, {{0.0f, 0.25f, 9.6f}}});
+    UseCrates({{{0.0f, 0.25f, 6.0f}},
+               {{1.5f, 0.25f, 6.0f}},
+               {{-2.9f, 0.25f, 6.0f}},
+               {{0.0f, 0.25f, 9.6f}}});
     Start();
     gm->Play();
     std::vector<Breakable*> props = Crates();
@@ -208,7 +213,8 @@ TEST_F(SuperBombTest, ABombWhoseHitPointsRunOutBreaksReportsSoundsAndBlasts) {
     EXPECT_EQ(Haptics::PulseCount(HapticType::HeavyImpact), 1);
     EXPECT_FLOAT_EQ(before[1] - props[1]->hp(), 10.0f) << "the neighbour takes the blast";
     EXPECT_FLOAT_EQ(before[2] - props[2]->hp(), 0.0f);
-    EXPECT_FLOAT_EQ(before[0] - props[0]->hp(), 6.0f) << "its own colliders are off: the blast misses the bomb";
+    EXPECT_FLOAT_EQ(before[0] - props[0]->hp(), 6.0f)
+        << "its own colliders are off: the blast misses the bomb";
 }
 
 TEST_F(SuperBombTest, BombsInEachOthersRangeSetEachOtherOff) {
@@ -228,7 +234,8 @@ TEST_F(SuperBombTest, BombsInEachOthersRangeSetEachOtherOff) {
     EXPECT_TRUE(props[1]->broke()) << "12 damage takes the second bomb to 0";
     EXPECT_FALSE(props[2]->broke());
     EXPECT_EQ(Plays("Explosion"), 2);
-    EXPECT_FLOAT_EQ(before[3] - props[3]->hp(), 12.0f) << "only the second bomb reaches the last crate";
+    EXPECT_FLOAT_EQ(before[3] - props[3]->hp(), 12.0f)
+        << "only the second bomb reaches the last crate";
 }
 
 TEST_F(SuperBombTest, TheLastImportantMemberOfAGroupBlastsExactlyOnce) {

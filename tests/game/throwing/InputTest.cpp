@@ -56,7 +56,8 @@ TEST_F(InputTest, ATouchThatDraggedTurnsTheAimAndNeverThrows) {
     Start();
     gm->Play();
     const float y = 0.6f * static_cast<float>(Screen::Height());
-    // From viewport x 0.50 to 0.52 in one drag event: the scene is dragged right, the aim turns left.
+    // From viewport x 0.50 to 0.52 in one drag event: the scene is dragged right, the aim turns
+    // left.
     Drag({0.5f * Width(), y}, {0.52f * Width(), y});
     EXPECT_NEAR(rig.player->horizontalAngle(), -15.0f, 0.05f);
     EXPECT_FALSE(rig.input->dragging()) << "cleared by the release";

@@ -34,7 +34,8 @@ TEST_F(PlayerTest, ATapThrowsTheRestingProjectileAndTheNextIsReadyAfterTheInterv
     EXPECT_FALSE(p->canShoot());
     EXPECT_EQ(lm->thrownProjectiles(), 1);
     EXPECT_EQ(p->currentProjectile(), first) << "the thrown one stays current during the interval";
-    EXPECT_EQ(first->transform().Parent(), &lm->loadedLevel()->transform()) << "it belongs to the level now";
+    EXPECT_EQ(first->transform().Parent(), &lm->loadedLevel()->transform())
+        << "it belongs to the level now";
 
     // Taps during the interval throw nothing and count nothing.
     Frames(5);
@@ -93,8 +94,10 @@ TEST_F(PlayerTest, FromThreeQuartersOfTheLevelInPlayOnlyExplosivesComeUp) {
             player->Reset();
             explosive += isExplosive(player->currentProjectile()) ? 1 : 0;
         }
-        if (c.onlyExplosive) EXPECT_EQ(explosive, draws);
-        else EXPECT_LT(explosive, draws);
+        if (c.onlyExplosive)
+            EXPECT_EQ(explosive, draws);
+        else
+            EXPECT_LT(explosive, draws);
         CompleteAndContinue();
     }
 }
@@ -106,7 +109,8 @@ TEST_F(PlayerTest, TheYawIsReadSignedAndClampedToTheMaximum) {
     struct Case {
         float yaw, expected;
     };
-    for (Case c : {Case{350.0f, -10.0f}, Case{40.0f, 30.0f}, Case{320.0f, -30.0f}, Case{15.0f, 15.0f}, Case{200.0f, -30.0f}}) {
+    for (Case c : {Case{350.0f, -10.0f}, Case{40.0f, 30.0f}, Case{320.0f, -30.0f},
+                   Case{15.0f, 15.0f}, Case{200.0f, -30.0f}}) {
         SCOPED_TRACE(c.yaw);
         p->transform().SetRotation(Quaternion::Euler(0.0f, c.yaw, 0.0f));
         Frames(1);

@@ -16,12 +16,16 @@
 
 namespace {
 
-KeyValueStore& Store() { return KeyValueStore::Shared(); }
+KeyValueStore& Store() {
+    return KeyValueStore::Shared();
+}
 
 class ProjectileManagerTest : public ThrowingFixture {
 protected:
     // The owned list as kind:tier text.
-    std::string Owned() const { return ProjectileManager::FormatCollection(rig.collection->currentProjectiles); }
+    std::string Owned() const {
+        return ProjectileManager::FormatCollection(rig.collection->currentProjectiles);
+    }
 };
 
 TEST_F(ProjectileManagerTest, AFirstLaunchOwnsTheBaseCollectionAtTheBasePriceAndWritesNothing) {
@@ -62,17 +66,22 @@ TEST_F(ProjectileManagerTest, OnePriceCounterRisesWithEveryCoinPurchaseAndNotWit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int coins = lm->coins;
-        Projectile* got = c.upgrade ? pm->UpgradeProjectile(c.kind, c.rewarded) : pm->UnlockProjectile(c.kind, c.rewarded);
+        Projectile* got = c.upgrade ? pm->UpgradeProjectile(c.kind, c.rewarded)
+                                    : pm->UnlockProjectile(c.kind, c.rewarded);
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(got->projectileType, c.kind);
         EXPECT_EQ(coins - lm->coins, c.cost);
         EXPECT_EQ(pm->price(), c.priceAfter);
-        EXPECT_EQ(Store().GetInt(ProjectileManager::PROJECTILE_PRICE, -1), c.priceAfter) << "stored at once";
-        EXPECT_EQ(Store().GetString(ProjectileManager::SAVED_PROJECTILES), Owned()) << "saved at once";
+        EXPECT_EQ(Store().GetInt(ProjectileManager::PROJECTILE_PRICE, -1), c.priceAfter)
+            << "stored at once";
+        EXPECT_EQ(Store().GetString(ProjectileManager::SAVED_PROJECTILES), Owned())
+            << "saved at once";
     }
     EXPECT_EQ(lm->coins, 0) << "coins equal to the price are enough";
-    EXPECT_EQ(Owned(), "Nokia:0,Ball:0,Brick:0,Grenade:0,Anvil:2,Boot:1") << "upgrades keep their place";
-    EXPECT_EQ(Events("PlayerPerf:UnlockShop:Object:Boot").size(), 1u) << "a rewarded unlock is reported";
+    EXPECT_EQ(Owned(), "Nokia:0,Ball:0,Brick:0,Grenade:0,Anvil:2,Boot:1")
+        << "upgrades keep their place";
+    EXPECT_EQ(Events("PlayerPerf:UnlockShop:Object:Boot").size(), 1u)
+        << "a rewarded unlock is reported";
     EXPECT_EQ(Events("MoneySpent:UpgradeObject").size(), 3u) << "every coin purchase is reported";
 }
 
@@ -92,7 +101,8 @@ TEST_F(ProjectileManagerTest, RefusedPurchasesChangeNothing) {
                    Case{"an owned kind with a video", false, ProjectileTypes::Brick, true},
                    Case{"a kind without templates", false, ProjectileTypes::Sink, true}}) {
         SCOPED_TRACE(c.what);
-        Projectile* got = c.upgrade ? pm->UpgradeProjectile(c.kind, c.rewarded) : pm->UnlockProjectile(c.kind, c.rewarded);
+        Projectile* got = c.upgrade ? pm->UpgradeProjectile(c.kind, c.rewarded)
+                                    : pm->UnlockProjectile(c.kind, c.rewarded);
         EXPECT_EQ(got, nullptr);
         EXPECT_EQ(Owned(), owned);
         EXPECT_EQ(pm->price(), pm->basePrice);
@@ -114,9 +124,12 @@ TEST_F(ProjectileManagerTest, TheSavedCollectionRoundTripsAndDropsWhatItCannotRe
         {"Nokia:0,Bogus:1,,Brick:x,Ball:7,Brick:1,Nokia:2",
          "Nokia:0,Brick:1",
          {"\"Bogus:1\" is not a kind and a tier; dropped", "\"\" is not a kind and a tier; dropped",
-          "\"Brick:x\" is not a kind and a tier; dropped", "Projectile Ball with upgrade tier 7 was not found in the list.",
+          "\"Brick:x\" is not a kind and a tier; dropped",
+          "Projectile Ball with upgrade tier 7 was not found in the list.",
           "\"Nokia:2\" repeats an owned kind; dropped"}},
-        {"fireextinquisher:0,Nokia:+1", "", {"\"fireextinquisher:0\" is not", "\"Nokia:+1\" is not"}},
+        {"fireextinquisher:0,Nokia:+1",
+         "",
+         {"\"fireextinquisher:0\" is not", "\"Nokia:+1\" is not"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -169,7 +182,8 @@ TEST_F(ProjectileManagerTest, TemplatesAndSkinsAreFoundByKindAndTier) {
     EXPECT_EQ(pm->GetSkin(ProjectileTypes::Sink, 0), nullptr);
     EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << "a missing skin is not logged";
     EXPECT_EQ(pm->GetProjectile(ProjectileTypes::FireExtinquisher, 1), nullptr);
-    EXPECT_TRUE(log->Contains("Projectile FireExtinquisher with upgrade tier 1 was not found in the list."));
+    EXPECT_TRUE(log->Contains(
+        "Projectile FireExtinquisher with upgrade tier 1 was not found in the list."));
 }
 
 }  // namespace

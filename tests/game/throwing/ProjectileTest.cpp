@@ -41,14 +41,19 @@ protected:
         c.impulse = impulse;
         return c;
     }
-    GameObject* Wall() { return lm->loadedLevel()->transform().Find("Room/Far Wall") ? &lm->loadedLevel()->transform().Find("Room/Far Wall")->gameObject() : nullptr; }
+    GameObject* Wall() {
+        return lm->loadedLevel()->transform().Find("Room/Far Wall")
+                   ? &lm->loadedLevel()->transform().Find("Room/Far Wall")->gameObject()
+                   : nullptr;
+    }
     static constexpr uint32_t kProps = 1u << kPropsLayer;
     static constexpr uint32_t kCharacters = 1u << 10;
 };
 
 TEST_F(ProjectileTest, AnInstanceIsAQuarterLargerKinematicWithoutGravityAndUntouchable) {
     Start();
-    for (ProjectileTypes type : {ProjectileTypes::Nokia, ProjectileTypes::Ball, ProjectileTypes::Dumbbell, ProjectileTypes::Bomb}) {
+    for (ProjectileTypes type : {ProjectileTypes::Nokia, ProjectileTypes::Ball,
+                                 ProjectileTypes::Dumbbell, ProjectileTypes::Bomb}) {
         SCOPED_TRACE(ProjectileTypeNames::Name(type));
         GameObject* proto = Templates::Prototype(ThrowableCatalog::TemplateName(type, 1));
         Projectile* p = Spawn(type, 1);
@@ -94,9 +99,10 @@ TEST_F(ProjectileTest, TheThrowSoundFollowsTheHeaviness) {
         int value;
     };
     using PellmarkTools::AudioManager::SFX_Throw;
-    for (Case c : {Case{ThrowHeaviness::Medium, "Throw_Medium", static_cast<int>(SFX_Throw::Throw_Medium)},
-                   Case{ThrowHeaviness::Light, "Throw_Light", static_cast<int>(SFX_Throw::Throw_Light)},
-                   Case{ThrowHeaviness::Heavy, "Throw_Heavy", static_cast<int>(SFX_Throw::Throw_Heavy)}}) {
+    for (Case c :
+         {Case{ThrowHeaviness::Medium, "Throw_Medium", static_cast<int>(SFX_Throw::Throw_Medium)},
+          Case{ThrowHeaviness::Light, "Throw_Light", static_cast<int>(SFX_Throw::Throw_Light)},
+          Case{ThrowHeaviness::Heavy, "Throw_Heavy", static_cast<int>(SFX_Throw::Throw_Heavy)}}) {
         SCOPED_TRACE(c.sound);
         Projectile* p = Spawn(ProjectileTypes::Brick);
         p->throwHeaviness = c.heaviness;
@@ -154,10 +160,11 @@ TEST_F(ProjectileTest, ContactsCountMissesDamageCharactersAndGiveFeedbackOnce) {
         const int impacts = Plays("Impact");
         characterHits = 0;
         for (Target t : c.contacts) {
-            GameObject* other = t == kWall ? Wall()
-                                : t == kCrate ? &crate->gameObject()
-                                : t == kBroken ? &broken->gameObject()
-                                : t == kCharacter ? character : both;
+            GameObject* other = t == kWall        ? Wall()
+                                : t == kCrate     ? &crate->gameObject()
+                                : t == kBroken    ? &broken->gameObject()
+                                : t == kCharacter ? character
+                                                  : both;
             ASSERT_NE(other, nullptr);
             p->OnCollisionEnter(Contact(*other));
         }

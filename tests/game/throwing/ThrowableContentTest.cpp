@@ -48,7 +48,9 @@ protected:
         return s.x * s.y * s.z;
     }
     static int Triangles(const Mesh& m, int subMesh) {
-        return subMesh < m.SubMeshCount() ? m.SubMeshes()[static_cast<size_t>(subMesh)].indexCount / 3 : 0;
+        return subMesh < m.SubMeshCount()
+                   ? m.SubMeshes()[static_cast<size_t>(subMesh)].indexCount / 3
+                   : 0;
     }
     std::unique_ptr<Engine> engine;
 };
@@ -58,10 +60,12 @@ TEST_F(ThrowableContentTest, TwelveKindsOrMoreAtThreeTiersIncludingTheFourExplos
     EXPECT_GE(kinds.size(), 12u);
     std::set<ProjectileTypes> explosive;
     for (ProjectileTypes t : ThrowableCatalog::ExplosiveKinds()) explosive.insert(t);
-    EXPECT_EQ(explosive, (std::set<ProjectileTypes>{ProjectileTypes::Bomb, ProjectileTypes::C4, ProjectileTypes::Dynamite,
-                                                    ProjectileTypes::Grenade}));
+    EXPECT_EQ(explosive,
+              (std::set<ProjectileTypes>{ProjectileTypes::Bomb, ProjectileTypes::C4,
+                                         ProjectileTypes::Dynamite, ProjectileTypes::Grenade}));
     bool baseHasExplosive = false;
-    for (ProjectileTypes t : ThrowableCatalog::BaseKinds()) baseHasExplosive |= explosive.count(t) > 0;
+    for (ProjectileTypes t : ThrowableCatalog::BaseKinds())
+        baseHasExplosive |= explosive.count(t) > 0;
     EXPECT_TRUE(baseHasExplosive) << "the explosive phase always has something to throw";
     for (const Kind& k : kinds) {
         SCOPED_TRACE(ProjectileTypeNames::Name(k.type));
@@ -77,11 +81,14 @@ TEST_F(ThrowableContentTest, TwelveKindsOrMoreAtThreeTiersIncludingTheFourExplos
             auto lower = ThrowableMeshes::Build(k.type, tier - 1);
             // Bigger, heavier, and better looking: more metal or more detail.
             EXPECT_GT(Volume(*mesh), Volume(*lower) * 1.2f);
-            EXPECT_NEAR(ThrowableCatalog::Mass(k, tier) / ThrowableCatalog::Mass(k, tier - 1), 1.2f, 1e-4f);
-            EXPECT_TRUE(Triangles(*mesh, ThrowableMeshes::kMetal) > Triangles(*lower, ThrowableMeshes::kMetal) ||
+            EXPECT_NEAR(ThrowableCatalog::Mass(k, tier) / ThrowableCatalog::Mass(k, tier - 1), 1.2f,
+                        1e-4f);
+            EXPECT_TRUE(Triangles(*mesh, ThrowableMeshes::kMetal) >
+                            Triangles(*lower, ThrowableMeshes::kMetal) ||
                         mesh->TriangleCount() > lower->TriangleCount());
         }
-        EXPECT_GT(Triangles(*ThrowableMeshes::Build(k.type, 2), ThrowableMeshes::kMetal), 0) << "the top tier shines";
+        EXPECT_GT(Triangles(*ThrowableMeshes::Build(k.type, 2), ThrowableMeshes::kMetal), 0)
+            << "the top tier shines";
         if (!k.explosive) continue;
         for (int tier = 0; tier < ThrowableCatalog::kTiers; ++tier) {
             ThrowableCatalog::Blast b = ThrowableCatalog::BlastOf(k, tier);
@@ -95,11 +102,13 @@ TEST_F(ThrowableContentTest, TwelveKindsOrMoreAtThreeTiersIncludingTheFourExplos
     }
 }
 
-TEST_F(ThrowableContentTest, EveryTemplateIsAThrowableBodyWithItsMeshAndExplosivesCarryTheirEffect) {
+TEST_F(ThrowableContentTest,
+       EveryTemplateIsAThrowableBodyWithItsMeshAndExplosivesCarryTheirEffect) {
     Open(::testing::TempDir());
     LogCapture log;
     const int count = ThrowableCatalog::RegisterTemplates();
-    EXPECT_EQ(count, static_cast<int>(ThrowableCatalog::Kinds().size()) * ThrowableCatalog::kTiers * 2);
+    EXPECT_EQ(count,
+              static_cast<int>(ThrowableCatalog::Kinds().size()) * ThrowableCatalog::kTiers * 2);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     for (const Kind& k : ThrowableCatalog::Kinds())
         for (int tier = 0; tier < ThrowableCatalog::kTiers; ++tier) {
@@ -113,7 +122,8 @@ TEST_F(ThrowableContentTest, EveryTemplateIsAThrowableBodyWithItsMeshAndExplosiv
             EXPECT_EQ(p->upgradeTier, tier);
             EXPECT_EQ(p->throwHeaviness, k.heaviness);
             ASSERT_NE(t->GetComponent<Rigidbody>(), nullptr);
-            EXPECT_NEAR(t->GetComponent<Rigidbody>()->Mass(), ThrowableCatalog::Mass(k, tier), 1e-3f);
+            EXPECT_NEAR(t->GetComponent<Rigidbody>()->Mass(), ThrowableCatalog::Mass(k, tier),
+                        1e-3f);
             EXPECT_NE(t->GetComponent<Collider>(), nullptr);
             MeshRenderer* mr = t->GetComponent<MeshRenderer>();
             ASSERT_NE(mr, nullptr);
@@ -130,7 +140,8 @@ TEST_F(ThrowableContentTest, EveryTemplateIsAThrowableBodyWithItsMeshAndExplosiv
                 for (ParticleSystem* s : systems) EXPECT_FALSE(s->playOnAwake);
                 EXPECT_FLOAT_EQ(explosive->damage, ThrowableCatalog::BlastOf(k, tier).damage);
             }
-            GameObject* skin = Templates::Prototype(ThrowableCatalog::SkinTemplateName(k.type, tier));
+            GameObject* skin =
+                Templates::Prototype(ThrowableCatalog::SkinTemplateName(k.type, tier));
             ASSERT_NE(skin, nullptr);
             EXPECT_EQ(skin->GetComponent<Projectile>(), nullptr);
             EXPECT_EQ(skin->GetComponent<MeshRenderer>()->mesh(), mr->mesh());
@@ -140,8 +151,10 @@ TEST_F(ThrowableContentTest, EveryTemplateIsAThrowableBodyWithItsMeshAndExplosiv
 // The files under content/data/templates/throwables are the generator's output. Run with
 // RUBBLE_WRITE_THROWABLES=1 to write them again after changing the generator.
 TEST_F(ThrowableContentTest, TheTemplateFilesAreTheGeneratorsOutputAndLoadCleanly) {
-    const std::filesystem::path dir = std::filesystem::path(RUBBLE_CONTENT_DIR) / "templates" / "throwables";
-    if (const char* write = std::getenv("RUBBLE_WRITE_THROWABLES"); write && std::string(write) == "1") {
+    const std::filesystem::path dir =
+        std::filesystem::path(RUBBLE_CONTENT_DIR) / "templates" / "throwables";
+    if (const char* write = std::getenv("RUBBLE_WRITE_THROWABLES");
+        write && std::string(write) == "1") {
         ASSERT_GT(ThrowableCatalog::WriteTemplates(dir), 0);
     }
     auto read = [](const std::filesystem::path& p) {
@@ -155,8 +168,9 @@ TEST_F(ThrowableContentTest, TheTemplateFilesAreTheGeneratorsOutputAndLoadCleanl
             SCOPED_TRACE(ThrowableCatalog::ObjectName(k.type, tier));
             EXPECT_EQ(read(dir / (ThrowableCatalog::ObjectName(k.type, tier) + ".json")),
                       SceneJson::Dump(ThrowableCatalog::TemplateDocument(k, tier)));
-            EXPECT_EQ(read(dir / "skins" / (ThrowableCatalog::SkinObjectName(k.type, tier) + ".json")),
-                      SceneJson::Dump(ThrowableCatalog::SkinDocument(k, tier)));
+            EXPECT_EQ(
+                read(dir / "skins" / (ThrowableCatalog::SkinObjectName(k.type, tier) + ".json")),
+                SceneJson::Dump(ThrowableCatalog::SkinDocument(k, tier)));
         }
     Open(RUBBLE_CONTENT_DIR);
     LogCapture log;

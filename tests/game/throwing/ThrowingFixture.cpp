@@ -4,7 +4,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/InputModule.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/destruction/Breakable.h"
@@ -33,7 +33,8 @@ using PellmarkTools::AudioManager::AudioManager;
 using PellmarkTools::AudioManager::AudioObject;
 using PellmarkTools::AudioManager::Channels;
 
-GameObject* StaticBox(const std::string& name, Transform& parent, const Vector3& position, const Vector3& size) {
+GameObject* StaticBox(const std::string& name, Transform& parent, const Vector3& position,
+                      const Vector3& size) {
     GameObject* go = GameObject::Create(name, &parent);
     go->SetLayer(ThrowingFixture::kRoomLayer);
     go->transform().SetPosition(position);
@@ -41,8 +42,8 @@ GameObject* StaticBox(const std::string& name, Transform& parent, const Vector3&
     return go;
 }
 
-void BuildCrateLevel(Scene& scene, const std::string& name, const std::vector<CratePlacement>& crates,
-                     float breakPercentage) {
+void BuildCrateLevel(Scene& scene, const std::string& name,
+                     const std::vector<CratePlacement>& crates, float breakPercentage) {
     GameObject* root = GameObject::Create(name, scene);
     root->SetTag("Level");
     root->AddComponent<Level>()->breakPercentage = breakPercentage;
@@ -62,7 +63,8 @@ void BuildCrateLevel(Scene& scene, const std::string& name, const std::vector<Cr
         crate->transform().SetPosition(c.position);
         crate->AddComponent<Rigidbody>()->SetMass(4.0f);
         crate->AddComponent<BoxCollider>()->SetSize({c.size, c.size, c.size});
-        Breakable* b = c.superBomb ? crate->AddComponent<SuperBomb>() : crate->AddComponent<Breakable>();
+        Breakable* b =
+            c.superBomb ? crate->AddComponent<SuperBomb>() : crate->AddComponent<Breakable>();
         if (auto* bomb = dynamic_cast<SuperBomb*>(b)) {
             bomb->damage = c.bombDamage;
             bomb->explosionRadius = c.bombRadius;
@@ -70,10 +72,12 @@ void BuildCrateLevel(Scene& scene, const std::string& name, const std::vector<Cr
         b->hitpoints = c.hitpoints;
         b->important = true;
         for (int p = 0; p < c.pieces; ++p) {
-            GameObject* visual = GameObject::Create(crateName + "_Piece" + std::to_string(p), &crate->transform());
+            GameObject* visual =
+                GameObject::Create(crateName + "_Piece" + std::to_string(p), &crate->transform());
             visual->SetLayer(ThrowingFixture::kPropsLayer);
             visual->transform().SetLocalPosition({(p - 0.5f) * c.size * 0.5f, 0.0f, 0.0f});
-            GameObject* physical = GameObject::Create(crateName + "_Piece" + std::to_string(p) + "_Body", &visual->transform());
+            GameObject* physical = GameObject::Create(
+                crateName + "_Piece" + std::to_string(p) + "_Body", &visual->transform());
             physical->SetLayer(ThrowingFixture::kPropsLayer);
             physical->AddComponent<Rigidbody>()->SetMass(0.4f);
             physical->AddComponent<BoxCollider>()->SetSize({c.size * 0.5f, c.size, c.size});
@@ -90,7 +94,10 @@ void ThrowingFixture::SetUp() {
     Haptics::ResetCounters();
     CharacterDamage::Install({});
     log = std::make_unique<LogCapture>();
-    crates = {{{0.0f, 0.25f, 6.0f}}, {{-1.5f, 0.25f, 7.0f}}, {{1.5f, 0.25f, 7.0f}}, {{0.0f, 0.25f, 9.0f}}};
+    crates = {{{0.0f, 0.25f, 6.0f}},
+              {{-1.5f, 0.25f, 7.0f}},
+              {{1.5f, 0.25f, 7.0f}},
+              {{0.0f, 0.25f, 9.0f}}};
 }
 
 void ThrowingFixture::TearDown() {
@@ -102,7 +109,8 @@ void ThrowingFixture::TearDown() {
 void ThrowingFixture::UseCrates(std::vector<CratePlacement> placements, float breakPercentage) {
     crates = std::move(placements);
     std::vector<std::string> names;
-    for (auto* list : {&longLevels, &shortLevels, &bonusLevels}) names.insert(names.end(), list->begin(), list->end());
+    for (auto* list : {&longLevels, &shortLevels, &bonusLevels})
+        names.insert(names.end(), list->begin(), list->end());
     for (const std::string& n : names) {
         auto placed = crates;
         SceneManager::RegisterBuilder(n, [n, placed, breakPercentage](Scene& scene) {
@@ -117,7 +125,8 @@ void ThrowingFixture::Start() {
     if (!registered) UseCrates(crates);
     StartGame();
     // The start-up cross-promotion card would take the test's taps.
-    if (PellmarkSDK::CrossPromo().IsInterstitialShowing()) PellmarkSDK::CrossPromo().CloseInterstitial();
+    if (PellmarkSDK::CrossPromo().IsInterstitialShowing())
+        PellmarkSDK::CrossPromo().CloseInterstitial();
     Scene* main = SceneManager::GetSceneByName("Main");
     ASSERT_NE(main, nullptr);
     // Sounds: a silent two-second clip each, pools large enough that every play of a test keeps
@@ -132,9 +141,12 @@ void ThrowingFixture::Start() {
         const char* id;
         Channels channel;
     };
-    const Def defs[] = {{"Explosion", Channels::SFX_Explosion},        {"Furniture_Break", Channels::SFX_FurnitureBreak},
-                        {"Small_Object_Break", Channels::SFX_SmallBreak}, {"Impact", Channels::SFX_Impact},
-                        {"Throw_Heavy", Channels::SFX_Throw},           {"Throw_Light", Channels::SFX_Throw},
+    const Def defs[] = {{"Explosion", Channels::SFX_Explosion},
+                        {"Furniture_Break", Channels::SFX_FurnitureBreak},
+                        {"Small_Object_Break", Channels::SFX_SmallBreak},
+                        {"Impact", Channels::SFX_Impact},
+                        {"Throw_Heavy", Channels::SFX_Throw},
+                        {"Throw_Light", Channels::SFX_Throw},
                         {"Throw_Medium", Channels::SFX_Throw}};
     for (const Def& d : defs) {
         auto data = std::make_shared<AudioData>();
@@ -206,8 +218,8 @@ int ThrowingFixture::Plays(const std::string& soundId) const {
     int n = 0;
     for (const Ref<AudioObject>& ref : audio->AllAudioObjects()) {
         AudioObject* player = ref.Get();
-        if (player && player->currentAudioData && player->currentAudioData->ID() == soundId && player->Source() &&
-            player->Source()->IsPlaying())
+        if (player && player->currentAudioData && player->currentAudioData->ID() == soundId &&
+            player->Source() && player->Source()->IsPlaying())
             ++n;
     }
     return n;
@@ -218,7 +230,8 @@ float ThrowingFixture::LastVolume(const std::string& soundId) const {
     for (const auto& channel : audio->ChannelList())
         for (auto it = channel.audioObjects.rbegin(); it != channel.audioObjects.rend(); ++it) {
             AudioObject* player = it->Get();
-            if (player && player->currentAudioData && player->currentAudioData->ID() == soundId) return player->BaseVolume();
+            if (player && player->currentAudioData && player->currentAudioData->ID() == soundId)
+                return player->BaseVolume();
         }
     return -1.0f;
 }

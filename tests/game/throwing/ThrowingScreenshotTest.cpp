@@ -16,13 +16,13 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -91,16 +91,19 @@ protected:
         std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
         ASSERT_NE(design, nullptr);
         std::vector<std::string> build{MainScene::kName};
-        for (const auto* list : {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
+        for (const auto* list :
+             {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
             for (const std::string& n : *list)
                 if (std::find(build.begin(), build.end(), n) == build.end()) build.push_back(n);
         SceneManager::SetBuildList(build);
         ASSERT_NE(SceneManager::LoadSceneNow(MainScene::kName, LoadSceneMode::Single), nullptr);
         gm = GameManager::instance();
         lm = LevelManager::instance();
-        for (int i = 0; i < 600 && !(lm->loadedLevel() && gm->state == GameState::Title); ++i) engine->Tick();
+        for (int i = 0; i < 600 && !(lm->loadedLevel() && gm->state == GameState::Title); ++i)
+            engine->Tick();
         ASSERT_NE(lm->loadedLevel(), nullptr);
-        if (PellmarkSDK::CrossPromo().IsInterstitialShowing()) PellmarkSDK::CrossPromo().CloseInterstitial();
+        if (PellmarkSDK::CrossPromo().IsInterstitialShowing())
+            PellmarkSDK::CrossPromo().CloseInterstitial();
         engine->RunSeconds(0.3f);
     }
     void Shot(const std::string& name) {
@@ -120,7 +123,8 @@ protected:
             auto* mr = b->gameObject().GetComponent<MeshRenderer>();
             Vector3 centre = mr ? mr->WorldBounds().center : b->transform().Position();
             Vector3 vp = cam->WorldToViewportPoint(centre);
-            if (vp.z <= 2.5f || vp.x < 0.25f || vp.x > 0.75f || vp.y < 0.35f || vp.y > 0.7f) continue;
+            if (vp.z <= 2.5f || vp.x < 0.25f || vp.x > 0.75f || vp.y < 0.35f || vp.y > 0.7f)
+                continue;
             Vector2 p;
             if (!aim.AimPixel(centre, p)) continue;
             Vector3 size = mr ? mr->WorldBounds().Size() : Vector3{};
@@ -147,7 +151,8 @@ protected:
 TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     StartGame();
     ASSERT_FALSE(HasFatalFailure());
-    auto* aim = GameObject::Create("Aim", *SceneManager::GetSceneByName(MainScene::kName))->AddComponent<Autoplayer>();
+    auto* aim = GameObject::Create("Aim", *SceneManager::GetSceneByName(MainScene::kName))
+                    ->AddComponent<Autoplayer>();
     aim->SetEnabled(false);
     Player* player = Player::instance();
     ASSERT_NE(player, nullptr);
@@ -164,7 +169,9 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     const float way = Vector3::Distance(from, target->transform().Position());
     player->ShootAt(pixel);
     // Drawn a little under halfway.
-    for (int i = 0; i < 60 && Vector3::Distance(from, thrown->transform().Position()) < 0.3f * way; ++i) engine->Tick();
+    for (int i = 0; i < 60 && Vector3::Distance(from, thrown->transform().Position()) < 0.3f * way;
+         ++i)
+        engine->Tick();
     EXPECT_GT(thrown->body()->Velocity().Magnitude(), 10.0f) << "in flight";
     Shot("1_throw_in_flight");
 
@@ -178,7 +185,8 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     engine->RunSeconds(0.3f);
     Breakable* second = PropInView(pixel, *aim, Pick::Farthest);
     ASSERT_NE(second, nullptr);
-    GameObject* proto = Templates::Prototype(ThrowableCatalog::TemplateName(ProjectileTypes::Bomb, 2));
+    GameObject* proto =
+        Templates::Prototype(ThrowableCatalog::TemplateName(ProjectileTypes::Bomb, 2));
     ASSERT_NE(proto, nullptr);
     player->Reset();
     Projectile* resting = player->currentProjectile();
@@ -192,7 +200,8 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray.origin, ray.direction, 100.0f, player->targetLayerMask, hit));
     bombObject->transform().SetParent(&lm->loadedLevel()->transform(), true);
-    bomb->Shoot(hit.point, player->throwForce, player->breakableLayerMask, player->characterLayerMask);
+    bomb->Shoot(hit.point, player->throwForce, player->breakableLayerMask,
+                player->characterLayerMask);
     for (int i = 0; i < 120 && bomb->gameObject().ActiveSelf(); ++i) engine->Tick();
     ASSERT_FALSE(bomb->gameObject().ActiveSelf()) << "the bomb went off";
     engine->RunFrames(4);
@@ -224,10 +233,12 @@ TEST_F(ThrowingScreenshotTest, TheThrowablesLineUp) {
         std::vector<GameObject*> shown;
         for (size_t row = 0; row < 4 && page * 4 + row < kinds.size(); ++row)
             for (int tier = 0; tier < ThrowableCatalog::kTiers; ++tier) {
-                GameObject* skin = Templates::Prototype(ThrowableCatalog::SkinTemplateName(kinds[page * 4 + row].type, tier));
+                GameObject* skin = Templates::Prototype(
+                    ThrowableCatalog::SkinTemplateName(kinds[page * 4 + row].type, tier));
                 ASSERT_NE(skin, nullptr);
                 GameObject* go = GameObject::Instantiate(*skin);
-                go->transform().SetPosition({-0.6f + 0.6f * static_cast<float>(tier), 1.75f - 0.62f * static_cast<float>(row), 0.0f});
+                go->transform().SetPosition({-0.6f + 0.6f * static_cast<float>(tier),
+                                             1.75f - 0.62f * static_cast<float>(row), 0.0f});
                 go->transform().SetEulerAngles({-15.0f, 35.0f, 0.0f});
                 shown.push_back(go);
             }
