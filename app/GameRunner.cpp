@@ -29,11 +29,11 @@
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
-#include "game/throwing/Autoplayer.h"
 #include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/Tutorial.h"
 #include "game/screens/UIManager.h"
+#include "game/throwing/Autoplayer.h"
 #include "toolkit/core/Toolkit.h"
 
 namespace {
@@ -374,8 +374,8 @@ int GameRunner::RunAutoplay() {
         std::fflush(stdout);
     });
     // Generous: a level takes well under a minute of game time.
-    if (!WaitUntil([player] { return player->finished(); }, 300.0f * static_cast<float>(_options.autoplay),
-                   "the autoplayer to finish"))
+    if (!WaitUntil([player] { return player->finished(); },
+                   300.0f * static_cast<float>(_options.autoplay), "the autoplayer to finish"))
         return _stopped ? 0 : 1;
     for (const Autoplayer::LevelReport& r : player->reports())
         if (r.timedOut) return 1;

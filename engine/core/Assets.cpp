@@ -1,6 +1,8 @@
 #include "engine/core/Assets.h"
 
-void Assets::Clear() { Table().clear(); }
+void Assets::Clear() {
+    Table().clear();
+}
 
 std::shared_ptr<Asset> Assets::GetErased(std::type_index type, const std::string& name) {
     auto& table = Table();

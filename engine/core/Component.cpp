@@ -8,27 +8,37 @@
 
 Component::~Component() = default;
 
-const TypeInfo& Component::GetType() const { return StaticType(); }
+const TypeInfo& Component::GetType() const {
+    return StaticType();
+}
 
 const TypeInfo& Component::StaticType() {
     static TypeInfo& info = TypeInfo::Register("Component", nullptr, nullptr);
     return info;
 }
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_isTransform || _enabled == enabled) return;
     _enabled = enabled;
     if (!_awoken || !_gameObject->ActiveInHierarchy()) return;
     Engine& e = Engine::Current();
-    if (enabled) e.CallEnable(this);
-    else e.CallDisable(this);
+    if (enabled)
+        e.CallEnable(this);
+    else
+        e.CallDisable(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject->ActiveInHierarchy();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     // Routines belong to live objects: an inactive object would stop them at once anyway.
@@ -45,4 +55,6 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+    Engine::Current().Routines().StopAllOf(this);
+}

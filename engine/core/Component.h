@@ -12,11 +12,13 @@ struct Collision;
 
 // Declares the reflection hooks of a component type; put it first in the class body and
 // register the type in its source file with RUBBLE_REGISTER_COMPONENT.
-#define RUBBLE_COMPONENT(Type)                                    \
-public:                                                           \
-    static const TypeInfo& StaticType();                          \
-    const TypeInfo& GetType() const override { return StaticType(); } \
-                                                                  \
+#define RUBBLE_COMPONENT(Type)                 \
+public:                                        \
+    static const TypeInfo& StaticType();       \
+    const TypeInfo& GetType() const override { \
+        return StaticType();                   \
+    }                                          \
+                                               \
 private:
 
 // Base of every behaviour attached to a game object. The engine calls the lifecycle hooks:

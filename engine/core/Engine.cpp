@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/SceneSerializer.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 
@@ -51,7 +51,8 @@ Engine::~Engine() {
         for (Transform* t : s->_roots) QueueDestroy(&t->gameObject());
     for (Transform* t : _persistent->_roots) QueueDestroy(&t->gameObject());
     ProcessDestroyQueue();
-    for (Transform* t : std::vector<Transform*>(_templateScene->_roots)) FreeObject(&t->gameObject());
+    for (Transform* t : std::vector<Transform*>(_templateScene->_roots))
+        FreeObject(&t->gameObject());
     _templates.clear();
     // Modules are destroyed in reverse creation order, before the objects they may reference.
     while (!_modules.empty()) _modules.pop_back();
@@ -65,7 +66,9 @@ Engine& Engine::Current() {
     return *s_current;
 }
 
-bool Engine::HasCurrent() { return s_current != nullptr; }
+bool Engine::HasCurrent() {
+    return s_current != nullptr;
+}
 
 void Engine::Tick() {
     ++_frameCount;
@@ -123,7 +126,8 @@ void Engine::RunSeconds(float seconds) {
 }
 
 std::string Engine::ContentPath(std::string_view relative) const {
-    std::string base = _config.contentDir.empty() ? std::string(RUBBLE_CONTENT_DIR) : _config.contentDir;
+    std::string base =
+        _config.contentDir.empty() ? std::string(RUBBLE_CONTENT_DIR) : _config.contentDir;
     if (!base.empty() && base.back() != '/') base += '/';
     return base + std::string(relative);
 }
@@ -131,7 +135,8 @@ std::string Engine::ContentPath(std::string_view relative) const {
 void Engine::SetApplicationFocus(bool focused) {
     std::vector<Component*> snapshot = _behaviours;
     for (Component* c : snapshot)
-        if (!c->IsDestroyQueued() && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
+        if (!c->IsDestroyQueued() && c->_awoken && c->IsActiveAndEnabled())
+            c->OnApplicationFocus(focused);
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) {
@@ -158,7 +163,8 @@ GameObject* Engine::Find(const std::string& name) {
     for (GameObject* root : Current().AllRoots()) {
         GameObject* found = nullptr;
         root->CollectInChildren(false, [&](Component* c) {
-            if (!found && c->_isTransform && c->gameObject().Name() == name) found = &c->gameObject();
+            if (!found && c->_isTransform && c->gameObject().Name() == name)
+                found = &c->gameObject();
         });
         if (found) return found;
     }
@@ -215,16 +221,18 @@ void Engine::RegisterComponent(Component* c) {
     c->_sequence = ++_componentSequence;
     if (c->_isTransform || c->_gameObject->_prototype) return;
     // Keep the list ordered by execution order, then by creation.
-    auto it = std::upper_bound(_behaviours.begin(), _behaviours.end(), c, [](const Component* a, const Component* b) {
-        return BehaviourBefore(a, b, a->_sequence, b->_sequence);
-    });
+    auto it = std::upper_bound(_behaviours.begin(), _behaviours.end(), c,
+                               [](const Component* a, const Component* b) {
+                                   return BehaviourBefore(a, b, a->_sequence, b->_sequence);
+                               });
     _behaviours.insert(it, c);
 }
 
 void Engine::UnregisterComponent(Component* c) {
     auto it = std::find(_behaviours.begin(), _behaviours.end(), c);
     if (it != _behaviours.end()) _behaviours.erase(it);
-    _pendingStarts.erase(std::remove(_pendingStarts.begin(), _pendingStarts.end(), c), _pendingStarts.end());
+    _pendingStarts.erase(std::remove(_pendingStarts.begin(), _pendingStarts.end(), c),
+                         _pendingStarts.end());
 }
 
 void Engine::QueueDestroy(Object* object) {
@@ -263,7 +271,8 @@ void Engine::ProcessDestroyQueue() {
                     Transform* t = stack.back();
                     stack.pop_back();
                     order.push_back(&t->gameObject());
-                    for (auto it = t->_children.rbegin(); it != t->_children.rend(); ++it) stack.push_back(*it);
+                    for (auto it = t->_children.rbegin(); it != t->_children.rend(); ++it)
+                        stack.push_back(*it);
                 }
                 for (GameObject* g : order)
                     for (auto& c : g->_components)
@@ -437,7 +446,8 @@ Scene* Engine::BuildScene(const std::string& name, LoadSceneMode mode) {
         if (builder != _builders.end()) {
             builder->second(*scene);
         } else {
-            SceneSerializer::LoadSceneFile(ContentPath("scenes/" + name + ".json"), "scene '" + name + "'", *scene);
+            SceneSerializer::LoadSceneFile(ContentPath("scenes/" + name + ".json"),
+                                           "scene '" + name + "'", *scene);
         }
     }
     scene->_loaded = true;
@@ -464,14 +474,17 @@ void Engine::FinishUnloads() {
         ProcessDestroyQueue();
         std::string name = s->_name;
         s->_loaded = false;
-        _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [s](const auto& p) { return p.get() == s; }),
+        _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(),
+                                     [s](const auto& p) { return p.get() == s; }),
                       _scenes.end());
         _sceneUnloaded.Invoke(name);
     }
-    if (!_active) _active = _loaded.empty() ? SceneManager::CreateScene("Untitled") : _loaded.front();
+    if (!_active)
+        _active = _loaded.empty() ? SceneManager::CreateScene("Untitled") : _loaded.front();
 }
 
-void Engine::OnActivationChanged(const std::vector<GameObject*>& became, const std::vector<GameObject*>& lost) {
+void Engine::OnActivationChanged(const std::vector<GameObject*>& became,
+                                 const std::vector<GameObject*>& lost) {
     for (GameObject* g : lost) {
         for (auto& c : g->_components)
             if (c->_enableCalled) CallDisable(c.get());

@@ -134,7 +134,8 @@ private:
     Scene* BuildScene(const std::string& name, LoadSceneMode mode);
     void BeginUnload(Scene* scene);
     void FinishUnloads();
-    void OnActivationChanged(const std::vector<GameObject*>& became, const std::vector<GameObject*>& lost);
+    void OnActivationChanged(const std::vector<GameObject*>& became,
+                             const std::vector<GameObject*>& lost);
 
     static Engine* s_current;
 

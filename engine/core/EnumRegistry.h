@@ -22,7 +22,8 @@ public:
     template <typename E>
     static bool RegisterSequential(const std::vector<std::string>& names) {
         Members m;
-        for (size_t i = 0; i < names.size(); ++i) m.emplace_back(names[i], static_cast<long long>(i));
+        for (size_t i = 0; i < names.size(); ++i)
+            m.emplace_back(names[i], static_cast<long long>(i));
         return Register<E>(std::move(m));
     }
     // The value named name; false when E has no such member (or is not registered).

@@ -37,7 +37,8 @@ public:
         std::memcpy(key, &method, sizeof(method));
         for (size_t i = _entries.size(); i-- > 0;) {
             Entry& e = *_entries[i];
-            if (e.target == obj && e.type == &typeid(T) && std::memcmp(e.method, key, sizeof(key)) == 0) {
+            if (e.target == obj && e.type == &typeid(T) &&
+                std::memcmp(e.method, key, sizeof(key)) == 0) {
                 e.removed = true;
                 _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
                 return;

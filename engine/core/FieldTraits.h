@@ -82,9 +82,12 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, LoadContext& ctx);
 template <>
 struct FieldTraits<bool> {
     static void Read(bool& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<long long>() != 0;
-        else ctx.Fault(std::string("expected a bool, found ") + field_detail::KindName(j));
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<long long>() != 0;
+        else
+            ctx.Fault(std::string("expected a bool, found ") + field_detail::KindName(j));
     }
     static nlohmann::json Write(const bool& v, SaveContext&) { return v; }
     static void Copy(bool& d, const bool& s, CloneContext&) { d = s; }
@@ -93,10 +96,13 @@ struct FieldTraits<bool> {
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        if (j.is_number_integer())
+            v = static_cast<T>(j.get<long long>());
+        else if (j.is_number_float() &&
+                 j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
             v = static_cast<T>(j.get<double>());
-        else ctx.Fault(std::string("expected an integer, found ") + field_detail::KindName(j));
+        else
+            ctx.Fault(std::string("expected an integer, found ") + field_detail::KindName(j));
     }
     static nlohmann::json Write(const T& v, SaveContext&) { return v; }
     static void Copy(T& d, const T& s, CloneContext&) { d = s; }
@@ -105,8 +111,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(T& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number()) v = static_cast<T>(j.get<double>());
-        else ctx.Fault(std::string("expected a number, found ") + field_detail::KindName(j));
+        if (j.is_number())
+            v = static_cast<T>(j.get<double>());
+        else
+            ctx.Fault(std::string("expected a number, found ") + field_detail::KindName(j));
     }
     static nlohmann::json Write(const T& v, SaveContext&) { return v; }
     static void Copy(T& d, const T& s, CloneContext&) { d = s; }
@@ -115,8 +123,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct FieldTraits<std::string> {
     static void Read(std::string& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_string()) v = j.get<std::string>();
-        else ctx.Fault(std::string("expected a text, found ") + field_detail::KindName(j));
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            ctx.Fault(std::string("expected a text, found ") + field_detail::KindName(j));
     }
     static nlohmann::json Write(const std::string& v, SaveContext&) { return v; }
     static void Copy(std::string& d, const std::string& s, CloneContext&) { d = s; }
@@ -131,7 +141,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         } else if (j.is_number_integer()) {
             v = static_cast<E>(j.get<long long>());
         } else {
-            ctx.Fault(std::string("expected an enumeration member, found ") + field_detail::KindName(j));
+            ctx.Fault(std::string("expected an enumeration member, found ") +
+                      field_detail::KindName(j));
         }
     }
     static nlohmann::json Write(const E& v, SaveContext&) { return EnumRegistry::Name(v); }
@@ -174,7 +185,8 @@ struct FieldTraits<Quaternion> {
     static void Read(Quaternion& v, const nlohmann::json& j, LoadContext& ctx) {
         float f[4];
         if (j.is_array() && j.size() == 4) {
-            if (field_detail::ReadFloats(j, f, 4, ctx)) v = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
+            if (field_detail::ReadFloats(j, f, 4, ctx))
+                v = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
             return;
         }
         if (field_detail::ReadFloats(j, f, 3, ctx)) v = Quaternion::Euler(f[0], f[1], f[2]);
@@ -251,7 +263,9 @@ struct FieldTraits<Ref<T>> {
             ctx.AddFixup(j["ref"].get<int>(), [slot, &ctx](GameObject* go) {
                 if (!go) return;
                 T* t = Target(go);
-                if (!t) ctx.Fault("referenced object '" + go->Name() + "' lacks the component the field needs");
+                if (!t)
+                    ctx.Fault("referenced object '" + go->Name() +
+                              "' lacks the component the field needs");
                 *slot = t;
             });
             return;
@@ -263,19 +277,24 @@ struct FieldTraits<Ref<T>> {
                 return;
             }
             T* t = Target(proto);
-            if (!t) ctx.Fault("template '" + j["template"].get<std::string>() + "' lacks the component the field needs");
+            if (!t)
+                ctx.Fault("template '" + j["template"].get<std::string>() +
+                          "' lacks the component the field needs");
             v = t;
             return;
         }
-        ctx.Fault(std::string("expected a reference ({\"ref\": id} or {\"template\": name}), found ") +
-                  field_detail::KindName(j));
+        ctx.Fault(
+            std::string("expected a reference ({\"ref\": id} or {\"template\": name}), found ") +
+            field_detail::KindName(j));
     }
     static nlohmann::json Write(const Ref<T>& v, SaveContext& ctx) {
         T* t = v.Get();
         if (!t) return nullptr;
         GameObject* go;
-        if constexpr (std::is_same_v<T, GameObject>) go = t;
-        else go = &t->gameObject();
+        if constexpr (std::is_same_v<T, GameObject>)
+            go = t;
+        else
+            go = &t->gameObject();
         int id = ctx.IdOf(go);
         if (id >= 0) return {{"ref", id}};
         if (!go->TemplateName().empty()) return {{"template", go->TemplateName()}};
@@ -323,8 +342,10 @@ struct FieldTraits<S, std::enable_if_t<field_detail::IsRecord<S>::value>> {
             for (const FieldInfo& fi : field_detail::RecordFields<S>())
                 if (fi.name == it.key()) f = &fi;
             ctx.FieldName() = outer + "." + it.key();
-            if (!f) ctx.Fault("unknown field");
-            else f->read(&v, it.value(), ctx);
+            if (!f)
+                ctx.Fault("unknown field");
+            else
+                f->read(&v, it.value(), ctx);
         }
         ctx.FieldName() = outer;
     }

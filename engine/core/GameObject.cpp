@@ -42,7 +42,8 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, CloneContext& ct
         if (c.get() == &st) continue;
         std::unique_ptr<Component> copy = c->GetType().Create();
         if (!copy) {
-            Log::Error("cannot clone component '" + c->GetType().Name() + "' of '" + src.Name() + "'");
+            Log::Error("cannot clone component '" + c->GetType().Name() + "' of '" + src.Name() +
+                       "'");
             continue;
         }
         copy->SetEnabled(c->Enabled());
@@ -127,7 +128,8 @@ GameObject* GameObject::ParentObject() const {
     return p ? &p->gameObject() : nullptr;
 }
 
-void GameObject::CollectInChildren(bool includeInactive, const std::function<void(Component*)>& fn) const {
+void GameObject::CollectInChildren(bool includeInactive,
+                                   const std::function<void(Component*)>& fn) const {
     if (!includeInactive && !_activeInHierarchy && !_prototype) return;
     for (const auto& c : _components) fn(c.get());
     for (Transform* child : _transform->Children())
@@ -141,5 +143,6 @@ void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& beca
         _activeInHierarchy = now;
         (now ? became : lost).push_back(this);
     }
-    for (Transform* child : _transform->Children()) child->gameObject().RefreshActive(now, became, lost);
+    for (Transform* child : _transform->Children())
+        child->gameObject().RefreshActive(now, became, lost);
 }

@@ -121,7 +121,8 @@ private:
     GameObject* ParentObject() const;
     void CollectInChildren(bool includeInactive, const std::function<void(Component*)>& fn) const;
     // Recomputes the hierarchy activity of this subtree; collects objects that changed.
-    void RefreshActive(bool parentActive, std::vector<GameObject*>& became, std::vector<GameObject*>& lost);
+    void RefreshActive(bool parentActive, std::vector<GameObject*>& became,
+                       std::vector<GameObject*>& lost);
 
     std::string _name;
     std::string _tag = "Untagged";

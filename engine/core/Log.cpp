@@ -20,20 +20,29 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
 
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
 
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -52,15 +61,22 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
-void Log::SetConsole(bool on) { State().console = on; }
+void Log::SetConsole(bool on) {
+    State().console = on;
+}
 
-void Log::SetConsoleQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetConsoleQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 LogCapture::LogCapture(bool quiet) : _quiet(quiet) {
-    _sinkId = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { _entries.push_back({level, std::string(text)}); });
+    _sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
+        _entries.push_back({level, std::string(text)});
+    });
     if (_quiet) ++State().muted;
 }
 
@@ -69,7 +85,9 @@ LogCapture::~LogCapture() {
     if (_quiet) --State().muted;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;

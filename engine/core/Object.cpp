@@ -10,7 +10,9 @@ Object::Object() : _anchor(std::make_shared<ObjectAnchor>()), _instanceId(g_next
     _anchor->object = this;
 }
 
-Object::~Object() { _anchor->object = nullptr; }
+Object::~Object() {
+    _anchor->object = nullptr;
+}
 
 void Object::Destroy(Object* object) {
     if (!object || object->_destroyQueued) return;

@@ -25,7 +25,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 r = Vector3::Cross(up, f).Normalized();
     // Looking straight along the up vector: pick any perpendicular right.
     if (r.SqrMagnitude() < 1e-12f) {
-        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::Up() : Vector3::Forward(), f).Normalized();
+        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::Up() : Vector3::Forward(), f)
+                .Normalized();
     }
     Vector3 u = Vector3::Cross(f, r);
     // Columns of the rotation matrix are r, u, f.
@@ -90,7 +91,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         .Normalized();
 }
 
-Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,
+                                     float maxDegrees) {
     float angle = Angle(from, to);
     if (angle < 1e-4f) return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));

@@ -16,7 +16,9 @@ struct Quaternion {
     // The rotation with the given Euler angles in degrees.
     static Quaternion Euler(const Vector3& degrees);
     // The rotation with the given Euler angles in degrees.
-    static Quaternion Euler(float xDeg, float yDeg, float zDeg) { return Euler({xDeg, yDeg, zDeg}); }
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+        return Euler({xDeg, yDeg, zDeg});
+    }
     // A rotation of angle degrees about the axis (need not be unit length).
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     // The rotation that looks along forward with up as close to the given up as possible.

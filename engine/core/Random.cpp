@@ -8,7 +8,9 @@ namespace {
 
 uint32_t g_state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint64_t& s) {
     uint64_t z = (s += 0x9E3779B97F4A7C15ull);
@@ -45,7 +47,9 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<int64_t>(r));
 }
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
+float Random::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * Value();
+}
 
 float Random::Value() {
     // 24 bits over 2^24 - 1 steps so that both 0 and 1 can come out.
@@ -77,5 +81,6 @@ Vector2 Random::InsideUnitCircle() {
 Quaternion Random::Rotation() {
     float u1 = Value(), u2 = Value() * 2.0f * Mathf::PI, u3 = Value() * 2.0f * Mathf::PI;
     float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
-    return Quaternion{a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)}.Normalized();
+    return Quaternion{a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)}
+        .Normalized();
 }

@@ -98,7 +98,9 @@ void Suspend(Routine::Handle h, Routine::Wait wait, double seconds);
 // Resumes on the next frame.
 struct WaitForNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::Suspend(h, Routine::Wait::NextFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::Suspend(h, Routine::Wait::NextFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -106,7 +108,9 @@ struct WaitForNextFrame {
 struct WaitForSeconds {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::Suspend(h, Routine::Wait::Seconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::Suspend(h, Routine::Wait::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -123,7 +127,9 @@ struct WaitForSecondsRealtime {
 // Resumes at the end of the current frame, after rendering.
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::Suspend(h, Routine::Wait::EndOfFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::Suspend(h, Routine::Wait::EndOfFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -131,7 +137,8 @@ struct WaitForEndOfFrame {
 // routine when it suspends, so the awaitable itself holds nothing to destroy (GCC 12 destroys
 // temporaries of a co_await expression twice); await each one once.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> c) : condition(new std::function<bool()>(std::move(c))) {}
+    explicit WaitUntil(std::function<bool()> c)
+        : condition(new std::function<bool()>(std::move(c))) {}
     std::function<bool()>* condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -144,7 +151,8 @@ struct WaitUntil {
 
 // Resumes on the first later frame on which the condition no longer holds (see WaitUntil).
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> c) : condition(new std::function<bool()>(std::move(c))) {}
+    explicit WaitWhile(std::function<bool()> c)
+        : condition(new std::function<bool()>(std::move(c))) {}
     std::function<bool()>* condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {

@@ -113,15 +113,19 @@ bool RoutineScheduler::IsReady(const Entry& e, bool endOfFrame) const {
         return p.frame < frame || !p.inEndStage;
     }
     switch (p.wait) {
-        case Routine::Wait::None: return true;
-        case Routine::Wait::NextFrame: return frame > p.frame;
-        case Routine::Wait::Seconds: return frame > p.frame && Time::time() >= p.until - 1e-6;
+        case Routine::Wait::None:
+            return true;
+        case Routine::Wait::NextFrame:
+            return frame > p.frame;
+        case Routine::Wait::Seconds:
+            return frame > p.frame && Time::time() >= p.until - 1e-6;
         case Routine::Wait::RealSeconds:
             return frame > p.frame && Time::unscaledTime() >= p.until - 1e-6;
         case Routine::Wait::Until:
             return frame > p.frame && p.condition && (*p.condition)() == p.conditionWanted;
         case Routine::Wait::EndOfFrame:
-        case Routine::Wait::Child: return false;
+        case Routine::Wait::Child:
+            return false;
     }
     return false;
 }

@@ -10,7 +10,8 @@ class Transform;
 // manager; objects belong to exactly one scene.
 class Scene {
 public:
-    Scene(std::string name, int buildIndex, int handle) : _name(std::move(name)), _buildIndex(buildIndex), _handle(handle) {}
+    Scene(std::string name, int buildIndex, int handle)
+        : _name(std::move(name)), _buildIndex(buildIndex), _handle(handle) {}
 
     const std::string& Name() const { return _name; }
     // The index in the build list, or -1 for scenes made in code.

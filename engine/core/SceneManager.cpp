@@ -9,15 +9,21 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current()._sceneLoaded; }
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return Engine::Current()._sceneLoaded;
+}
 
-Event<const std::string&>& SceneManager::sceneUnloaded() { return Engine::Current()._sceneUnloaded; }
+Event<const std::string&>& SceneManager::sceneUnloaded() {
+    return Engine::Current()._sceneUnloaded;
+}
 
 void SceneManager::SetBuildList(std::vector<std::string> names) {
     Engine::Current()._buildList = std::move(names);
 }
 
-const std::vector<std::string>& SceneManager::BuildList() { return Engine::Current()._buildList; }
+const std::vector<std::string>& SceneManager::BuildList() {
+    return Engine::Current()._buildList;
+}
 
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
     Engine::Current()._builders[name] = std::move(builder);
@@ -28,7 +34,8 @@ bool SceneManager::Exists(std::string_view name) {
     Engine& e = Engine::Current();
     if (e._builders.find(name) != e._builders.end()) return true;
     std::error_code ec;
-    return std::filesystem::is_regular_file(e.ContentPath("scenes/" + std::string(name) + ".json"), ec);
+    return std::filesystem::is_regular_file(e.ContentPath("scenes/" + std::string(name) + ".json"),
+                                            ec);
 }
 
 bool SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -68,7 +75,8 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 bool SceneManager::UnloadSceneAsync(int buildIndex) {
     Scene* s = GetSceneByBuildIndex(buildIndex);
     if (!s) {
-        Log::Warning("scene unload ignored: no loaded scene at build index " + std::to_string(buildIndex));
+        Log::Warning("scene unload ignored: no loaded scene at build index " +
+                     std::to_string(buildIndex));
         return false;
     }
     Engine::Current().BeginUnload(s);
@@ -77,7 +85,8 @@ bool SceneManager::UnloadSceneAsync(int buildIndex) {
 
 bool SceneManager::UnloadSceneAsync(Scene* scene) {
     Engine& e = Engine::Current();
-    if (!scene || std::find(e._loaded.begin(), e._loaded.end(), scene) == e._loaded.end()) return false;
+    if (!scene || std::find(e._loaded.begin(), e._loaded.end(), scene) == e._loaded.end())
+        return false;
     e.BeginUnload(scene);
     return true;
 }
@@ -93,7 +102,9 @@ Scene* SceneManager::CreateScene(const std::string& name) {
     return s;
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::Current()._active; }
+Scene* SceneManager::GetActiveScene() {
+    return Engine::Current()._active;
+}
 
 void SceneManager::SetActiveScene(Scene* scene) {
     if (scene && scene->IsLoaded()) Engine::Current()._active = scene;
@@ -112,9 +123,13 @@ Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
     return nullptr;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() { return Engine::Current()._loaded; }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return Engine::Current()._loaded;
+}
 
-int SceneManager::SceneCount() { return static_cast<int>(Engine::Current()._loaded.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(Engine::Current()._loaded.size());
+}
 
 void SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
     if (!object || !scene) return;
@@ -150,8 +165,8 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
 bool SceneManager::IsValidSceneName(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-' || c == ' ';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-' || c == ' ';
         if (!ok) return false;
     }
     return true;

@@ -37,7 +37,8 @@ public:
 
     // Requests a load; the scene is built and its creation steps run on a later frame, then
     // sceneLoaded fires. Returns false (with a log line) for unknown or invalid names.
-    static bool LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
+    static bool LoadSceneAsync(const std::string& name,
+                               LoadSceneMode mode = LoadSceneMode::Additive);
     // Loads the build list's scene at that index; false when out of range.
     static bool LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
     // Builds a scene now and runs its creation steps (for the first scene and for tests).

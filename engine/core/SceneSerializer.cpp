@@ -70,20 +70,25 @@ void ReadComponents(const json& list, GameObject& go, LoadContext& ctx) {
             const std::string& key = it.key();
             if (key == "type") continue;
             if (key == "enabled") {
-                if (it->is_boolean()) c->SetEnabled(it->get<bool>());
-                else ctx.Fault("'enabled' must be a bool");
+                if (it->is_boolean())
+                    c->SetEnabled(it->get<bool>());
+                else
+                    ctx.Fault("'enabled' must be a bool");
                 continue;
             }
             ctx.FieldName() = typeName + "." + key;
             const FieldInfo* f = type->FindField(key);
-            if (!f) ctx.Fault("unknown field");
-            else f->read(c, *it, ctx);
+            if (!f)
+                ctx.Fault("unknown field");
+            else
+                f->read(c, *it, ctx);
             ctx.FieldName().clear();
         }
     }
 }
 
-GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool prototype, LoadContext& ctx) {
+GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool prototype,
+                        LoadContext& ctx) {
     std::string parentPath = ctx.ObjectPath();
     if (!o.is_object()) {
         ctx.Fault("an object entry must be a JSON object");
@@ -91,8 +96,10 @@ GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool pro
     }
     std::string name = "GameObject";
     if (o.contains("name")) {
-        if (o["name"].is_string()) name = o["name"].get<std::string>();
-        else ctx.Fault("'name' must be a text");
+        if (o["name"].is_string())
+            name = o["name"].get<std::string>();
+        else
+            ctx.Fault("'name' must be a text");
     }
     ctx.ObjectPath() = parentPath.empty() ? name : parentPath + "/" + name;
 
@@ -113,29 +120,38 @@ GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool pro
             return nullptr;
         }
     } else {
-        if (parent) go = GameObject::Create(name, parent);
-        else go = GameObject::Create(name, *scene);
+        if (parent)
+            go = GameObject::Create(name, parent);
+        else
+            go = GameObject::Create(name, *scene);
     }
 
-    static const char* kKnown[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
-                                   "scale", "components", "children", "template"};
+    static const char* kKnown[] = {"id",         "name",     "tag",      "layer",
+                                   "active",     "position", "rotation", "scale",
+                                   "components", "children", "template"};
     for (auto it = o.begin(); it != o.end(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known = known || it.key() == k;
         if (!known) ctx.Fault("unknown key '" + it.key() + "'");
     }
     if (o.contains("id")) {
-        if (o["id"].is_number_integer()) ctx.RegisterId(o["id"].get<int>(), go);
-        else ctx.Fault("'id' must be an integer");
+        if (o["id"].is_number_integer())
+            ctx.RegisterId(o["id"].get<int>(), go);
+        else
+            ctx.Fault("'id' must be an integer");
     }
     if (o.contains("tag")) {
-        if (o["tag"].is_string()) go->SetTag(o["tag"].get<std::string>());
-        else ctx.Fault("'tag' must be a text");
+        if (o["tag"].is_string())
+            go->SetTag(o["tag"].get<std::string>());
+        else
+            ctx.Fault("'tag' must be a text");
     }
     if (o.contains("layer")) {
-        if (o["layer"].is_number_integer() && o["layer"].get<int>() >= 0 && o["layer"].get<int>() <= 31)
+        if (o["layer"].is_number_integer() && o["layer"].get<int>() >= 0 &&
+            o["layer"].get<int>() <= 31)
             go->SetLayer(o["layer"].get<int>());
-        else ctx.Fault("'layer' must be an integer in 0-31");
+        else
+            ctx.Fault("'layer' must be an integer in 0-31");
     }
     ReadPlacement(o, *go, ctx);
     if (o.contains("components")) ReadComponents(o["components"], *go, ctx);
@@ -143,13 +159,16 @@ GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool pro
         if (!o["children"].is_array()) {
             ctx.Fault("'children' must be a list");
         } else {
-            for (const json& c : o["children"]) BuildObject(c, scene, &go->transform(), prototype, ctx);
+            for (const json& c : o["children"])
+                BuildObject(c, scene, &go->transform(), prototype, ctx);
         }
     }
     // Deactivated last, so that children are built under an object that is still active.
     if (o.contains("active")) {
-        if (o["active"].is_boolean()) go->SetActive(o["active"].get<bool>());
-        else ctx.Fault("'active' must be a bool");
+        if (o["active"].is_boolean())
+            go->SetActive(o["active"].get<bool>());
+        else
+            ctx.Fault("'active' must be a bool");
     }
     ctx.ObjectPath() = parentPath;
     return go;
@@ -206,7 +225,7 @@ std::optional<json> SceneSerializer::ReadFile(const std::string& path, const std
 }
 
 std::vector<GameObject*> SceneSerializer::Build(const json& doc, Scene* scene, Transform* parent,
-                                               bool prototype, LoadContext& ctx) {
+                                                bool prototype, LoadContext& ctx) {
     std::vector<GameObject*> roots;
     Engine::BuildScope scope(Engine::Current());
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -219,7 +238,8 @@ std::vector<GameObject*> SceneSerializer::Build(const json& doc, Scene* scene, T
     return roots;
 }
 
-int SceneSerializer::LoadSceneFile(const std::string& path, const std::string& label, Scene& scene) {
+int SceneSerializer::LoadSceneFile(const std::string& path, const std::string& label,
+                                   Scene& scene) {
     std::optional<json> doc = ReadFile(path, label);
     if (!doc) return -1;
     LoadContext ctx(label);

@@ -22,11 +22,12 @@ class Transform;
 class SceneSerializer {
 public:
     // Parses a JSON file; null (with a log line) when it is missing or malformed.
-    static std::optional<nlohmann::json> ReadFile(const std::string& path, const std::string& label);
+    static std::optional<nlohmann::json> ReadFile(const std::string& path,
+                                                  const std::string& label);
     // Builds the document's objects as roots of scene, or under parent when given; prototype
     // objects are never live. Creation steps are not run here. Returns the roots built.
-    static std::vector<GameObject*> Build(const nlohmann::json& doc, Scene* scene, Transform* parent,
-                                          bool prototype, LoadContext& ctx);
+    static std::vector<GameObject*> Build(const nlohmann::json& doc, Scene* scene,
+                                          Transform* parent, bool prototype, LoadContext& ctx);
     // Builds a scene file into the scene; returns the number of faults (-1: unreadable file).
     static int LoadSceneFile(const std::string& path, const std::string& label, Scene& scene);
     // Writes the objects (with their children and components) as a document.

@@ -10,7 +10,6 @@
 #include "engine/core/SerializeContext.h"
 #include "engine/core/Transform.h"
 
-
 GameObject* Templates::Prototype(const std::string& name) {
     Engine& e = Engine::Current();
     auto it = e._templates.find(name);
@@ -21,18 +20,21 @@ GameObject* Templates::Prototype(const std::string& name) {
         return nullptr;
     }
     std::string label = "template '" + name + "'";
-    std::optional<nlohmann::json> doc = SceneSerializer::ReadFile(e.ContentPath("templates/" + name + ".json"), label);
+    std::optional<nlohmann::json> doc =
+        SceneSerializer::ReadFile(e.ContentPath("templates/" + name + ".json"), label);
     // A missing template is remembered, so each user does not log it again.
     e._templates[name] = nullptr;
     if (!doc) return nullptr;
     LoadContext ctx(label);
-    std::vector<GameObject*> roots = SceneSerializer::Build(*doc, e._templateScene, nullptr, true, ctx);
+    std::vector<GameObject*> roots =
+        SceneSerializer::Build(*doc, e._templateScene, nullptr, true, ctx);
     if (roots.empty()) {
         Log::Error(label + ": holds no object");
         return nullptr;
     }
     for (size_t i = 1; i < roots.size(); ++i) {
-        Log::Warning(label + ": only the first root object is the template; '" + roots[i]->Name() + "' is ignored");
+        Log::Warning(label + ": only the first root object is the template; '" + roots[i]->Name() +
+                     "' is ignored");
     }
     roots[0]->_templateName = name;
     e._templates[name] = roots[0];
@@ -61,23 +63,26 @@ GameObject* Templates::Register(const std::string& name, GameObject* root) {
 
 GameObject* Templates::CreatePrototype(const std::string& name) {
     Engine& e = Engine::Current();
-    GameObject* root = e.NewObject(name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1),
-                                   e._templateScene, nullptr, true);
+    GameObject* root =
+        e.NewObject(name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1),
+                    e._templateScene, nullptr, true);
     root->_templateName = name;
     e._templates[name] = root;
     return root;
 }
 
 bool Templates::IsValidName(std::string_view name) {
-    if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/') return false;
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/')
+        return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg.empty() || seg == "." || seg == "..") return false;
         for (char c : seg) {
-            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-' || c == ' ' || c == '.';
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '-' || c == ' ' || c == '.';
             if (!ok) return false;
         }
         if (slash == std::string_view::npos) break;

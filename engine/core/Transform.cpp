@@ -15,7 +15,9 @@ namespace {
 uint64_t g_transformVersion = 1;
 }
 
-Transform::Transform() { _isTransform = true; }
+Transform::Transform() {
+    _isTransform = true;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
@@ -61,7 +63,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localPosition = parent->InverseTransformPoint(worldPos);
             Vector3 ps = parent->LossyScale();
             auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-            _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+            _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y),
+                           div(worldScale.z, ps.z)};
         } else {
             _localRotation = worldRot;
             _localPosition = worldPos;
@@ -89,8 +92,10 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::SiblingIndex() const {
     const std::vector<Transform*>* list = nullptr;
-    if (_parent) list = &_parent->_children;
-    else if (gameObject()._scene) list = &gameObject()._scene->_roots;
+    if (_parent)
+        list = &_parent->_children;
+    else if (gameObject()._scene)
+        list = &gameObject()._scene->_roots;
     if (!list) return 0;
     auto it = std::find(list->begin(), list->end(), this);
     return it == list->end() ? 0 : static_cast<int>(it - list->begin());
@@ -98,8 +103,10 @@ int Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     std::vector<Transform*>* list = nullptr;
-    if (_parent) list = &_parent->_children;
-    else if (gameObject()._scene) list = &gameObject()._scene->_roots;
+    if (_parent)
+        list = &_parent->_children;
+    else if (gameObject()._scene)
+        list = &gameObject()._scene->_roots;
     if (!list) return;
     list->erase(std::remove(list->begin(), list->end(), this), list->end());
     index = std::clamp(index, 0, static_cast<int>(list->size()));
@@ -143,7 +150,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-Vector3 Transform::Position() const { return LocalToWorldMatrix().Translation(); }
+Vector3 Transform::Position() const {
+    return LocalToWorldMatrix().Translation();
+}
 
 void Transform::SetPosition(const Vector3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
@@ -157,7 +166,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->Rotation()) * q).Normalized() : q.Normalized();
+    _localRotation =
+        _parent ? (Quaternion::Inverse(_parent->Rotation()) * q).Normalized() : q.Normalized();
     MarkDirty();
 }
 
@@ -187,9 +197,13 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
     return _world;
 }
 
-uint64_t Transform::Version() const { return _version; }
+uint64_t Transform::Version() const {
+    return _version;
+}
 
-void Transform::MarkDirty() { MarkDirtyWith(++g_transformVersion); }
+void Transform::MarkDirty() {
+    MarkDirtyWith(++g_transformVersion);
+}
 
 void Transform::MarkDirtyWith(uint64_t version) {
     _worldDirty = true;

@@ -45,7 +45,9 @@ public:
     void SetLocalScale(const Vector3& s);
     // Local Euler angles in degrees, each read back in [0, 360).
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        SetLocalRotation(Quaternion::Euler(degrees));
+    }
 
     // World position in metres.
     Vector3 Position() const;
@@ -78,7 +80,9 @@ public:
     const Matrix4& LocalToWorldMatrix() const;
     // The matrix from world to local space.
     Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-    Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformPoint(const Vector3& p) const {
+        return LocalToWorldMatrix().MultiplyPoint3x4(p);
+    }
     Vector3 InverseTransformPoint(const Vector3& p) const {
         return WorldToLocalMatrix().MultiplyPoint3x4(p);
     }

@@ -65,4 +65,6 @@ TypeInfo& TypeInfo::Register(std::string name, const TypeInfo* base, Factory fac
     return *raw;
 }
 
-const std::vector<TypeInfo*>& TypeInfo::All() { return TheRegistry().all; }
+const std::vector<TypeInfo*>& TypeInfo::All() {
+    return TheRegistry().all;
+}

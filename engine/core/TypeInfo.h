@@ -79,30 +79,31 @@ private:
 
 // Defines Type::StaticType() and registers the type at load. Body is a callable taking
 // TypeInfo& that adds fields and sets the execution order; pass [](TypeInfo&) {} for none.
-#define RUBBLE_REGISTER_COMPONENT(Type, BaseType, Body)                                 \
-    const TypeInfo& Type::StaticType() {                                                \
-        static TypeInfo& info = [] () -> TypeInfo& {                                    \
-            TypeInfo& t = TypeInfo::Register(#Type, &BaseType::StaticType(),            \
-                                             [] { return std::unique_ptr<Component>(new Type()); }); \
-            Body(t);                                                                    \
-            return t;                                                                   \
-        }();                                                                            \
-        return info;                                                                    \
-    }                                                                                   \
-    namespace {                                                                         \
+#define RUBBLE_REGISTER_COMPONENT(Type, BaseType, Body)                                    \
+    const TypeInfo& Type::StaticType() {                                                   \
+        static TypeInfo& info = []() -> TypeInfo& {                                        \
+            TypeInfo& t = TypeInfo::Register(#Type, &BaseType::StaticType(), [] {          \
+                return std::unique_ptr<Component>(new Type());                             \
+            });                                                                            \
+            Body(t);                                                                       \
+            return t;                                                                      \
+        }();                                                                               \
+        return info;                                                                       \
+    }                                                                                      \
+    namespace {                                                                            \
     [[maybe_unused]] const TypeInfo& rubble_type_registration_##Type = Type::StaticType(); \
     }
 
 // As RUBBLE_REGISTER_COMPONENT for types that cannot be created from a file (abstract bases).
-#define RUBBLE_REGISTER_ABSTRACT_COMPONENT(Type, BaseType, Body)                        \
-    const TypeInfo& Type::StaticType() {                                                \
-        static TypeInfo& info = [] () -> TypeInfo& {                                    \
-            TypeInfo& t = TypeInfo::Register(#Type, &BaseType::StaticType(), nullptr);  \
-            Body(t);                                                                    \
-            return t;                                                                   \
-        }();                                                                            \
-        return info;                                                                    \
-    }                                                                                   \
-    namespace {                                                                         \
+#define RUBBLE_REGISTER_ABSTRACT_COMPONENT(Type, BaseType, Body)                           \
+    const TypeInfo& Type::StaticType() {                                                   \
+        static TypeInfo& info = []() -> TypeInfo& {                                        \
+            TypeInfo& t = TypeInfo::Register(#Type, &BaseType::StaticType(), nullptr);     \
+            Body(t);                                                                       \
+            return t;                                                                      \
+        }();                                                                               \
+        return info;                                                                       \
+    }                                                                                      \
+    namespace {                                                                            \
     [[maybe_unused]] const TypeInfo& rubble_type_registration_##Type = Type::StaticType(); \
     }

@@ -10,8 +10,12 @@ struct Vector4 {
     constexpr Vector4() = default;
     constexpr Vector4(float px, float py, float pz, float pw) : x(px), y(py), z(pz), w(pw) {}
 
-    constexpr Vector4 operator+(const Vector4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
-    constexpr Vector4 operator-(const Vector4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+    constexpr Vector4 operator+(const Vector4& o) const {
+        return {x + o.x, y + o.y, z + o.z, w + o.w};
+    }
+    constexpr Vector4 operator-(const Vector4& o) const {
+        return {x - o.x, y - o.y, z - o.z, w - o.w};
+    }
     constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
     constexpr bool operator==(const Vector4&) const = default;
 };

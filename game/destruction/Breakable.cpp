@@ -38,7 +38,9 @@ bool IsVisualPiece(const GameObject& child, const std::string& propName) {
 
 }  // namespace
 
-BreakableParent* Breakable::group() const { return _breakableParent.Get(); }
+BreakableParent* Breakable::group() const {
+    return _breakableParent.Get();
+}
 
 void Breakable::TakeDamage(float pDamage) {
     _hp -= pDamage;
@@ -50,7 +52,8 @@ void Breakable::TakeDamage(float pDamage) {
     if (!_cracked && _hp <= _maxHP * 0.5f) Crack();
 }
 
-void Breakable::TakeExplosionDamage(float pDamage, const Vector3& pPosition, float pForce, float pRadius) {
+void Breakable::TakeExplosionDamage(float pDamage, const Vector3& pPosition, float pForce,
+                                    float pRadius) {
     _hp -= pDamage;
     if (pDamage >= _maxHP / 10.0f) DamageGlow();
     if (_broke || _hp <= 0.0f) {
@@ -100,9 +103,11 @@ void Breakable::Break() {
     if (AudioManager* audio = AudioManager::Instance()) {
         BreakableParent* g = _breakableParent.Get();
         if (g && g->breakableType == BreakableTypes::Furniture)
-            audio->Play(PellmarkTools::AudioManager::SFX_FurnitureBreak::Furniture_Break, volume, AudioManager::kDefault);
+            audio->Play(PellmarkTools::AudioManager::SFX_FurnitureBreak::Furniture_Break, volume,
+                        AudioManager::kDefault);
         else
-            audio->Play(PellmarkTools::AudioManager::SFX_SmallBreak::Small_Object_Break, volume, AudioManager::kDefault);
+            audio->Play(PellmarkTools::AudioManager::SFX_SmallBreak::Small_Object_Break, volume,
+                        AudioManager::kDefault);
     }
 }
 
@@ -144,7 +149,9 @@ void Breakable::RedOutline() {
     }
 }
 
-void Breakable::OnCollisionEnter(const Collision& collision) { TakeDamage(collision.impulse.Magnitude()); }
+void Breakable::OnCollisionEnter(const Collision& collision) {
+    TakeDamage(collision.impulse.Magnitude());
+}
 
 void Breakable::Awake() {
     _hp = _maxHP = hitpoints;
@@ -175,5 +182,6 @@ void Breakable::Awake() {
     for (const Ref<Outline>& o : _outlines)
         if (Outline* outline = o.Get()) outline->SetEnabled(false);
     _breakFXs.clear();
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(false)) _breakFXs.emplace_back(p);
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(false))
+        _breakFXs.emplace_back(p);
 }

@@ -10,8 +10,8 @@ RUBBLE_REGISTER_COMPONENT(BreakableParent, Component, [](TypeInfo& t) {
 })
 
 namespace {
-[[maybe_unused]] const bool kTypeNames =
-    EnumRegistry::RegisterSequential<BreakableTypes>({"SmallObject", "Furniture", "Outside", "Room"});
+[[maybe_unused]] const bool kTypeNames = EnumRegistry::RegisterSequential<BreakableTypes>(
+    {"SmallObject", "Furniture", "Outside", "Room"});
 }
 
 void BreakableParent::TakeDamage() {

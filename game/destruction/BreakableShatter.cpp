@@ -15,7 +15,10 @@ void BreakableShatter::AddForce(const Vector3& pForce) {
 
 void BreakableShatter::Explode(const Vector3& pPosition, float pForce, float pRadius) {
     if (!_rb) _rb = gameObject().GetComponent<Rigidbody>();
-    if (Rigidbody* rb = _rb.Get()) rb->AddExplosionForce(pForce, pPosition, pRadius, 5.0f, ForceMode::Force);
+    if (Rigidbody* rb = _rb.Get())
+        rb->AddExplosionForce(pForce, pPosition, pRadius, 5.0f, ForceMode::Force);
 }
 
-void BreakableShatter::Awake() { _rb = gameObject().GetComponent<Rigidbody>(); }
+void BreakableShatter::Awake() {
+    _rb = gameObject().GetComponent<Rigidbody>();
+}

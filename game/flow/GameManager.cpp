@@ -1,14 +1,14 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/core/EnumRegistry.h"
 #include "engine/core/LoadSceneMode.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/EnumRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/KeyValueStore.h"
+#include "game/flow/GameServices.h"
 #include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/GameServices.h"
 #include "game/screens/UIManager.h"
 #include "toolkit/remote_config/RemoteConfigRegistry.h"
 
@@ -58,11 +58,15 @@ void GameManager::Reset() {
         gm->Title();
     };
     UIManager* ui = UIManager::instance();
-    if (ui) ui->FadeBlackScreen(atFullBlack);
-    else atFullBlack();
+    if (ui)
+        ui->FadeBlackScreen(atFullBlack);
+    else
+        atFullBlack();
 }
 
-void GameManager::ShootInterNextReset() { _shouldShootInter = true; }
+void GameManager::ShootInterNextReset() {
+    _shouldShootInter = true;
+}
 
 void GameManager::ToggleMute() {
     _mute = !_mute;
@@ -134,6 +138,7 @@ namespace {
 }
 
 namespace {
-[[maybe_unused]] const bool kRemoteAbTest = PellmarkTools::EasyRemoteConfigs::RemoteConfigRegistry::Declare(
-    "Lvl_ABTEST", "level A/B flag", &GameManager::_lvlAbTestValue);
+[[maybe_unused]] const bool kRemoteAbTest =
+    PellmarkTools::EasyRemoteConfigs::RemoteConfigRegistry::Declare("Lvl_ABTEST", "level A/B flag",
+                                                                    &GameManager::_lvlAbTestValue);
 }

@@ -22,7 +22,9 @@ std::shared_ptr<PellmarkSDK::ILevel> GameServices::GetLevel(int levelNumber) {
     return PellmarkSDK::Analytics().GetLevel(levelNumber);
 }
 
-void GameServices::InitializeAnalytics() { AnalyticsService::Instance().Initialize(); }
+void GameServices::InitializeAnalytics() {
+    AnalyticsService::Instance().Initialize();
+}
 
 void GameServices::ShowInterstitial(const std::string& placement, std::function<void()> callback) {
     if (Advertisement* ads = Advertisement::Instance()) {
@@ -38,17 +40,25 @@ void GameServices::ShowBanner(bool force) {
     if (Advertisement* ads = Advertisement::Instance()) ads->ShowBanner(force);
 }
 
-void GameServices::SetAdsVerboseLogging(bool on) { AdNetwork::Instance().SetVerboseLogging(on); }
+void GameServices::SetAdsVerboseLogging(bool on) {
+    AdNetwork::Instance().SetVerboseLogging(on);
+}
 
 void GameServices::ShowCrossPromoInterstitial(std::function<void()> onClosed) {
     PellmarkSDK::CrossPromo().ShowInterstitial(std::move(onClosed));
 }
 
-void GameServices::HideCrossPromoSquare() { PellmarkSDK::CrossPromo().HideSquare(); }
+void GameServices::HideCrossPromoSquare() {
+    PellmarkSDK::CrossPromo().HideSquare();
+}
 
-bool GameServices::CountryHasPolicy() { return PellmarkSDK::Privacy().CountryHasPolicy(); }
+bool GameServices::CountryHasPolicy() {
+    return PellmarkSDK::Privacy().CountryHasPolicy();
+}
 
-void GameServices::ShowPrivacyForm() { PellmarkSDK::Privacy().ShowPrivacyForm(); }
+void GameServices::ShowPrivacyForm() {
+    PellmarkSDK::Privacy().ShowPrivacyForm();
+}
 
 void GameServices::ShowReview() {
     if (auto* review = PellmarkTools::EasyReviews::EasyReview::Instance()) review->Show();
@@ -59,16 +69,21 @@ void GameServices::InitializeRemoteConfig() {
 }
 
 void GameServices::MuteAllChannels(bool mute) {
-    if (auto* audio = PellmarkTools::AudioManager::AudioManager::Instance()) audio->MuteAllChannels(mute);
+    if (auto* audio = PellmarkTools::AudioManager::AudioManager::Instance())
+        audio->MuteAllChannels(mute);
 }
 
-void GameServices::PlayHaptic(HapticType type) { HapticsService::Play(type); }
+void GameServices::PlayHaptic(HapticType type) {
+    HapticsService::Play(type);
+}
 
 void GameServices::DelayedCallRealtime(float seconds, std::function<void()> callback) {
     Tween::DelayedCall(seconds, std::move(callback), true);
 }
 
-void GameServices::SetTweenCapacity(int tweeners, int sequences) { Tweens::SetCapacity(tweeners, sequences); }
+void GameServices::SetTweenCapacity(int tweeners, int sequences) {
+    Tweens::SetCapacity(tweeners, sequences);
+}
 
 float GameServices::CameraFieldOfView() {
     Camera* cam = Camera::Main();

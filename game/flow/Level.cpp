@@ -8,14 +8,18 @@
 #include "game/flow/Room.h"
 
 RUBBLE_REGISTER_COMPONENT(Level, Component, [](TypeInfo& t) {
-    t.Field("breakPercentage", &Level::breakPercentage).Field("propsContainer", &Level::propsContainer);
+    t.Field("breakPercentage", &Level::breakPercentage)
+        .Field("propsContainer", &Level::propsContainer);
 })
 
-Room* Level::currentRoom() const { return _currentRoom.Get(); }
+Room* Level::currentRoom() const {
+    return _currentRoom.Get();
+}
 
 void Level::SetupRoom(std::shared_ptr<Texture> pFloor, std::shared_ptr<Texture> pWalls,
                       std::shared_ptr<Texture> pCeiling) {
-    if (Room* r = _currentRoom.Get()) r->Setup(std::move(pFloor), std::move(pWalls), std::move(pCeiling));
+    if (Room* r = _currentRoom.Get())
+        r->Setup(std::move(pFloor), std::move(pWalls), std::move(pCeiling));
 }
 
 void Level::OutlineProps() {

@@ -34,7 +34,8 @@ void LevelDesign::InstallLoader() {
             return nullptr;
         }
         std::string label = "level design '" + name + "'";
-        auto doc = SceneSerializer::ReadFile(Engine::Current().ContentPath("data/" + name + ".json"), label);
+        auto doc = SceneSerializer::ReadFile(
+            Engine::Current().ContentPath("data/" + name + ".json"), label);
         if (!doc) return nullptr;
         auto design = std::make_shared<LevelDesign>();
         LoadContext ctx(label);

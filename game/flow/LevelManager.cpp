@@ -12,9 +12,9 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Texture.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameServices.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelDesign.h"
-#include "game/flow/GameServices.h"
 #include "game/screens/UIManager.h"
 #include "sdk/pellmark/ILevel.h"
 #include "toolkit/remote_config/RemoteConfigRegistry.h"
@@ -34,7 +34,9 @@ RUBBLE_REGISTER_COMPONENT(LevelManager, Component, [](TypeInfo& t) {
 
 namespace {
 
-KeyValueStore& Store() { return KeyValueStore::Shared(); }
+KeyValueStore& Store() {
+    return KeyValueStore::Shared();
+}
 
 std::shared_ptr<Texture> Draw(const std::vector<std::shared_ptr<Texture>>& list) {
     if (list.empty()) return nullptr;
@@ -43,7 +45,9 @@ std::shared_ptr<Texture> Draw(const std::vector<std::shared_ptr<Texture>>& list)
 
 }  // namespace
 
-Level* LevelManager::loadedLevel() const { return _loadedLevel.Get(); }
+Level* LevelManager::loadedLevel() const {
+    return _loadedLevel.Get();
+}
 
 void LevelManager::LoadLevel() {
     if (!levelDesign) {
@@ -59,7 +63,8 @@ void LevelManager::LoadLevel() {
         _bonusLevel = 0;
         Store().SetInt(BONUS_LEVEL, 0);
     }
-    const std::vector<std::string>& list = _isBonusLevelActive ? levelDesign->bonusLevelNames : levels;
+    const std::vector<std::string>& list =
+        _isBonusLevelActive ? levelDesign->bonusLevelNames : levels;
     int index = _isBonusLevelActive ? _bonusLevel : _level;
     if (list.empty()) {
         Log::Error(_isBonusLevelActive ? "LevelManager: the bonus level list is empty"
@@ -78,7 +83,8 @@ void LevelManager::OnSceneLoaded(Scene* pScene, LoadSceneMode pMode) {
     _levelSceneIndex = pScene->BuildIndex();
     _loadedLevel = root->GetComponent<Level>();
     if (!_loadedLevel) {
-        Log::Error("LevelManager: the object tagged \"Level\" in scene '" + pScene->Name() + "' has no Level");
+        Log::Error("LevelManager: the object tagged \"Level\" in scene '" + pScene->Name() +
+                   "' has no Level");
         return;
     }
     auto floor = Draw(floorTextures);
@@ -159,7 +165,8 @@ void LevelManager::ABTestLevelValueUpdate(bool pABTestValue) {
 }
 
 void LevelManager::ChangeLevel(int pLevel) {
-    if (!levelDesign || pLevel < 1 || static_cast<int>(levelDesign->levels().size()) < pLevel) return;
+    if (!levelDesign || pLevel < 1 || static_cast<int>(levelDesign->levels().size()) < pLevel)
+        return;
     _level = pLevel - 1;
     if (GameManager* gm = GameManager::instance()) gm->Reset();
 }
@@ -197,7 +204,8 @@ void LevelManager::LevelStepComplete(int pStep) {
     if (_currentStep >= pStep) return;
     ++_currentStep;
     int n = _currentStep;
-    RecordEvent(Format("PlayerPerf:ThrownObjects:Step_{0}", n), static_cast<float>(_thrownProjectiles));
+    RecordEvent(Format("PlayerPerf:ThrownObjects:Step_{0}", n),
+                static_cast<float>(_thrownProjectiles));
     RecordEvent(Format("PlayerPerf:BrokenObjects:Step_{0}", n), static_cast<float>(_brokenProps));
     RecordEvent(Format("PlayerPerf:MissedShots:Step_{0}", n), static_cast<float>(_missedThrows));
     RecordEvent(Format("PlayerPerf:MaxFOV:Step_{0}", n), _maxFOV);
@@ -286,7 +294,8 @@ Routine LevelManager::LevelTimer() {
         co_await WaitForSeconds{1.0f};
         ++_secondsElapsedInLevel;
         ++_totalSecondsElapsedInLevel;
-        if (static_cast<float>(_secondsElapsedInLevel) >= _adInterval && _eventLevel >= _adStartAtLvl) {
+        if (static_cast<float>(_secondsElapsedInLevel) >= _adInterval &&
+            _eventLevel >= _adStartAtLvl) {
             if (_interIngame) {
                 _secondsElapsedInLevel = 0;
                 RecordEvent(Format("AdInter:Show:{0}:LevelTime", _adInterIndex),
@@ -312,7 +321,9 @@ Routine LevelManager::LoadAtEndOfFrame() {
     LoadLevel();
 }
 
-void LevelManager::StopTimer() { StopRoutine(_counterRoutine); }
+void LevelManager::StopTimer() {
+    StopRoutine(_counterRoutine);
+}
 
 void LevelManager::RecordEvent(const std::string& name, float value) {
     if (_pellmarkLevelEvent) _pellmarkLevelEvent->CustomEvent(name, value);
@@ -333,7 +344,8 @@ using PellmarkTools::EasyRemoteConfigs::RemoteConfigRegistry;
 [[maybe_unused]] const bool kRemoteAdInterval = RemoteConfigRegistry::Declare(
     "AdInterval", "seconds of play between in-level interstitials", &LevelManager::_adInterval);
 [[maybe_unused]] const bool kRemoteAdStart = RemoteConfigRegistry::Declare(
-    "AdStartAtLvl", "first level number that can get an in-level interstitial", &LevelManager::_adStartAtLvl);
+    "AdStartAtLvl", "first level number that can get an in-level interstitial",
+    &LevelManager::_adStartAtLvl);
 [[maybe_unused]] const bool kRemoteInterIngame = RemoteConfigRegistry::Declare(
     "InterIngame", "in-level interstitials show during the level", &LevelManager::_interIngame);
 }  // namespace

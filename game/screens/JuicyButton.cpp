@@ -17,7 +17,8 @@ void JuicyButton::Animate() {
     if (Tweens::IsTweening(t)) Tweens::CompleteAndKill(t);
     t->SetLocalScale(Vector3::One() * 0.75f);
     Ref<JuicyButton> self(this);
-    Tween::To([t] { return t->LocalScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, Vector3::One(), 0.25f)
+    Tween::To([t] { return t->LocalScale(); }, [t](Vector3 s) { t->SetLocalScale(s); },
+              Vector3::One(), 0.25f)
         .SetEase(Ease::OutBack)
         .SetTarget(t)
         .OnComplete([self] {

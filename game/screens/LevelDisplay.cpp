@@ -8,7 +8,9 @@
 #include "engine/ui/Text.h"
 
 RUBBLE_REGISTER_COMPONENT(LevelDisplay, Component, [](TypeInfo& t) {
-    t.Field("leveltxt", &LevelDisplay::leveltxt).Field("fillImg", &LevelDisplay::fillImg).Field("starImg", &LevelDisplay::starImg);
+    t.Field("leveltxt", &LevelDisplay::leveltxt)
+        .Field("fillImg", &LevelDisplay::fillImg)
+        .Field("starImg", &LevelDisplay::starImg);
 })
 
 void LevelDisplay::Setup(int pLevel, const Color& pColor, bool pIsBonus) {

@@ -120,7 +120,9 @@ void UIManager::Title() {
     if (CanvasGroup* g = gameoverScreen.Get()) g->gameObject().SetActive(false);
 }
 
-void UIManager::Play() { SetActive(titleScreen, false); }
+void UIManager::Play() {
+    SetActive(titleScreen, false);
+}
 
 void UIManager::Gameover() {
     SetCanvasEnabled(inputCanvas, false);
@@ -154,7 +156,8 @@ void UIManager::LevelComplete() {
     SetActive(claimBtn, true);
     SetActive(noThxBtn, true);
     SetActive(afterRVBtn, false);
-    if (Transform* pointer = tapTimingPointerImg.Get()) pointer->SetRotation(Quaternion::Euler(-pointerMaxRotation));
+    if (Transform* pointer = tapTimingPointerImg.Get())
+        pointer->SetRotation(Quaternion::Euler(-pointerMaxRotation));
     Ref<UIManager> self(this);
     FadeGroup(screen, 1.0f, 0.75f).SetDelay(1.5f).OnComplete([self] {
         UIManager* ui = self.Get();
@@ -166,13 +169,14 @@ void UIManager::LevelComplete() {
         }
         Transform* p = ui->tapTimingPointerImg.Get();
         if (!p) return;
-        ui->_pointerTween = Tween::ToEuler([p] { return p->Rotation(); }, [p](Quaternion q) { p->SetRotation(q); },
-                                           ui->pointerMaxRotation, 1.0f, RotateMode::Fast, p)
-                                .SetEase(Ease::Linear)
-                                .SetLoops(-1, LoopType::Yoyo)
-                                .OnUpdate([self] {
-                                    if (UIManager* u = self.Get()) u->UpdateTapeTimingGameUI();
-                                });
+        ui->_pointerTween =
+            Tween::ToEuler([p] { return p->Rotation(); }, [p](Quaternion q) { p->SetRotation(q); },
+                           ui->pointerMaxRotation, 1.0f, RotateMode::Fast, p)
+                .SetEase(Ease::Linear)
+                .SetLoops(-1, LoopType::Yoyo)
+                .OnUpdate([self] {
+                    if (UIManager* u = self.Get()) u->UpdateTapeTimingGameUI();
+                });
     });
 }
 
@@ -228,7 +232,9 @@ void UIManager::UpdateHapticsToggle(bool pHaptics) {
     if (JuicyToggle* t = hapticsToggle.Get()) t->Toggle(pHaptics);
 }
 
-void UIManager::OnBtnSettings() { SetActive(gdprBtn, GameServices::CountryHasPolicy()); }
+void UIManager::OnBtnSettings() {
+    SetActive(gdprBtn, GameServices::CountryHasPolicy());
+}
 
 void UIManager::OnBtnMute() {
     if (GameManager* gm = GameManager::instance()) gm->ToggleMute();
@@ -238,16 +244,22 @@ void UIManager::OnBtnHaptics() {
     if (GameManager* gm = GameManager::instance()) gm->ToggleHaptics();
 }
 
-void UIManager::OnBtnGDPR() { GameServices::ShowPrivacyForm(); }
+void UIManager::OnBtnGDPR() {
+    GameServices::ShowPrivacyForm();
+}
 
-void UIManager::ShowRatingPopup() { SetActive(ratingPopup, true); }
+void UIManager::ShowRatingPopup() {
+    SetActive(ratingPopup, true);
+}
 
 void UIManager::OnBtnRating() {
     CloseRatingPopup();
     GameServices::ShowReview();
 }
 
-void UIManager::CloseRatingPopup() { SetActive(ratingPopup, false); }
+void UIManager::CloseRatingPopup() {
+    SetActive(ratingPopup, false);
+}
 
 void UIManager::OnBtnNoThanks() {
     if (GameManager* gm = GameManager::instance()) gm->Reset();
@@ -273,13 +285,15 @@ void UIManager::SetLevelDisplays(int pCurrentLevel) {
     const int r = l % n;
     auto setup = [this, m](int i, int level, const Color& c, bool bonus) {
         if (i < 0 || i >= m) return;
-        if (LevelDisplay* d = _levelDisplays[static_cast<size_t>(i)].Get()) d->Setup(level, c, bonus);
+        if (LevelDisplay* d = _levelDisplays[static_cast<size_t>(i)].Get())
+            d->Setup(level, c, bonus);
     };
     LevelManager* lm = LevelManager::instance();
     bool bonusActive = lm && lm->isBonusLevelActive();
     if (r != 0) {
         setup(r - 1, l, levelDisplaySelectedColor, false);
-        for (int i = r - 2; i >= 0; --i) setup(i, l - (r - 1 - i), levelDisplayCompletedColor, false);
+        for (int i = r - 2; i >= 0; --i)
+            setup(i, l - (r - 1 - i), levelDisplayCompletedColor, false);
         for (int i = r; i < m; ++i) setup(i, l + 1 + (i - r), levelDisplayBaseColor, false);
         if (addBonusLevelDisplay) setup(m - 1, 0, levelDisplayBaseColor, true);
         return;
@@ -313,7 +327,8 @@ void UIManager::UpdateProgressionJauge(float pFillAmount) {
 }
 
 void UIManager::UpdateRemaingObjects(int pObjectsLeft) {
-    if (Text* t = objectRemainingTxt.Get()) t->text = Format("{0} OBJECTS REMAINING", std::max(pObjectsLeft, 0));
+    if (Text* t = objectRemainingTxt.Get())
+        t->text = Format("{0} OBJECTS REMAINING", std::max(pObjectsLeft, 0));
 }
 
 void UIManager::UpdateCoins(int pAmount) {
@@ -399,4 +414,6 @@ void UIManager::Start() {
     gm->onReset.Subscribe(this, &UIManager::Reset);
 }
 
-void UIManager::OnDestroy() { GameSingleton<UIManager>::OnDestroy(); }
+void UIManager::OnDestroy() {
+    GameSingleton<UIManager>::OnDestroy();
+}

@@ -30,8 +30,8 @@ TEST(EventTest, HandlersRunInOrderAndChangesDuringACallAreSafe) {
     ev.Subscribe(&a, &Listener::OnFire);
     ev.Subscribe(&b, &Listener::OnFire);
     ev.Subscribe(&c, &Listener::OnFire);
-    a.victim = &c;      // a removes c, which was still to come
-    b.addLate = true;   // b adds a handler, which waits for the next call
+    a.victim = &c;     // a removes c, which was still to come
+    b.addLate = true;  // b adds a handler, which waits for the next call
     ev.Invoke();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     log.clear();
@@ -48,7 +48,8 @@ TEST(EventTest, HandlersRunInOrderAndChangesDuringACallAreSafe) {
 TEST(EventTest, FreeHandlersTakeArgumentsAndUnsubscribeById) {
     Event<int, const std::string&> ev;
     int sum = 0;
-    uint64_t id = ev.Subscribe([&sum](int v, const std::string& s) { sum += v + static_cast<int>(s.size()); });
+    uint64_t id = ev.Subscribe(
+        [&sum](int v, const std::string& s) { sum += v + static_cast<int>(s.size()); });
     ev.Subscribe([&sum](int v, const std::string&) { sum += 100 * v; });
     ev.Invoke(2, "abc");
     EXPECT_EQ(sum, 205);

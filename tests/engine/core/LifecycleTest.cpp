@@ -26,11 +26,12 @@ TEST_F(CoreTest, FrameRunsStagesInOrderAndStartPrecedesFirstUpdate) {
     Journal().clear();
     engine->Tick();
     // A 1/60 s frame holds no full 0.02 s physics step yet.
-    EXPECT_EQ(Journal(), (Lines{"m.Input", "a.Start", "a.Update", "m.Tweens", "a.LateUpdate", "m.Render", "m.EndFrame"}));
+    EXPECT_EQ(Journal(), (Lines{"m.Input", "a.Start", "a.Update", "m.Tweens", "a.LateUpdate",
+                                "m.Render", "m.EndFrame"}));
     Journal().clear();
     engine->Tick();
-    EXPECT_EQ(Journal(), (Lines{"m.Input", "a.FixedUpdate", "m.PhysicsStep", "a.Update", "m.Tweens", "a.LateUpdate",
-                                "m.Render", "m.EndFrame"}));
+    EXPECT_EQ(Journal(), (Lines{"m.Input", "a.FixedUpdate", "m.PhysicsStep", "a.Update", "m.Tweens",
+                                "a.LateUpdate", "m.Render", "m.EndFrame"}));
 }
 
 TEST_F(CoreTest, CreationStepsFollowExecutionOrderThenHierarchy) {
@@ -42,8 +43,8 @@ TEST_F(CoreTest, CreationStepsFollowExecutionOrderThenHierarchy) {
     child->AddComponent<EarlyRecorder>();
     EXPECT_TRUE(Journal().empty()) << "an inactive object runs no creation step";
     root->SetActive(true);
-    EXPECT_EQ(Journal(), (Lines{"child.Awake", "child.OnEnable", "root.Awake", "root.OnEnable", "child.Awake",
-                                "child.OnEnable"}));
+    EXPECT_EQ(Journal(), (Lines{"child.Awake", "child.OnEnable", "root.Awake", "root.OnEnable",
+                                "child.Awake", "child.OnEnable"}));
 }
 
 TEST_F(CoreTest, InactiveComponentAwakesOnlyWhenObjectFirstBecomesActive) {
@@ -56,8 +57,8 @@ TEST_F(CoreTest, InactiveComponentAwakesOnlyWhenObjectFirstBecomesActive) {
     go->SetActive(false);
     go->SetActive(true);
     engine->Tick();
-    EXPECT_EQ(Calls("p."), (Lines{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.FixedUpdate",
-                                  "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(Calls("p."), (Lines{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start",
+                                  "p.FixedUpdate", "p.Update", "p.LateUpdate"}));
     Journal().clear();
     r->SetEnabled(false);
     engine->Tick();
@@ -80,7 +81,8 @@ TEST_F(CoreTest, DestructionIsDeferredToFrameEndAndTakesChildren) {
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(compRef);
-    EXPECT_EQ(Journal(), (Lines{"root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}))
+    EXPECT_EQ(Journal(),
+              (Lines{"root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}))
         << "queued objects get no more updates";
     EXPECT_EQ(engine->ObjectCount(), 0u);
 }
@@ -146,8 +148,7 @@ TEST(MathConventions, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
         Vector3 forward;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {1, 0, 0}},
-        {{0, -90, 0}, {-1, 0, 0}},
+        {{0, 90, 0}, {1, 0, 0}},           {{0, -90, 0}, {-1, 0, 0}},
         {{90, 0, 0}, {0, -1, 0}},  // positive pitch looks down
         {{0, 0, 90}, {0, 0, 1}},   // roll leaves forward alone
         {{30, 90, 0}, {0.866f, -0.5f, 0}},

@@ -86,9 +86,10 @@ TEST_F(RoutineTest, EachWaitResumesWhenItShould) {
     engine->Tick();  // frame 2
     flag = true;
     engine->RunFrames(20);
-    const Lines expected{"frame 1", "frame 2", "end of frame 2", "frames done 3", "until at 3", "real at 4",
-                         "seconds at 13"};
-    EXPECT_EQ(Journal(), expected) << "0.1 s of game time at half speed is 12 frames of 1/60 s after frame 1";
+    const Lines expected{"frame 1",    "frame 2",   "end of frame 2", "frames done 3",
+                         "until at 3", "real at 4", "seconds at 13"};
+    EXPECT_EQ(Journal(), expected)
+        << "0.1 s of game time at half speed is 12 frames of 1/60 s after frame 1";
 }
 
 TEST_F(RoutineTest, ConditionsOwningSharedStateAreReleasedWhenTheRoutineEnds) {
@@ -106,7 +107,8 @@ TEST_F(RoutineTest, ConditionsOwningSharedStateAreReleasedWhenTheRoutineEnds) {
 TEST_F(RoutineTest, AwaitedChildRoutineRunsToItsEndFirst) {
     runner->StartRoutine(runner->Parent());
     engine->RunFrames(4);
-    EXPECT_EQ(Journal(), (Lines{"parent begins", "frame 0", "frame 1", "frames done 2", "parent ends 2"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"parent begins", "frame 0", "frame 1", "frames done 2", "parent ends 2"}));
 }
 
 TEST_F(RoutineTest, StopByHandleDestroyAndDeactivate) {
@@ -124,13 +126,15 @@ TEST_F(RoutineTest, StopByHandleDestroyAndDeactivate) {
     go->SetActive(false);
     go->SetActive(true);
     engine->RunFrames(2);
-    EXPECT_EQ(Journal(), (Lines{"tick"})) << "deactivation ends routines; reactivation does not restart them";
+    EXPECT_EQ(Journal(), (Lines{"tick"}))
+        << "deactivation ends routines; reactivation does not restart them";
 
     Journal().clear();
     runner->StartRoutine(runner->Forever());
     runner->SetEnabled(false);
     engine->Tick();
-    EXPECT_EQ(Journal(), (Lines{"tick", "tick"})) << "disabling the component does not stop its routines";
+    EXPECT_EQ(Journal(), (Lines{"tick", "tick"}))
+        << "disabling the component does not stop its routines";
     Object::Destroy(go);
     engine->RunFrames(3);
     EXPECT_EQ(Journal().size(), 2u);

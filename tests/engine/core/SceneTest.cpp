@@ -73,16 +73,19 @@ TEST_F(SceneTest, MalformedFilesLogTheFileObjectAndFaultAndLoadTheRest) {
     const Case cases[] = {
         {R"({"objects": [ {"name": "A", )", "malformed JSON"},
         {R"({"things": []})", "needs an \"objects\" list"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "A: unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "A: unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "valu": 1}]}]})",
          "A field 'Recorder.valu': unknown field"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "value": "x"}]}]})",
          "field 'Recorder.value': expected an integer, found a text"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "target": {"ref": 99}}]}]}]})",
          "A/B field 'Recorder.target': dangling reference to object id 99"},
-        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "A field 'position': expected a list of 3 numbers"},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "A field 'position': expected a list of 3 numbers"},
         {R"({"objects": [{"name": "A", "colour": 3}]})", "A: unknown key 'colour'"},
-        {R"({"objects": [{"name": "A", "template": "props/None"}]})", "unknown template 'props/None'"},
+        {R"({"objects": [{"name": "A", "template": "props/None"}]})",
+         "unknown template 'props/None'"},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -102,7 +105,8 @@ TEST_F(SceneTest, MalformedFilesLogTheFileObjectAndFaultAndLoadTheRest) {
     Scene* s = SceneManager::LoadSceneNow("Partial", LoadSceneMode::Additive);
     ASSERT_EQ(s->RootObjects().size(), 2u);
     EXPECT_EQ(s->RootObjects()[0]->GetComponent<Recorder>()->value, 3);
-    EXPECT_FLOAT_EQ(s->RootObjects()[0]->GetComponent<Recorder>()->speed, 1.5f) << "a wrong type keeps the default";
+    EXPECT_FLOAT_EQ(s->RootObjects()[0]->GetComponent<Recorder>()->speed, 1.5f)
+        << "a wrong type keeps the default";
 }
 
 TEST_F(SceneTest, CloningRemapsReferencesInsideAndKeepsThoseOutside) {
@@ -182,7 +186,8 @@ TEST_F(SceneTest, SavedDocumentLoadsBackTheSameTree) {
     EXPECT_EQ(copy->Layer(), 5);
     EXPECT_NEAR(copy->transform().LocalEulerAngles().y, 45.0f, 1e-3);
     EXPECT_EQ(copy->GetComponent<Recorder>()->label, "hi");
-    EXPECT_EQ(copy->GetComponent<Recorder>()->target.Get(), &copy->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(copy->GetComponent<Recorder>()->target.Get(),
+              &copy->transform().GetChild(0)->gameObject());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,20 +19,21 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "engine/core/SceneManager.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace {
 
 // A prop as the content lays it out: body, intact mesh and collider on the prop; visual pieces
 // named after the prop (hidden), each with its physical piece as first child (hidden).
-Breakable* MakeProp(Transform& parent, const std::string& name, float hp, bool important = false, int pieces = 3) {
+Breakable* MakeProp(Transform& parent, const std::string& name, float hp, bool important = false,
+                    int pieces = 3) {
     GameObject* prop = GameObject::Create(name, &parent);
     prop->AddComponent<Rigidbody>();
     prop->AddComponent<BoxCollider>();
     prop->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::WithColor(Color::White()));
     for (int i = 0; i < pieces; ++i) {
-        GameObject* visual = GameObject::Create(name + "_Piece" + std::to_string(i), &prop->transform());
+        GameObject* visual =
+            GameObject::Create(name + "_Piece" + std::to_string(i), &prop->transform());
         visual->AddComponent<MeshRenderer>();
         GameObject* physical = GameObject::Create("Physical", &visual->transform());
         physical->AddComponent<Rigidbody>();
@@ -78,7 +80,8 @@ TEST_F(BreakableTest, CreationFindsPiecesAndAddsHiddenOutlines) {
     auto outlines = b->gameObject().GetComponentsInChildren<Outline>(true);
     EXPECT_EQ(outlines.size(), 4u) << "one on the prop, one per visual piece";
     for (Outline* o : outlines) EXPECT_FALSE(o->Enabled());
-    EXPECT_TRUE(b->gameObject().GetComponent<MeshRenderer>()->material()->IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(
+        b->gameObject().GetComponent<MeshRenderer>()->material()->IsKeywordEnabled("_EMISSION"));
 }
 
 TEST_F(BreakableTest, DamageCracksAtHalfAndBreaksAtZero) {
@@ -88,11 +91,9 @@ TEST_F(BreakableTest, DamageCracksAtHalfAndBreaksAtZero) {
         bool broke;
     };
     const Case cases[] = {
-        {{4.9f}, false, false},
-        {{5.0f}, true, false},   // exactly half cracks
+        {{4.9f}, false, false},     {{5.0f}, true, false},  // exactly half cracks
         {{10.0f}, false, true},  // one hit from full to 0 breaks without cracking
-        {{6.0f, 4.0f}, true, true},
-        {{25.0f}, false, true},
+        {{6.0f, 4.0f}, true, true}, {{25.0f}, false, true},
     };
     for (const Case& c : cases) {
         group->SetActive(false);
@@ -106,12 +107,14 @@ TEST_F(BreakableTest, DamageCracksAtHalfAndBreaksAtZero) {
             for (const auto& v : b->visualShatters()) EXPECT_FALSE(v->ActiveSelf());
             for (const auto& s : b->shatters()) {
                 EXPECT_TRUE(s->gameObject().ActiveInHierarchy());
-                EXPECT_EQ(s->transform().Parent(), &room->transform()) << "pieces move next to the group";
+                EXPECT_EQ(s->transform().Parent(), &room->transform())
+                    << "pieces move next to the group";
             }
             EXPECT_FALSE(b->gameObject().GetComponent<MeshRenderer>()->Enabled());
             EXPECT_FALSE(b->gameObject().GetComponent<BoxCollider>()->Enabled());
         } else if (c.cracked) {
-            for (const auto& v : b->visualShatters()) EXPECT_TRUE(v->ActiveSelf()) << "cracked pieces show";
+            for (const auto& v : b->visualShatters())
+                EXPECT_TRUE(v->ActiveSelf()) << "cracked pieces show";
         }
         Object::Destroy(group);
         engine->Tick();
@@ -145,7 +148,8 @@ TEST_F(BreakableTest, ExplosionDamagePushesPiecesOnlyWhenItBreaks) {
     b->TakeExplosionDamage(15.0f, {0, -1, 0}, 500.0f, 5.0f);
     EXPECT_TRUE(b->broke());
     engine->RunFrames(2);
-    for (const auto& s : b->shatters()) EXPECT_GT(s->body()->Velocity().y, 2.0f) << "released and blasted upward";
+    for (const auto& s : b->shatters())
+        EXPECT_GT(s->body()->Velocity().y, 2.0f) << "released and blasted upward";
 }
 
 TEST_F(BreakableTest, GroupBreaksEveryMemberWhenItsImportantOnesAreGone) {

@@ -13,7 +13,9 @@
 
 namespace {
 
-KeyValueStore& Store() { return KeyValueStore::Shared(); }
+KeyValueStore& Store() {
+    return KeyValueStore::Shared();
+}
 
 using FlowTest = GameFixture;
 
@@ -30,7 +32,8 @@ TEST_F(FlowTest, EmptyStoreStartsOnTheFirstLongLevelAtTitle) {
 }
 
 TEST_F(FlowTest, StoredSettingsAreReadAtStartUp) {
-    presetStore = {{"Mute", 1}, {"Haptics", 0}, {"lvlABTEST", 1}, {"Level", 1}, {"EventLevel", 7}, {"Coins", 40}};
+    presetStore = {{"Mute", 1},  {"Haptics", 0},    {"lvlABTEST", 1},
+                   {"Level", 1}, {"EventLevel", 7}, {"Coins", 40}};
     StartGame();
     EXPECT_TRUE(gm->mute());
     EXPECT_FALSE(gm->haptics());
@@ -95,7 +98,8 @@ TEST_F(FlowTest, InLevelInterstitialCountsPlayTimeAcrossLevels) {
     ASSERT_EQ(shows.size(), 1u) << "an interstitial falls due 10 s into level 3";
     EXPECT_DOUBLE_EQ(shows[0].value.value_or(-1), 10.0);
     Seconds(12.0f);
-    EXPECT_EQ(Events("AdInter:Complete:0:LevelTime").size(), 1u) << "the close callback records and counts";
+    EXPECT_EQ(Events("AdInter:Complete:0:LevelTime").size(), 1u)
+        << "the close callback records and counts";
     EXPECT_EQ(lm->adInterIndex(), 1);
 }
 
@@ -172,7 +176,8 @@ TEST_F(FlowTest, CoinRuleRoundsHalfToEven) {
         float hp;
         int coins;
     };
-    for (Case c : {Case{3, 0}, Case{9, 2}, Case{15, 2}, Case{20, 3}, Case{21, 4}, Case{0, 0}, Case{60, 10}})
+    for (Case c :
+         {Case{3, 0}, Case{9, 2}, Case{15, 2}, Case{20, 3}, Case{21, 4}, Case{0, 0}, Case{60, 10}})
         EXPECT_EQ(Level::CoinsFor(c.hp), c.coins) << c.hp;
 }
 

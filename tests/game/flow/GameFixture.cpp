@@ -18,7 +18,8 @@
 
 void GameFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::path(::testing::TempDir()) / ("rubble-game-" + std::string(info->test_suite_name()) + "-" + info->name());
+    dataDir = std::filesystem::path(::testing::TempDir()) /
+              ("rubble-game-" + std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir / "content");
     DataFolder::SetOverride(dataDir / "data");
@@ -42,7 +43,8 @@ void GameFixture::TearDown() {
     DataFolder::SetOverride({});
 }
 
-void GameFixture::AddLevel(const std::string& name, std::vector<TestProp> props, float breakPercentage) {
+void GameFixture::AddLevel(const std::string& name, std::vector<TestProp> props,
+                           float breakPercentage) {
     SceneManager::RegisterBuilder(name, [name, props, breakPercentage](Scene& scene) {
         GameObject* root = GameObject::Create(name, scene);
         root->SetTag("Level");
@@ -68,7 +70,8 @@ void GameFixture::StartGame() {
     for (const std::string& n : bonusLevels)
         if (!SceneManager::Exists(n)) AddLevel(n, std::vector<TestProp>(4));
     std::vector<std::string> build{"Main"};
-    for (auto* list : {&longLevels, &shortLevels, &bonusLevels}) build.insert(build.end(), list->begin(), list->end());
+    for (auto* list : {&longLevels, &shortLevels, &bonusLevels})
+        build.insert(build.end(), list->begin(), list->end());
     SceneManager::SetBuildList(build);
 
     design = std::make_shared<LevelDesign>();
@@ -96,7 +99,9 @@ void GameFixture::StartGame() {
     Frames(3);
 }
 
-void GameFixture::PlayLevel() { gm->Play(); }
+void GameFixture::PlayLevel() {
+    gm->Play();
+}
 
 void GameFixture::CompleteAndContinue() {
     if (gm->state != GameState::InGame) gm->Play();
@@ -128,7 +133,8 @@ std::vector<AnalyticsEvent> GameFixture::Events(const std::string& name) const {
 
 std::vector<std::string> GameFixture::EventNames() const {
     std::vector<std::string> out;
-    for (const AnalyticsEvent& e : AnalyticsService::Instance().SessionEvents()) out.push_back(e.name);
+    for (const AnalyticsEvent& e : AnalyticsService::Instance().SessionEvents())
+        out.push_back(e.name);
     return out;
 }
 

@@ -33,7 +33,8 @@ protected:
     void TearDown() override;
 
     // Registers a level scene with these props under one group (tag "Level" on its root).
-    void AddLevel(const std::string& name, std::vector<TestProp> props, float breakPercentage = 75.0f);
+    void AddLevel(const std::string& name, std::vector<TestProp> props,
+                  float breakPercentage = 75.0f);
     // Builds the main scene (the managers) and runs frames until the first level is loaded.
     void StartGame();
     // Runs n frames.
