@@ -36,27 +36,27 @@ std::shared_ptr<AudioClip> EmptyClip(std::string name) {
     return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{}, 0, 0);
 }
 
-// Resolves an asset name: a path relative to the content folder, with ".wav" then ".ogg"
-// tried when the name has no extension. Null when no such file exists.
-std::shared_ptr<Asset> LoadAssetByName(const std::string& name) {
-    std::filesystem::path base = AudioClip::ContentPath(name);
+// Scene files name clips; the registry loads the ones nobody registered from the content folder.
+[[maybe_unused]] const bool g_loaderInstalled = [] {
+    Assets::SetLoader<AudioClip>([](const std::string& name) -> std::shared_ptr<Asset> {
+        return AudioClip::LoadByName(name);
+    });
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadByName(const std::string& name) {
+    std::filesystem::path base = ContentPath(name);
     std::vector<std::filesystem::path> candidates;
     if (std::filesystem::path(name).has_extension()) candidates.push_back(base);
     candidates.push_back(base.string() + ".wav");
     candidates.push_back(base.string() + ".ogg");
     std::error_code ec;
     for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c, ec)) return AudioClip::Load(c);
+        if (std::filesystem::is_regular_file(c, ec)) return Load(c);
     return nullptr;
 }
-
-// Scene files name clips; the registry loads the ones nobody registered from the content folder.
-[[maybe_unused]] const bool g_loaderInstalled = [] {
-    Assets::SetLoader<AudioClip>(LoadAssetByName);
-    return true;
-}();
-
-}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     std::string name = path.stem().string();

@@ -29,6 +29,10 @@ public:
     // Makes a mono clip from samples in [-1, 1] (values outside are clipped) at sampleRate Hz.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> mono,
                                                   int sampleRate);
+    // The clip an asset name means: a path relative to the content folder, with ".wav" then
+    // ".ogg" tried when the name has no extension. Null when no such file exists. This is the
+    // registry's loader for clips; a loader that adds its own names falls back to it.
+    static std::shared_ptr<AudioClip> LoadByName(const std::string& name);
     // The full path of a file under the content folder, as LoadContent resolves it.
     static std::filesystem::path ContentPath(std::string_view relativePath);
 

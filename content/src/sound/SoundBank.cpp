@@ -126,26 +126,12 @@ Samples MakeWhoosh(const Whoosh& w, int variation) {
     return out;
 }
 
-// The content folder lookup the engine applies to clip names: the name as a path, then with
-// ".wav", then with ".ogg". Null when no file exists (the caller reports it).
-std::shared_ptr<Asset> LoadFromContent(const std::string& name) {
-    std::filesystem::path base = AudioClip::ContentPath(name);
-    std::vector<std::filesystem::path> candidates;
-    if (std::filesystem::path(name).has_extension()) candidates.push_back(base);
-    candidates.push_back(base.string() + ".wav");
-    candidates.push_back(base.string() + ".ogg");
-    std::error_code ec;
-    for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c, ec)) return AudioClip::Load(c);
-    return nullptr;
-}
-
 }  // namespace
 
 void SoundBank::RegisterAll() {
     Assets::SetLoader<AudioClip>([](const std::string& name) -> std::shared_ptr<Asset> {
         if (Index().contains(name)) return MakeClip(name);
-        return LoadFromContent(name);
+        return AudioClip::LoadByName(name);
     });
 }
 
