@@ -18,7 +18,7 @@ namespace {
 
 bool g_forceSilent = false;
 
-// Unity-like rolloff: full volume within 1 m, then falling as 1/distance up to 500 m.
+// Inverse-distance rolloff: full volume within 1 m, then falling as 1/distance up to 500 m.
 constexpr float kReferenceDistance = 1.0f;
 constexpr float kMaxDistance = 500.0f;
 
