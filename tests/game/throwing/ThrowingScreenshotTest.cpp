@@ -48,7 +48,10 @@ namespace {
 class ThrowingScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) / "rubble-throwing-shots";
+        // One folder per test: CTest runs the tests of this suite side by side.
+        root = std::filesystem::path(::testing::TempDir()) /
+               ("rubble-throwing-shots-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::ofstream(root / "data/ads.json") << R"({"fillRate": 1, "loadDelay": 0.5})";
