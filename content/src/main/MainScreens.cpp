@@ -283,21 +283,26 @@ void BuildHud(Transform& canvas, MainScreens::Parts& parts) {
     parts.objectRemainingTxt = remaining;
 }
 
-void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
-    RectTransform* safe = nullptr;
-    RectTransform* root = Screen(canvas, "Title Screen", &safe);
-    parts.titleScreen = &root->gameObject();
-
-    // The wallet.
-    Image* wallet =
-        UIBuilder::CreateImage("Wallet", safe->transform(), "pill",
-                               MainStyle::Ink().WithAlpha(0.55f), kTopLeft, {340, 96}, {92, -52});
+// The coin wallet in the top-left corner: a pill with the coin icon; returns its label.
+Text* Wallet(Transform& parent, const std::string& name) {
+    Image* wallet = UIBuilder::CreateImage(name, parent, "pill", MainStyle::Ink().WithAlpha(0.55f),
+                                           kTopLeft, {340, 96}, {92, -52});
     wallet->raycastTarget = false;
     UIBuilder::CreateImage("Coin", wallet->transform(), "coin", Color::White(), {0, 0.5f},
                            {124, 124}, {-44, 0})
         ->raycastTarget = false;
     Text* coins = Label(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {230, 96}, {96, 3});
     coins->alignment = TextAnchor::MiddleLeft;
+    return coins;
+}
+
+void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
+    RectTransform* safe = nullptr;
+    RectTransform* root = Screen(canvas, "Title Screen", &safe);
+    parts.titleScreen = &root->gameObject();
+
+    // The wallet.
+    Text* coins = Wallet(safe->transform(), "Wallet");
     coins->bestFit = true;
     coins->maxSize = 62;
     coins->minSize = 30;
@@ -500,16 +505,7 @@ void BuildShopWallet(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* safe = nullptr;
     RectTransform* root = Screen(canvas, "Shop Screen", &safe);
     parts.shopScreen = &root->gameObject();
-    Image* wallet =
-        UIBuilder::CreateImage("Shop Wallet", safe->transform(), "pill",
-                               MainStyle::Ink().WithAlpha(0.55f), kTopLeft, {340, 96}, {92, -52});
-    wallet->raycastTarget = false;
-    UIBuilder::CreateImage("Coin", wallet->transform(), "coin", Color::White(), {0, 0.5f},
-                           {124, 124}, {-44, 0})
-        ->raycastTarget = false;
-    Text* coins = Label(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {230, 96}, {96, 3});
-    coins->alignment = TextAnchor::MiddleLeft;
-    parts.shopCoinTxt = coins;
+    parts.shopCoinTxt = Wallet(safe->transform(), "Shop Wallet");
     root->gameObject().SetActive(false);
 }
 
