@@ -79,6 +79,9 @@ const std::vector<AppOptions::Flag>& AppOptions::Flags() {
          IntInto(&AppOptions::demoLevels, 1, 1000)},
         {"--autoplay", "N", "the built-in player aims, throws and plays N levels, one line each",
          IntInto(&AppOptions::autoplay, 1, 1000)},
+        {"--script", "FILE",
+         "play the input and checks in FILE (exit 1 when one fails, 2 when FILE is bad)",
+         TextInto(&AppOptions::script)},
         {"--size", "WxH", "window or frame size in pixels (default 540x960)",
          [](AppOptions& o, const std::string& v) {
              size_t x = v.find('x');
@@ -124,6 +127,9 @@ std::optional<std::string> AppOptions::Parse(int argc, const char* const* argv, 
         if (!flag->apply(out, value))
             return "invalid value '" + value + "' for " + arg + " (" + flag->value + ")";
     }
+    // One mode at a time: each one drives the input by itself.
+    if (!out.script.empty() && (out.demoFlow || out.autoplay > 0))
+        return "--script cannot be combined with --demo-flow or --autoplay";
     return std::nullopt;
 }
 

@@ -34,6 +34,8 @@ struct AppOptions {
     int demoLevels = 1;
     // The built-in player throws at props and plays this many levels (--autoplay N); 0: off.
     int autoplay = 0;
+    // Play timed input and checks from this file (--script FILE); empty: off.
+    std::string script;
     // Window (or headless frame) size in pixels (--size WxH).
     int width = 540;
     int height = 960;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/InputScript.h"
+#include "app/ScriptRunner.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScene.h"
 #include "content/src/sound/SoundBank.h"
@@ -73,7 +75,20 @@ GameRunner::~GameRunner() {
 }
 
 int GameRunner::Run() {
+    // A script is read and checked whole before anything starts: a bad one never half-runs.
+    if (!_options.script.empty()) {
+        _script = std::make_unique<InputScript>(InputScript::Load(_options.script));
+        std::vector<InputScript::Fault> faults = _script->faults();
+        for (const InputScript::Fault& f : _script->CheckFrame(_options.width, _options.height))
+            faults.push_back(f);
+        std::stable_sort(faults.begin(), faults.end(),
+                         [](const auto& a, const auto& b) { return a.line < b.line; });
+        for (const InputScript::Fault& f : faults)
+            std::fprintf(stderr, "%s\n", InputScript::FormatFault(_options.script, f).c_str());
+        if (!faults.empty()) return 2;
+    }
     if (!Start()) return 1;
+    if (_script) return RunScript();
     if (_options.demoFlow) return RunDemoFlow();
     if (_options.autoplay > 0) return RunAutoplay();
     // Without a display nobody can play: the built-in player shows three levels.
@@ -104,7 +119,8 @@ bool GameRunner::Start() {
     cfg.seed = _options.seed;
     _engine = std::make_unique<Engine>(cfg);
     if (_window) _renderer = &_engine->Module<Renderer>();
-    if (!_options.headless) _engine->Module<InputModule>();
+    // Scripts inject pointer events into the platform's queue, which the input module delivers.
+    if (!_options.headless || _script) _engine->Module<InputModule>();
 
     // Content, then the toolkit, then the level lists, then the main scene.
     SoundBank::RegisterAll();
@@ -233,12 +249,14 @@ bool GameRunner::Wait(float seconds) {
     return true;
 }
 
-void GameRunner::Shot(const std::string& name) {
-    if (!_renderer || _options.screenshotDir.empty()) return;
+bool GameRunner::Shot(const std::string& name) {
+    if (!_renderer || _options.screenshotDir.empty()) return false;
     char file[128];
     std::snprintf(file, sizeof(file), "%02d_%s.png", ++_shots, name.c_str());
     std::filesystem::path path = std::filesystem::path(_options.screenshotDir) / file;
-    if (_renderer->Screenshot(path.string())) Say("screenshot", path.string());
+    if (!_renderer->Screenshot(path.string())) return false;
+    Say("screenshot", path.string());
+    return true;
 }
 
 void GameRunner::Say(const std::string& step, const std::string& text) const {
@@ -380,4 +398,13 @@ int GameRunner::RunAutoplay() {
     for (const Autoplayer::LevelReport& r : player->reports())
         if (r.timedOut) return 1;
     return 0;
+}
+
+int GameRunner::RunScript() {
+    ScriptRunner runner(*this, *_script, _options.script);
+    return runner.Run();
+}
+
+bool GameRunner::LevelReady() {
+    return AtTitle();
 }

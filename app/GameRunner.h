@@ -9,6 +9,7 @@
 
 class Button;
 class Engine;
+class InputScript;
 class Renderer;
 class Window;
 
@@ -17,9 +18,11 @@ class Window;
 // frame loop in the mode the options ask for:
 //   - play: the game as the player sees it, until the window closes or a bound is reached;
 //   - demo flow: the game plays its own flow (title, play, breaks by damage until the level
-//     completes, no thanks, next level), one line per step on standard output.
+//     completes, no thanks, next level), one line per step on standard output;
+//   - autoplay: the built-in player throws at props for a number of levels;
+//   - script: timed input and checks read from a file (InputScript, played by ScriptRunner).
 // Every frame can go to a PNG; key moments get named ones. Modes are small member functions
-// over Frame() and WaitUntil(), so a new one (autoplay, scripts) is one more.
+// over Frame() and WaitUntil().
 class GameRunner {
 public:
     explicit GameRunner(AppOptions options);
@@ -42,8 +45,9 @@ public:
                    const std::string& what);
     // Runs frames for the given seconds of game time; false when the run stops first.
     bool Wait(float seconds);
-    // Writes the current frame as "<counter>_<name>.png" when screenshots are on.
-    void Shot(const std::string& name);
+    // Writes the current frame as "<counter>_<name>.png" when screenshots are on; true when a
+    // picture was written (and its line printed).
+    bool Shot(const std::string& name);
     // Prints one line of the run on standard output.
     void Say(const std::string& step, const std::string& text) const;
 
@@ -52,6 +56,11 @@ public:
     int RunDemoFlow();
     // The built-in player plays the asked number of levels; one line per level.
     int RunAutoplay();
+    // Plays the script read by Run(); 1 when a command of it fails.
+    int RunScript();
+
+    // True once a level is loaded, the state is Title and the black transition is over.
+    static bool LevelReady();
 
     const AppOptions& options() const { return _options; }
     Engine* engine() const { return _engine.get(); }
@@ -65,6 +74,8 @@ private:
     static Button* FindButton(const std::string& objectName);
 
     AppOptions _options;
+    // The --script file, read and checked before the game starts.
+    std::unique_ptr<InputScript> _script;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Engine> _engine;
     Renderer* _renderer = nullptr;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,19 @@ void Info() {
             " surfaces %zu\n",
             kind.c_str(), m->pieces.size(), s.x, s.y, s.z, verts, m->intact->TriangleCount(),
             m->hitpoints, m->mass, m->surfaces.size());
+    }
+    for (const LevelPlan& level : LevelLayouts::All()) {
+        std::set<std::string> kinds;
+        int bombs = 0, important = 0;
+        for (const PlacedProp& prop : level.props()) {
+            kinds.insert(prop.kind);
+            if (prop.kind == "ExplosiveBarrel") ++bombs;
+            if (prop.important) ++important;
+        }
+        std::printf(
+            "%-18s room %-11s props %3zu  kinds %2zu  groups %2zu  important %2d  bombs %d\n",
+            level.name().c_str(), level.room().name.c_str(), level.props().size(), kinds.size(),
+            level.groups().size(), important, bombs);
     }
     for (const std::string& p : ContentGenerator::Problems())
         std::printf("problem: %s\n", p.c_str());

@@ -85,37 +85,41 @@ LevelPlan LivingRoom1() {
 }
 
 LevelPlan LivingRoom2() {
-    LevelPlan p("LivingRoom_2", RoomStyle::LivingRoom(), LevelKind::Long, 75.0f);
+    LevelPlan p("LivingRoom_2", RoomStyle::Lounge(), LevelKind::Long, 75.0f);
     p.Group("Sofas", kFurniture);
-    int left = p.Floor("Sofa", -2.75f, 4.6f, -90.0f, true);
-    int right = p.Floor("Sofa", 2.75f, 4.6f, 90.0f, true);
-    int coffee = p.Floor("CoffeeTable", 0.0f, 4.6f, 90.0f, true);
+    int left = p.Floor("Sofa", -3.1f, 5.0f, -90.0f, true);
+    int right = p.Floor("Sofa", 3.1f, 5.0f, 90.0f, true);
+    int coffee = p.Floor("CoffeeTable", 0.0f, 5.0f, 90.0f, true);
+    p.Floor("Armchair", 0.3f, 6.2f);
     p.Group("Snacks", kSmall);
     p.On(left, "Cup", 0.3f, 0.05f, 20.0f);
     p.On(right, "Cup", -0.4f, 0.05f, -40.0f);
     p.Row(coffee, {"Vase", "Cup", "PlateStack"});
     p.Group("Back Wall", kFurniture);
-    int wardrobe = p.Floor("Wardrobe", -2.6f, 6.65f, 0.0f, true);
+    int wardrobe = p.Floor("Wardrobe", -2.9f, 7.25f, 0.0f, true);
     p.On(wardrobe, "Crate", 0.0f, 0.0f);
-    int cabinet = p.Floor("Cabinet", -0.6f, 6.72f, 0.0f, true);
+    int cabinet = p.Floor("Cabinet", -0.6f, 7.2f, 0.0f, true);
     p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
     p.On(cabinet, "Bottle", -0.615f, 0.0f);
     p.On(cabinet, "Bottle", 0.615f, 0.0f);
-    int shelf = p.Floor("Bookshelf", 2.7f, 6.8f, 0.0f);
+    int shelf = p.Floor("Bookshelf", 3.0f, 7.4f, 0.0f);
     p.Row(shelf, {"Clock", "Vase"});
-    p.Floor("Plant", 1.2f, 6.7f);
-    p.Floor("Lamp", -1.65f, 6.55f);
-    DiningSet(p, "Dining", 0.0f, 2.6f, {"Bottle", "Cup", "PlateStack", "Vase"}, false);
+    p.Floor("Plant", 1.3f, 7.3f);
+    p.Floor("Lamp", -1.85f, 7.15f);
+    p.Group("Fireworks Stash", kRoom);
+    p.Floor("ExplosiveBarrel", -1.2f, 6.3f);
+    p.Floor("ExplosiveBarrel", 1.9f, 6.5f);
+    DiningSet(p, "Dining", 0.0f, 3.0f, {"Bottle", "Cup", "PlateStack", "Vase"}, false);
     p.Group("Clutter", kRoom);
-    int barrel = p.Floor("Barrel", -1.9f, 2.3f);
+    int barrel = p.Floor("Barrel", -2.3f, 2.5f);
     p.On(barrel, "Bottle", 0.0f, 0.0f);
-    p.Floor("Barrel", -1.4f, 1.9f, 30.0f);
-    CrateStack(p, 2.1f, 2.4f, 2, 8.0f, "Plant");
-    Bottles(p, 1.3f, 1.8f);
-    p.Floor("Bin", -2.9f, 2.7f);
-    int s1 = p.Floor("Stool", -0.95f, 3.75f);
+    p.Floor("Barrel", -1.7f, 2.1f, 30.0f);
+    CrateStack(p, 2.5f, 2.6f, 2, 8.0f, "Plant");
+    Bottles(p, 1.3f, 2.0f);
+    p.Floor("Bin", -3.2f, 3.0f);
+    int s1 = p.Floor("Stool", -1.05f, 4.15f);
     p.On(s1, "PlateStack", 0.0f, 0.0f);
-    int s2 = p.Floor("Stool", 0.95f, 3.75f);
+    int s2 = p.Floor("Stool", 1.05f, 4.15f);
     p.On(s2, "Vase", 0.0f, 0.0f);
     return p;
 }
@@ -153,36 +157,39 @@ LevelPlan Kitchen1() {
 }
 
 LevelPlan Kitchen2() {
-    LevelPlan p("Kitchen_2", RoomStyle::Kitchen(), LevelKind::Long, 75.0f);
+    LevelPlan p("Kitchen_2", RoomStyle::Diner(), LevelKind::Long, 75.0f);
     p.Group("Feast", kFurniture);
-    int t1 = p.Floor("Table", -0.66f, 3.9f, 0.0f, true);
-    int t2 = p.Floor("Table", 0.66f, 3.9f, 0.0f, true);
-    p.Floor("Chair", -0.95f, 4.65f, 0.0f, true);
-    p.Floor("Chair", -0.35f, 4.65f);
-    p.Floor("Chair", 0.35f, 4.65f);
-    p.Floor("Chair", 0.95f, 4.65f, 0.0f, true);
+    int t1 = p.Floor("Table", -0.66f, 4.1f, 0.0f, true);
+    int t2 = p.Floor("Table", 0.66f, 4.1f, 0.0f, true);
+    p.Floor("Chair", -0.95f, 4.85f, 0.0f, true);
+    p.Floor("Chair", -0.35f, 4.85f);
+    p.Floor("Chair", 0.35f, 4.85f);
+    p.Floor("Chair", 0.95f, 4.85f, 0.0f, true);
     p.Group("Dishes", kSmall);
     p.Row(t1, {"PlateStack", "Bottle", "FruitBowl"});
     p.Row(t2, {"Cup", "PlateStack", "Bottle", "Bottle", "Cup"});
     p.Group("Counter", kFurniture);
-    int fridge = p.Floor("Fridge", 2.55f, 6.22f, 0.0f, true);
+    int fridge = p.Floor("Fridge", 2.95f, 6.62f, 0.0f, true);
     p.On(fridge, "Crate", 0.0f, 0.0f);
-    int c1 = p.Floor("Cabinet", -1.35f, 6.33f, 0.0f, true);
-    int c2 = p.Floor("Cabinet", 1.2f, 6.33f);
-    p.Floor("Bin", -0.1f, 6.4f);
+    int c1 = p.Floor("Cabinet", -1.35f, 6.73f, 0.0f, true);
+    int c2 = p.Floor("Cabinet", 1.2f, 6.73f);
+    p.Floor("Bin", -0.1f, 6.8f);
     p.Group("Counter Top", kSmall);
     p.Row(c1, {"Bottle", "Vase", "PlateStack", "Cup"});
     p.On(c2, "Microwave", -0.3f, 0.0f, 0.0f, true);
     p.On(c2, "Cup", 0.4f, 0.0f, 200.0f);
     p.Group("Side Counters", kFurniture);
-    int s1 = p.Floor("Cabinet", -2.74f, 3.0f, -90.0f, true);
-    int s2 = p.Floor("Cabinet", -2.74f, 4.5f, -90.0f);
+    int s1 = p.Floor("Cabinet", -3.14f, 3.0f, -90.0f, true);
+    int s2 = p.Floor("Cabinet", -3.14f, 4.5f, -90.0f);
     p.Row(s1, {"Cup", "Bottle", "PlateStack", "Bottle"});
     p.Row(s2, {"Vase", "Cup", "Cup", "Bottle"});
+    p.Group("Gas Bottles", kRoom);
+    p.Floor("ExplosiveBarrel", 2.1f, 2.4f);
+    p.Floor("ExplosiveBarrel", -2.2f, 6.0f);
     p.Group("Pantry", kSmall);
-    p.Floor("Barrel", 2.55f, 3.4f, 0.0f, true);
-    p.Floor("Barrel", 2.55f, 4.0f);
-    CrateStack(p, 2.5f, 4.9f, 2, 4.0f, "Plant");
+    p.Floor("Barrel", 2.95f, 3.4f, 0.0f, true);
+    p.Floor("Barrel", 2.95f, 4.0f);
+    CrateStack(p, 2.9f, 5.0f, 2, 4.0f, "Plant");
     int st1 = p.Floor("Stool", -1.3f, 2.4f);
     p.On(st1, "Cup", 0.0f, 0.0f, 45.0f);
     int st2 = p.Floor("Stool", 1.4f, 2.5f);
@@ -231,85 +238,247 @@ LevelPlan Office1() {
     p.Row(printer, {"Microwave", "Cup", "Plant"});
     Bottles(p, -1.0f, 2.3f);
     p.Floor("Bin", 1.4f, 2.4f);
+    int stool = p.Floor("Stool", 0.0f, 3.1f);
+    p.On(stool, "Cup", 0.0f, 0.0f, 30.0f);
     return p;
 }
 
 LevelPlan Office2() {
-    LevelPlan p("Office_2", RoomStyle::Office(), LevelKind::Long, 80.0f);
+    LevelPlan p("Office_2", RoomStyle::OpenOffice(), LevelKind::Long, 80.0f);
     p.Group("Meeting", kFurniture);
-    int t1 = p.Floor("Table", -0.66f, 4.3f, 0.0f, true);
-    int t2 = p.Floor("Table", 0.66f, 4.3f, 0.0f, true);
-    p.Floor("OfficeChair", -0.9f, 5.05f, 0.0f, true);
-    p.Floor("OfficeChair", 0.0f, 5.05f);
-    p.Floor("OfficeChair", 0.9f, 5.05f);
+    int t1 = p.Floor("Table", -0.66f, 4.5f, 0.0f, true);
+    int t2 = p.Floor("Table", 0.66f, 4.5f, 0.0f, true);
+    p.Floor("OfficeChair", -0.9f, 5.25f, 0.0f, true);
+    p.Floor("OfficeChair", 0.0f, 5.25f);
+    p.Floor("OfficeChair", 0.9f, 5.25f);
     p.Group("Meeting Table", kSmall);
     p.Row(t1, {"Monitor", "Cup", "Bottle"});
     p.Row(t2, {"Cup", "PlateStack", "Plant"});
-    Workstation(p, "Wall Desk A", -3.13f, 3.2f, -90.0f, {"Monitor", "Cup"}, true);
-    Workstation(p, "Wall Desk B", -3.13f, 4.8f, -90.0f, {"Cup", "Monitor"}, false);
+    Workstation(p, "Wall Desk A", -3.53f, 3.2f, -90.0f, {"Monitor", "Cup"}, true);
+    Workstation(p, "Wall Desk B", -3.53f, 4.8f, -90.0f, {"Cup", "Monitor"}, false);
     p.Group("Shelves", kFurniture);
-    int b1 = p.Floor("Bookshelf", 3.33f, 3.2f, 90.0f, true);
-    int b2 = p.Floor("Bookshelf", 3.33f, 4.2f, 90.0f);
+    int b1 = p.Floor("Bookshelf", 3.73f, 3.2f, 90.0f, true);
+    int b2 = p.Floor("Bookshelf", 3.73f, 4.2f, 90.0f);
     p.Row(b1, {"Vase", "Bottle"});
     p.Row(b2, {"Clock", "Bottle"});
     p.Group("Kitchenette", kFurniture);
-    int counter = p.Floor("Cabinet", 0.0f, 7.12f, 0.0f, true);
+    int counter = p.Floor("Cabinet", 0.0f, 7.52f, 0.0f, true);
     p.Row(counter, {"Microwave", "Cup", "Cup", "Clock"});
-    int fridge = p.Floor("Fridge", 2.9f, 6.95f);
+    int fridge = p.Floor("Fridge", 3.3f, 7.35f);
     p.On(fridge, "Plant", 0.0f, 0.0f);
+    p.Group("Server Room Batteries", kRoom);
+    p.Floor("ExplosiveBarrel", -1.6f, 6.4f);
+    p.Floor("ExplosiveBarrel", 1.6f, 6.3f);
     p.Group("Decor", kRoom);
-    p.Floor("Plant", -1.3f, 7.1f);
-    p.Floor("Plant", 1.3f, 7.1f);
-    p.Floor("Lamp", -2.9f, 6.9f);
+    p.Floor("Plant", -1.3f, 7.5f);
+    p.Floor("Plant", 1.3f, 7.5f);
+    p.Floor("Lamp", -3.3f, 7.3f);
     CrateStack(p, -1.8f, 2.4f, 2, 8.0f, "Bottle");
     p.Floor("Crate", -1.15f, 2.0f, 20.0f);
     p.Floor("OfficeChair", 1.5f, 2.6f, 150.0f);
     p.Floor("Bin", 0.6f, 2.3f);
-    Bottles(p, 2.2f, 3.3f);
+    Bottles(p, 2.6f, 3.3f);
+    return p;
+}
+
+// A garage packed with fuel: drums of explosive close enough together that one blast sets off
+// the next, workbench, shelves and crates.
+LevelPlan Garage1() {
+    LevelPlan p("Garage_1", RoomStyle::Garage(), LevelKind::Long, 75.0f);
+    p.Group("Workbench", kFurniture);
+    int bench = p.Floor("Desk", 2.4f, 6.75f, 0.0f, true);
+    p.Row(bench, {"Clock", "Bottle", "Bottle", "Cup"});
+    int cabinet = p.Floor("Cabinet", -2.9f, 6.9f, 0.0f, true);
+    p.On(cabinet, "TV", 0.0f, 0.0f);
+    p.On(cabinet, "Bottle", -0.615f, 0.0f);
+    p.On(cabinet, "Bottle", 0.615f, 0.0f);
+    p.Floor("Lamp", 3.3f, 6.05f);
+    p.Group("Shelving", kFurniture);
+    int b1 = p.Floor("Bookshelf", 3.54f, 5.3f, 90.0f, true);
+    int b2 = p.Floor("Bookshelf", 3.54f, 4.3f, 90.0f);
+    p.Row(b1, {"Bottle", "Vase"});
+    p.Row(b2, {"Clock", "Bottle"});
+    int fridge = p.Floor("Fridge", -3.3f, 5.9f);
+    p.On(fridge, "Crate", 0.0f, 0.0f);
+    p.Floor("Armchair", -2.2f, 5.7f, 20.0f);
+    p.Group("Fuel", kRoom);
+    p.Floor("Barrel", -1.7f, 6.6f, 0.0f, true);
+    p.Floor("Barrel", -1.15f, 6.6f);
+    p.Floor("ExplosiveBarrel", -0.5f, 6.6f, 0.0f, true);
+    p.Floor("ExplosiveBarrel", 0.0f, 6.6f);
+    p.Floor("ExplosiveBarrel", -0.25f, 6.1f);
+    p.Floor("ExplosiveBarrel", 1.9f, 5.4f);
+    p.Floor("ExplosiveBarrel", -1.6f, 3.6f);
+    p.Floor("ExplosiveBarrel", 2.2f, 3.0f);
+    p.Group("Work Table", kFurniture);
+    int table = p.Floor("Table", 0.6f, 4.3f, 0.0f, true);
+    int st1 = p.Floor("Stool", 0.2f, 5.05f);
+    int st2 = p.Floor("Stool", 0.95f, 5.05f);
+    p.Group("Tools", kSmall);
+    p.Row(table, {"Bottle", "PlateStack", "Cup", "Bottle"});
+    p.On(st1, "Cup", 0.0f, 0.0f, 60.0f);
+    p.On(st2, "Bottle", 0.0f, 0.0f);
+    p.Group("Boxes", kSmall);
+    CrateStack(p, -3.2f, 4.7f, 2, 6.0f, "");
+    CrateStack(p, -2.55f, 4.5f, 2, -8.0f, "Vase");
+    CrateStack(p, 2.6f, 4.3f, 2, 5.0f, "Plant");
+    int crate = p.Floor("Crate", -1.0f, 2.2f, 20.0f);
+    p.On(crate, "Cup", 0.0f, 0.0f);
+    p.Group("Junk", kRoom);
+    p.Floor("Bin", -2.9f, 2.5f);
+    p.Floor("Bin", -0.35f, 3.1f, 0.0f, true);
+    Bottles(p, -2.2f, 3.0f);
+    p.Floor("OfficeChair", 0.6f, 2.6f, 160.0f);
+    int drum = p.Floor("Barrel", 1.4f, 2.4f);
+    p.On(drum, "Bottle", 0.0f, 0.0f);
+    int stool = p.Floor("Stool", -1.8f, 2.2f);
+    p.On(stool, "PlateStack", 0.0f, 0.0f);
+    int planter = p.Floor("Barrel", -2.9f, 3.4f);
+    p.On(planter, "Plant", 0.0f, 0.0f);
+    return p;
+}
+
+// A bedroom: wardrobe and dresser along the back, a reading corner, a desk by the wall and
+// moving boxes by the door.
+LevelPlan Bedroom1() {
+    LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 70.0f);
+    p.Group("Wardrobe", kFurniture);
+    int wardrobe = p.Floor("Wardrobe", -2.4f, 6.05f, 0.0f, true);
+    p.On(wardrobe, "Crate", 0.0f, 0.0f);
+    int dresser = p.Floor("Cabinet", 0.2f, 6.12f, 0.0f, true);
+    int shelf = p.Floor("Bookshelf", 2.55f, 6.2f);
+    p.Floor("Lamp", 1.55f, 6.0f);
+    p.Floor("Plant", -0.9f, 6.0f);
+    p.Group("Dresser", kSmall);
+    p.Row(dresser, {"Vase", "Clock", "PlateStack", "Bottle"});
+    p.Row(shelf, {"Vase", "Cup"});
+    p.Group("Reading Corner", kFurniture);
+    p.Floor("Armchair", -2.3f, 4.4f, -30.0f, true);
+    int sofa = p.Floor("Sofa", 0.7f, 4.6f, 0.0f, true);
+    int coffee = p.Floor("CoffeeTable", 0.7f, 3.5f);
+    p.Floor("Chair", -0.8f, 5.3f, 180.0f);
+    p.Group("Cushions", kSmall);
+    p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
+    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.Row(coffee, {"Cup", "FruitBowl"});
+    p.Group("Desk", kFurniture);
+    int desk = p.Floor("Desk", 2.75f, 3.6f, 90.0f, true);
+    p.Floor("Chair", 2.0f, 3.6f, -90.0f);
+    p.Row(desk, {"Monitor", "Cup"});
+    int nightstand = p.Floor("Stool", 2.0f, 5.4f);
+    p.On(nightstand, "Cup", 0.0f, 0.0f, 80.0f);
+    p.Group("Moving Boxes", kRoom);
+    CrateStack(p, -2.4f, 2.5f, 2, 8.0f, "Bottle");
+    p.Floor("Crate", -1.7f, 2.1f, 15.0f);
+    int s1 = p.Floor("Stool", -1.3f, 3.2f);
+    p.On(s1, "Cup", 0.0f, 0.0f);
+    int s2 = p.Floor("Stool", -0.3f, 3.0f);
+    p.On(s2, "Vase", 0.0f, 0.0f);
+    p.Floor("Bin", 1.6f, 2.4f);
+    int hamper = p.Floor("Barrel", 2.5f, 2.2f);
+    p.On(hamper, "Plant", 0.0f, 0.0f);
+    Bottles(p, 0.3f, 2.1f);
+    p.Floor("Urn", -2.8f, 3.4f);
     return p;
 }
 
 LevelPlan ShortLivingRoom() {
-    LevelPlan p("Short_LivingRoom", RoomStyle::LivingRoom(), LevelKind::Short, 65.0f);
+    LevelPlan p("Short_LivingRoom", RoomStyle::Studio(), LevelKind::Short, 65.0f);
     p.Group("Lounge", kFurniture);
-    p.Floor("Sofa", 0.0f, 6.3f, 0.0f, true);
-    int coffee = p.Floor("CoffeeTable", 0.0f, 4.9f, 0.0f, true);
-    int cabinet = p.Floor("Cabinet", -2.2f, 6.7f);
+    int sofa = p.Floor("Sofa", 0.3f, 5.7f, 0.0f, true);
+    int coffee = p.Floor("CoffeeTable", 0.3f, 4.55f, 0.0f, true);
+    int cabinet = p.Floor("Cabinet", -2.1f, 5.9f);
     p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
-    p.Floor("Armchair", -1.9f, 4.8f, -30.0f);
-    int shelf = p.Floor("Bookshelf", 2.7f, 6.8f);
+    p.Floor("Armchair", -1.7f, 4.4f, -30.0f);
+    p.Floor("Armchair", 2.3f, 4.4f, 30.0f);
+    int shelf = p.Floor("Bookshelf", 2.55f, 6.0f);
     p.Group("Things", kSmall);
+    p.On(cabinet, "Bottle", -0.615f, 0.0f);
+    p.On(cabinet, "Bottle", 0.615f, 0.0f);
+    p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
+    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "Vase", "PlateStack"});
     p.Row(shelf, {"Vase", "Clock"});
-    p.Floor("Plant", 1.5f, 6.7f);
-    p.Floor("Lamp", -2.9f, 5.6f);
-    int stool = p.Floor("Stool", 1.6f, 4.2f);
-    p.On(stool, "Cup", 0.0f, 0.0f);
-    CrateStack(p, -1.0f, 3.0f, 2, 10.0f, "Vase");
-    int barrel = p.Floor("Barrel", 0.8f, 3.2f, 0.0f, true);
+    p.Floor("Plant", 1.65f, 6.0f);
+    p.Floor("Lamp", -2.7f, 5.0f);
+    p.Floor("Urn", -2.7f, 3.9f);
+    DiningSet(p, "Dinner", 1.0f, 2.3f, {"FruitBowl", "Cup", "Bottle"}, false);
+    p.Group("Clutter", kRoom);
+    CrateStack(p, -0.9f, 2.9f, 2, 10.0f, "Vase");
+    int barrel = p.Floor("Barrel", -0.2f, 2.6f, 0.0f, true);
     p.On(barrel, "Bottle", 0.0f, 0.0f);
-    Bottles(p, -2.5f, 3.5f);
-    p.Floor("Bin", 2.5f, 3.0f);
+    Bottles(p, -2.4f, 3.1f);
+    p.Floor("Bin", 2.5f, 2.8f);
+    p.Floor("Bin", -2.6f, 2.3f);
+    int s1 = p.Floor("Stool", 2.0f, 3.5f);
+    p.On(s1, "Cup", 0.0f, 0.0f);
+    int s2 = p.Floor("Stool", -1.9f, 2.3f);
+    p.On(s2, "PlateStack", 0.0f, 0.0f);
+    int s3 = p.Floor("Stool", -0.2f, 3.6f);
+    p.On(s3, "Vase", 0.0f, 0.0f);
     return p;
 }
 
 LevelPlan ShortKitchen() {
-    LevelPlan p("Short_Kitchen", RoomStyle::Kitchen(), LevelKind::Short, 65.0f);
-    DiningSet(p, "Dining", 0.0f, 3.8f, {"Cup", "PlateStack", "Bottle", "Vase"});
+    LevelPlan p("Short_Kitchen", RoomStyle::Cafe(), LevelKind::Short, 65.0f);
+    DiningSet(p, "Window Table", -1.0f, 3.9f, {"Cup", "PlateStack", "Bottle", "Vase"});
+    DiningSet(p, "Corner Table", 1.2f, 3.9f, {"FruitBowl", "Cup", "Cup"});
     p.Group("Counter", kFurniture);
-    int fridge = p.Floor("Fridge", -2.55f, 6.22f, 0.0f, true);
-    int counter = p.Floor("Cabinet", 1.35f, 6.33f);
+    int fridge = p.Floor("Fridge", -2.55f, 5.82f, 0.0f, true);
+    int left = p.Floor("Cabinet", -1.1f, 5.92f);
+    int right = p.Floor("Cabinet", 1.35f, 5.92f, 0.0f, true);
+    p.Floor("Bin", 0.12f, 6.0f);
+    p.Floor("Lamp", 2.6f, 5.2f);
     p.Group("Things", kSmall);
     p.On(fridge, "Plant", 0.0f, 0.0f);
-    p.Row(counter, {"Microwave", "Cup", "Bottle"});
-    int barrel = p.Floor("Barrel", 2.5f, 3.5f);
+    p.Row(right, {"Microwave", "Cup", "Bottle"});
+    p.Row(left, {"PlateStack", "Vase", "Cup", "Bottle"});
+    int barrel = p.Floor("Barrel", 2.6f, 3.2f);
     p.On(barrel, "Bottle", 0.0f, 0.0f);
-    int crate = p.Floor("Crate", 2.5f, 4.3f, 8.0f);
+    int crate = p.Floor("Crate", 2.6f, 4.3f, 8.0f);
     p.On(crate, "Cup", 0.0f, 0.0f);
-    int stool = p.Floor("Stool", -1.6f, 2.6f);
+    int stool = p.Floor("Stool", -2.5f, 2.6f);
     p.On(stool, "Cup", 0.0f, 0.0f, 130.0f);
+    int stool2 = p.Floor("Stool", 0.1f, 5.0f);
+    p.On(stool2, "Cup", 0.0f, 0.0f, 40.0f);
     p.Floor("Bin", -2.6f, 4.6f);
-    Bottles(p, -2.4f, 3.0f);
+    p.Floor("Urn", 0.12f, 2.4f);
+    Bottles(p, -2.5f, 3.4f);
+    return p;
+}
+
+LevelPlan ShortStudy() {
+    LevelPlan p("Short_Study", RoomStyle::Study(), LevelKind::Short, 65.0f);
+    Workstation(p, "Writing Desk", 0.0f, 5.7f, 0.0f, {"Monitor", "Cup", "Clock"}, true);
+    p.Group("Library", kFurniture);
+    int b1 = p.Floor("Bookshelf", -1.5f, 6.2f, 0.0f, true);
+    int b2 = p.Floor("Bookshelf", -2.45f, 6.2f);
+    int b3 = p.Floor("Bookshelf", 2.0f, 6.2f);
+    int side = p.Floor("Cabinet", 3.0f, 4.3f, 90.0f, true);
+    p.Floor("Plant", 0.95f, 6.1f);
+    p.Floor("Urn", 2.4f, 5.5f);
+    p.Group("Books", kSmall);
+    p.Row(b1, {"Vase", "Clock"});
+    p.Row(b2, {"Bottle", "Vase"});
+    p.Row(b3, {"Clock", "Bottle"});
+    p.Row(side, {"Cup", "Bottle", "PlateStack", "Vase"});
+    p.Group("Fireside", kFurniture);
+    p.Floor("Armchair", -2.3f, 4.6f, -30.0f, true);
+    int coffee = p.Floor("CoffeeTable", -1.2f, 3.5f);
+    p.Floor("Lamp", -3.0f, 5.6f);
+    p.Row(coffee, {"Cup", "FruitBowl"});
+    Workstation(p, "Side Desk", -2.95f, 2.8f, -90.0f, {"Monitor", "Cup"}, false);
+    p.Group("Boxes", kRoom);
+    CrateStack(p, 2.3f, 2.6f, 2, 6.0f, "Plant");
+    p.Floor("Crate", 1.6f, 2.2f, -15.0f);
+    int barrel = p.Floor("Barrel", 1.3f, 3.3f);
+    p.On(barrel, "Bottle", 0.0f, 0.0f);
+    p.Floor("Bin", 0.6f, 4.3f);
+    p.Floor("Bin", -1.1f, 2.4f);
+    int stool = p.Floor("Stool", 0.3f, 3.0f);
+    p.On(stool, "Vase", 0.0f, 0.0f);
+    p.Floor("OfficeChair", -0.3f, 2.2f, 200.0f);
+    Bottles(p, 1.9f, 4.2f);
     return p;
 }
 
@@ -348,15 +517,23 @@ LevelPlan BonusGarden() {
     p.On(s3, "Cup", 0.0f, 0.0f, 70.0f);
     Bottles(p, -1.3f, 2.1f);
     Bottles(p, 1.05f, 2.0f);
+    p.Group("Barbecue Gas", kOutside);
+    p.Floor("ExplosiveBarrel", -1.75f, 3.6f);
+    p.Floor("ExplosiveBarrel", 1.75f, 3.6f);
+    p.Floor("ExplosiveBarrel", 0.0f, 6.4f, 0.0f, true);
+    p.Floor("Urn", -0.6f, 6.3f);
+    p.Floor("Urn", 0.6f, 6.3f);
     return p;
 }
 
 LevelPlan BonusChinaShop() {
-    LevelPlan p("Bonus_ChinaShop", RoomStyle::LivingRoom(), LevelKind::Bonus, 60.0f);
+    LevelPlan p("Bonus_ChinaShop", RoomStyle::ChinaShop(), LevelKind::Bonus, 60.0f);
     p.Group("Counters", kFurniture);
     std::vector<int> counters;
     for (float x : {-2.25f, -0.75f, 0.75f, 2.25f})
-        counters.push_back(p.Floor("Cabinet", x, 6.72f, 0.0f, true));
+        counters.push_back(p.Floor("Cabinet", x, 6.52f, 0.0f, true));
+    p.Floor("Lamp", -3.0f, 5.75f);
+    p.Floor("Lamp", 3.0f, 5.75f);
     p.Group("China", kSmall);
     p.Row(counters[0], {"Vase", "PlateStack", "Urn"});
     p.Row(counters[1], {"Urn", "Cup", "Vase", "Cup"});
@@ -365,12 +542,15 @@ LevelPlan BonusChinaShop() {
     p.Group("Tables", kFurniture);
     int t1 = p.Floor("Table", -1.0f, 4.4f, 0.0f, true);
     int t2 = p.Floor("Table", 1.0f, 4.4f, 0.0f, true);
+    p.Floor("Chair", -1.0f, 5.15f);
+    p.Floor("Chair", 1.0f, 5.15f);
+    p.Floor("Plant", 0.0f, 5.6f);
     p.Group("Table China", kSmall);
     p.Row(t1, {"PlateStack", "Urn", "Cup", "Bottle"});
     p.Row(t2, {"FruitBowl", "Bottle", "Vase", "Cup"});
     p.Group("Shelves", kFurniture);
-    int b1 = p.Floor("Bookshelf", -3.04f, 4.6f, -90.0f);
-    int b2 = p.Floor("Bookshelf", 3.04f, 4.6f, 90.0f);
+    int b1 = p.Floor("Bookshelf", -3.22f, 4.6f, -90.0f);
+    int b2 = p.Floor("Bookshelf", 3.22f, 4.6f, 90.0f);
     p.Row(b1, {"Vase", "Clock"});
     p.Row(b2, {"Clock", "Vase"});
     p.Group("Pedestals", kSmall);
@@ -379,6 +559,7 @@ LevelPlan BonusChinaShop() {
         int stool = p.Floor("Stool", x, z);
         p.On(stool, "Vase", 0.0f, 0.0f);
     }
+    p.Floor("ExplosiveBarrel", 0.0f, 3.6f, 0.0f, true);
     CrateStack(p, -2.7f, 3.0f, 2, 5.0f, "PlateStack");
     CrateStack(p, 2.7f, 3.0f, 2, -5.0f, "PlateStack");
     return p;
@@ -388,7 +569,8 @@ LevelPlan BonusChinaShop() {
 
 const std::vector<LevelPlan>& LevelLayouts::All() {
     static const std::vector<LevelPlan> all{
-        LivingRoom1(), Kitchen1(),        Office1(),      LivingRoom2(), Kitchen2(),
-        Office2(),     ShortLivingRoom(), ShortKitchen(), BonusGarden(), BonusChinaShop()};
+        LivingRoom1(), Kitchen1(),    Office1(),       Bedroom1(),        LivingRoom2(),
+        Kitchen2(),    Office2(),     Garage1(),       ShortLivingRoom(), ShortKitchen(),
+        ShortStudy(),  BonusGarden(), BonusChinaShop()};
     return all;
 }

@@ -219,10 +219,14 @@ std::vector<std::string> LevelPlan::Problems() const {
         if (members[g] == 0) out.push_back("group " + _groups[g].name + " has no props");
     if (important == 0) out.push_back("no prop is important, so no group ever cascades");
     int n = static_cast<int>(_props.size());
-    int lo = _kind == LevelKind::Short ? 20 : 40, hi = _kind == LevelKind::Short ? 40 : 120;
-    if (n < lo || n > hi)
-        out.push_back(std::to_string(n) + " props; a " + KindName(_kind) + " level has " +
-                      std::to_string(lo) + "-" + std::to_string(hi));
+    int hi = _kind == LevelKind::Short ? 60 : 120;
+    if (n < 40 || n > hi)
+        out.push_back(std::to_string(n) + " props; a " + KindName(_kind) + " level has 40-" +
+                      std::to_string(hi));
+    std::set<std::string> kinds;
+    for (const PlacedProp& p : _props) kinds.insert(p.kind);
+    if (kinds.size() < 15)
+        out.push_back(std::to_string(kinds.size()) + " prop kinds; a level has at least 15");
     if (_breakPercentage < 60.0f || _breakPercentage > 85.0f)
         out.push_back("breakPercentage outside 60-85");
     for (std::string& line : out) line = _name + ": " + line;

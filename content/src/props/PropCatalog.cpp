@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 #include "content/src/levels/ContentLayers.h"
@@ -46,6 +47,7 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
         {"Crate", &SmallProps::Crate},
         {"Barrel", &SmallProps::Barrel},
         {"Bin", &SmallProps::Bin},
+        {"ExplosiveBarrel", &SmallProps::ExplosiveBarrel},
     };
     return list;
 }
@@ -88,48 +90,71 @@ Json Range(float lo, float hi) {
     return r;
 }
 
-// A soft burst of dust in the prop's colours, sized to the prop, played by the break.
+Json Keys(std::initializer_list<std::pair<float, float>> values) {
+    Json keys = Json::array();
+    for (auto [t, v] : values) {
+        Json k = Json::object();
+        k["time"] = SceneJson::Number(t);
+        k["value"] = SceneJson::Number(v);
+        keys.push_back(k);
+    }
+    return Json::object({{"keys", keys}});
+}
+
+Json ColourKeys(std::initializer_list<std::pair<float, Color>> values) {
+    Json keys = Json::array();
+    for (const auto& [t, c] : values) {
+        Json k = Json::object();
+        k["time"] = SceneJson::Number(t);
+        k["color"] = SceneJson::Hex(c);
+        keys.push_back(k);
+    }
+    return Json::object({{"keys", keys}});
+}
+
+// A soft burst of dust in the prop's colours, sized to the prop, played by the break. A
+// bigger burst (a blast) flies faster and farther, swells and darkens into smoke.
 Json DustObject(const PropModel& m) {
     Vector3 size = m.bounds.Size();
     float reach = std::clamp(std::max({size.x, size.y, size.z}), 0.15f, 2.0f);
+    float burst = m.dustBurst;
+    bool plain = burst == 1.0f && m.dustFade == Color::White();
     Json o = SceneJson::Object("BreakDust");
     o["layer"] = ContentLayers::kProps;
     o["position"] = SceneJson::Vec(m.bounds.center);
     Json ps = SceneJson::Component("ParticleSystem");
     ps["duration"] = 1.0;
     ps["playOnAwake"] = false;
-    ps["startLifetime"] = Range(0.45f, 0.9f);
-    ps["startSpeed"] = Range(0.5f * reach, 1.4f * reach);
-    ps["startSize"] = Range(0.1f + 0.08f * reach, 0.2f + 0.14f * reach);
+    ps["startLifetime"] = plain ? Range(0.45f, 0.9f) : Range(0.6f, 1.3f);
+    ps["startSpeed"] = Range(0.5f * reach * burst, 1.4f * reach * burst);
+    float grow = std::sqrt(burst);
+    ps["startSize"] = Range((0.1f + 0.08f * reach) * grow, (0.2f + 0.14f * reach) * grow);
     ps["startColor"] = SceneJson::Hex(m.dust);
     ps["startColor2"] = SceneJson::Hex(m.dust2);
-    ps["gravityModifier"] = 0.12;
-    ps["drag"] = 2.0;
-    ps["maxParticles"] = 64;
-    int count = static_cast<int>(std::lround(10.0f + 14.0f * reach));
-    Json burst = Json::object();
-    burst["time"] = 0.0;
-    burst["minCount"] = count;
-    burst["maxCount"] = count + 6;
-    ps["bursts"] = Json::array({burst});
+    // Smoke drifts up; dust settles.
+    ps["gravityModifier"] = plain ? 0.12 : -0.06;
+    ps["drag"] = plain ? 2.0 : 2.6;
+    int count = static_cast<int>(std::lround((10.0f + 14.0f * reach) * burst));
+    ps["maxParticles"] = std::max(64, count + 6);
+    Json b = Json::object();
+    b["time"] = 0.0;
+    b["minCount"] = count;
+    b["maxCount"] = count + 6;
+    ps["bursts"] = Json::array({b});
     ps["shape"] = "Box";
     ps["boxSize"] = SceneJson::Vec(size * 0.8f);
-    Json sizeKeys = Json::array();
-    for (auto [t, v] : {std::pair{0.0f, 0.6f}, std::pair{1.0f, 1.6f}}) {
-        Json k = Json::object();
-        k["time"] = SceneJson::Number(t);
-        k["value"] = SceneJson::Number(v);
-        sizeKeys.push_back(k);
+    if (plain) {
+        ps["sizeOverLifetime"] = Keys({{0.0f, 0.6f}, {1.0f, 1.6f}});
+        ps["colorOverLifetime"] =
+            ColourKeys({{0.0f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(1, 1, 1, 0)}});
+    } else {
+        Color smoke = m.dustFade;
+        ps["sizeOverLifetime"] = Keys({{0.0f, 0.5f}, {0.3f, 1.4f}, {1.0f, 2.2f}});
+        ps["colorOverLifetime"] = ColourKeys({{0.0f, Color::White()},
+                                              {0.2f, Color::White()},
+                                              {0.55f, Color(smoke.r, smoke.g, smoke.b, 0.85f)},
+                                              {1.0f, Color(smoke.r, smoke.g, smoke.b, 0.0f)}});
     }
-    ps["sizeOverLifetime"] = Json::object({{"keys", sizeKeys}});
-    Json colourKeys = Json::array();
-    for (auto [t, a] : {std::pair{0.0f, 0.9f}, std::pair{1.0f, 0.0f}}) {
-        Json k = Json::object();
-        k["time"] = SceneJson::Number(t);
-        k["color"] = SceneJson::Hex(Color(1, 1, 1, a));
-        colourKeys.push_back(k);
-    }
-    ps["colorOverLifetime"] = Json::object({{"keys", colourKeys}});
     SceneJson::AddComponent(o, std::move(ps));
     return o;
 }
@@ -231,9 +256,16 @@ SceneJson::Json PropCatalog::TemplateDocument(const PropModel& m, const PropStyl
         SceneJson::AddComponent(prop, std::move(c));
     }
     SceneJson::AddComponent(prop, RendererComponent(meshBase, m.material));
-    Json breakable = SceneJson::Component("Breakable");
+    // A prop that blasts is a SuperBomb: a Breakable in every field, plus its blast.
+    const bool bomb = m.superBomb.Explodes();
+    Json breakable = SceneJson::Component(bomb ? "SuperBomb" : "Breakable");
     breakable["hitpoints"] = SceneJson::Number(m.hitpoints);
     if (important) breakable["important"] = true;
+    if (bomb) {
+        breakable["explosionForce"] = SceneJson::Number(m.superBomb.force);
+        breakable["explosionRadius"] = SceneJson::Number(m.superBomb.radius);
+        breakable["damage"] = SceneJson::Number(m.superBomb.damage);
+    }
     SceneJson::AddComponent(prop, std::move(breakable));
     SceneJson::AddChild(prop, DustObject(m));
     for (size_t i = 0; i < m.pieces.size(); ++i) {

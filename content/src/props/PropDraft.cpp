@@ -95,6 +95,17 @@ PropDraft& PropDraft::Dust(const Color& a, const Color& b) {
     return *this;
 }
 
+PropDraft& PropDraft::DustBurst(float scale, const Color& fade) {
+    _model.dustBurst = std::max(scale, 0.1f);
+    _model.dustFade = fade;
+    return *this;
+}
+
+PropDraft& PropDraft::Blast(float force, float radius, float damage) {
+    _model.superBomb = {force, radius, damage};
+    return *this;
+}
+
 PropDraft& PropDraft::Glossy() {
     _model.material = "mat/props/glossy";
     return *this;

@@ -33,6 +33,11 @@ public:
     PropDraft& Tuning(float hitpoints, float mass, BreakableTypes group);
     // The dust colours of the break.
     PropDraft& Dust(const Color& a, const Color& b);
+    // A bigger burst of dust (scale times the plain puff) whose particles darken to the fade
+    // colour over their life: fire turning to smoke.
+    PropDraft& DustBurst(float scale, const Color& fade);
+    // Makes the prop blast at its break: push strength, radius in metres and damage.
+    PropDraft& Blast(float force, float radius, float damage);
     // Uses the glossy material (screens, glass, china) instead of the matte one.
     PropDraft& Glossy();
 

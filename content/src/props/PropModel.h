@@ -40,6 +40,20 @@ struct PropPiece {
     std::vector<Vector3> hull;
 };
 
+// The blast of a prop that explodes when it breaks; all zero for an ordinary prop.
+struct PropBlast {
+    // Strength of the push (the explosion force of one physics step).
+    float force = 0.0f;
+    // Metres.
+    float radius = 0.0f;
+    // Damage to everything within the radius, the same at every distance.
+    float damage = 0.0f;
+
+    // True when the prop blasts at its break (its template carries a SuperBomb in place of
+    // the Breakable).
+    bool Explodes() const { return force > 0.0f || radius > 0.0f || damage > 0.0f; }
+};
+
 // A breakable prop as generated in code: the intact mesh (every piece in place), its pieces,
 // colliders, body and tuning. The prop's origin is the centre of its base (it stands on y = 0)
 // and its front faces -Z, towards the player.
@@ -54,6 +68,12 @@ struct PropModel {
     // The two colours of the dust burst of the break.
     Color dust = Color::FromHex("#FFF6E8");
     Color dust2 = Color::FromHex("#E8D8C0");
+    // The colour each dust particle darkens to over its life, multiplying its own colour
+    // (white: it only fades out), and how many times bigger the burst is than a plain puff.
+    Color dustFade = Color::White();
+    float dustBurst = 1.0f;
+    // The blast of its break; zero: an ordinary prop.
+    PropBlast superBomb;
     // Lit material: "mat/props/matte" or "mat/props/glossy".
     std::string material = "mat/props/matte";
     std::shared_ptr<Mesh> intact;

@@ -60,6 +60,22 @@ void Ring(MeshBuilder& b, const std::vector<float>& angles, float y, float inner
     }
 }
 
+// The part of a convex polygon on one side of a line along an axis (x when axis is 0, y when
+// 1): keep is +1 for coordinates at or above the limit, -1 for at or below it.
+std::vector<Vector2> ClipAxis(const std::vector<Vector2>& poly, int axis, float limit, float keep) {
+    std::vector<Vector2> out;
+    auto side = [&](const Vector2& p) { return ((axis == 0 ? p.x : p.y) - limit) * keep; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vector2& p = poly[i];
+        const Vector2& q = poly[(i + 1) % poly.size()];
+        float sp = side(p), sq = side(q);
+        if (sp >= 0.0f) out.push_back(p);
+        if ((sp > 0.0f && sq < 0.0f) || (sp < 0.0f && sq > 0.0f))
+            out.push_back(p + (q - p) * (sp / (sp - sq)));
+    }
+    return out;
+}
+
 }  // namespace
 
 void PropShapes::TurnedPiece(MeshBuilder& b, const TurnedShape& s, float a0, float a1, float y0,
@@ -188,6 +204,44 @@ void PropShapes::Shard(MeshBuilder& b, const std::vector<Vector2>& outline, floa
         int v2 = b.AddVertex({q.x, q.y, z}, n);
         int v3 = b.AddVertex({p.x, p.y, z}, n);
         b.AddQuad(v0, v1, v2, v3);
+    }
+}
+
+void PropShapes::Wrapped(MeshBuilder& b, const std::vector<Vector2>& outline, float radius,
+                         float centre, const Color& colour, float a0, float a1, float y0,
+                         float y1) {
+    if (outline.size() < 3 || radius <= 0.0f) return;
+    // In (degrees, height) the wrap is an affine map of the outline, so it stays convex and
+    // clips like a flat shape.
+    std::vector<Vector2> poly;
+    for (const Vector2& p : outline) poly.push_back({centre + p.x / radius * Mathf::Rad2Deg, p.y});
+    poly = ClipAxis(poly, 0, a0, 1.0f);
+    poly = ClipAxis(poly, 0, a1, -1.0f);
+    poly = ClipAxis(poly, 1, y0, 1.0f);
+    poly = ClipAxis(poly, 1, y1, -1.0f);
+    if (poly.size() < 3) return;
+    float lo = poly[0].x, hi = poly[0].x;
+    for (const Vector2& p : poly) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    // Slices of a few degrees keep the flat triangles on the curve (0.7 mm off at 0.2 m).
+    const float maxStep = 9.0f;
+    int slices = std::max(1, static_cast<int>(std::ceil((hi - lo) / maxStep)));
+    b.SetColor(colour);
+    for (int k = 0; k < slices; ++k) {
+        float s0 = lo + (hi - lo) * static_cast<float>(k) / static_cast<float>(slices);
+        float s1 = lo + (hi - lo) * static_cast<float>(k + 1) / static_cast<float>(slices);
+        std::vector<Vector2> slice = ClipAxis(ClipAxis(poly, 0, s0, 1.0f), 0, s1, -1.0f);
+        if (slice.size() < 3) continue;
+        std::vector<int> ids;
+        for (const Vector2& p : slice) {
+            Vector3 rad = Radial(p.x * Mathf::Deg2Rad);
+            ids.push_back(b.AddVertex(rad * radius + Vector3(0, p.y, 0), rad));
+        }
+        for (size_t i = 1; i + 1 < ids.size(); ++i) {
+            Vector2 e1 = slice[i] - slice[0], e2 = slice[i + 1] - slice[0];
+            // Slivers left where the outline touches a cut add nothing but bad normals.
+            if (std::fabs(e1.x * e2.y - e1.y * e2.x) > 1e-7f)
+                b.AddTriangle(ids[0], ids[i], ids[i + 1]);
+        }
     }
 }
 

@@ -36,6 +36,13 @@ public:
     // the face colour, the broken rim around it in the edge colour.
     static void Shard(MeshBuilder& b, const std::vector<Vector2>& outline, float depth,
                       const Color& face, const Color& edge);
+    // A flat mark laid on the outside of an upright cylinder (a label, a stripe): a convex
+    // outline of (distance along the surface from the centre angle in metres, height), at a
+    // radius, facing out, cut to the window of angles a0..a1 (degrees, as TurnedPiece) and
+    // heights y0..y1, so that each piece of a broken shape carries its own part of the mark.
+    static void Wrapped(MeshBuilder& b, const std::vector<Vector2>& outline, float radius,
+                        float centre, const Color& colour, float a0 = -1e4f, float a1 = 1e4f,
+                        float y0 = -1e4f, float y1 = 1e4f);
     // A chamfered box centred at a point (bevel radius in metres, segments of the bevel).
     static void Block(MeshBuilder& b, const Vector3& center, const Vector3& size, float radius,
                       const Color& colour, int segments = 1);

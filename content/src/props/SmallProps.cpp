@@ -264,6 +264,104 @@ PropModel SmallProps::Barrel(const PropStyle& s) {
     return d.Finish();
 }
 
+PropModel SmallProps::ExplosiveBarrel(const PropStyle&) {
+    PropDraft d("ExplosiveBarrel");
+    const Color red = Color::FromHex("#D7263D");
+    const Color rim = Shapes::Shade(red, 0.78f);
+    const Color yellow = Color::FromHex("#FFC914");
+    const Color black = Color::FromHex("#26262E");
+    // A drum 0.45 m across its two rolling hoops, with beaded chimes, 0.655 m tall.
+    const float body = 0.213f, top = 0.655f;
+    TurnedShape drum;
+    drum.profile = {{0.207f, 0.0f},  {0.219f, 0.02f}, {body, 0.04f},    {body, 0.2f},
+                    {0.223f, 0.22f}, {body, 0.24f},   {body, 0.42f},    {0.223f, 0.44f},
+                    {body, 0.46f},   {body, 0.615f},  {0.219f, 0.635f}, {0.21f, top}};
+    drum.wall = 0.012f;
+    drum.base = 0.02f;
+    drum.sides = 20;
+    drum.outside = rim;
+    drum.inside = Shapes::Shade(red, 0.5f);
+    const float bands[2][2] = {{0.07f, 0.17f}, {0.49f, 0.59f}};
+    drum.bands = {{0.04f, red}, {bands[0][0], yellow}, {bands[0][1], red},
+                  {0.2f, rim},  {0.24f, red},          {0.42f, rim},
+                  {0.46f, red}, {bands[1][0], yellow}, {bands[1][1], red},
+                  {0.615f, rim}};
+
+    // The black stripes of the hazard bands, slanting the same way all round (drawn once
+    // more a turn on, for the sector that runs past 360 degrees).
+    auto stripes = [&](MeshBuilder& b, float a0, float a1, float y0, float y1) {
+        const int count = 12;
+        const float period = 360.0f / count, width = 0.055f;
+        for (const auto& band : bands) {
+            float h = band[1] - band[0], slant = h * 0.6f;
+            std::vector<Vector2> stripe{{-0.5f * (width + slant), band[0]},
+                                        {0.5f * (width - slant), band[0]},
+                                        {0.5f * (width + slant), band[1]},
+                                        {-0.5f * (width - slant), band[1]}};
+            for (int k = 0; k < count; ++k)
+                for (float turn : {0.0f, 360.0f})
+                    Shapes::Wrapped(b, stripe, body + 0.0015f, period * k + turn, black, a0, a1, y0,
+                                    y1);
+        }
+    };
+    // A warning triangle with an exclamation mark, front and back, filling the space between
+    // the hoops.
+    auto warnings = [&](MeshBuilder& b, float a0, float a1, float y0, float y1) {
+        const float base = 0.252f, side = 0.185f, inner = 0.75f;
+        const float h = side * 0.866f, cy = base + h / 3.0f;
+        auto triangle = [&](float scale) {
+            return std::vector<Vector2>{{-0.5f * side * scale, cy - h / 3.0f * scale},
+                                        {0.5f * side * scale, cy - h / 3.0f * scale},
+                                        {0.0f, cy + 2.0f * h / 3.0f * scale}};
+        };
+        // Heights as fractions of the yellow triangle, from its base.
+        auto at = [&](float f) { return cy + h * inner * (f - 1.0f / 3.0f); };
+        const std::vector<Vector2> bar{{-0.0055f, at(0.23f)},
+                                       {0.0055f, at(0.23f)},
+                                       {0.0085f, at(0.76f)},
+                                       {-0.0085f, at(0.76f)}};
+        const float d0 = at(0.06f), d1 = at(0.17f), dm = (d0 + d1) * 0.5f;
+        const std::vector<Vector2> dot{{-0.0055f, d0}, {0.0055f, d0},  {0.0068f, dm},
+                                       {0.0055f, d1},  {-0.0055f, d1}, {-0.0068f, dm}};
+        // The sectors run from 45 to 405 degrees, so the back one is at 360.
+        for (float centre : {180.0f, 360.0f}) {
+            Shapes::Wrapped(b, triangle(1.0f), body + 0.0015f, centre, black, a0, a1, y0, y1);
+            Shapes::Wrapped(b, triangle(inner), body + 0.0025f, centre, yellow, a0, a1, y0, y1);
+            Shapes::Wrapped(b, bar, body + 0.0035f, centre, black, a0, a1, y0, y1);
+            Shapes::Wrapped(b, dot, body + 0.0035f, centre, black, a0, a1, y0, y1);
+        }
+    };
+
+    // Four shell sectors, each torn once at a hoop, alternating high and low so the pieces
+    // interlock; the marks break with the sheet they are painted on.
+    for (int i = 0; i < 4; ++i) {
+        float a0 = 45.0f + 90.0f * static_cast<float>(i), a1 = a0 + 90.0f;
+        float cut = i % 2 == 0 ? 0.24f : 0.42f;
+        for (auto [y0, y1] : {std::pair{0.0f, cut}, std::pair{cut, top}}) {
+            MeshBuilder& b = d.Piece(0.25f);
+            PropShapes::TurnedPiece(b, drum, a0, a1, y0, y1);
+            stripes(b, a0, a1, y0, y1);
+            warnings(b, a0, a1, y0, y1);
+        }
+    }
+    {
+        // The lid sits just below the rim, its bungs flush with it.
+        MeshBuilder& b = d.Piece();
+        Shapes::Post(b, {0, 0.641f, 0}, 0.198f, 0.018f, Shapes::Shade(red, 0.9f), 20, 0.003f);
+        Shapes::Post(b, {0.11f, 0.6525f, 0.07f}, 0.034f, 0.005f, yellow, 14, 0.002f);
+        Shapes::Post(b, {-0.12f, 0.6525f, 0.08f}, 0.022f, 0.005f, yellow, 12, 0.002f);
+    }
+    d.Collider({0, top * 0.5f, 0}, {0.44f, top, 0.44f});
+    d.Surface({0, top, 0}, {0.3f, 0.3f});
+    // Few hit points, so a medium throw or a nearby blast sets it off; at five kilograms its
+    // contact with the floor at load takes about a fifth of them, well short of a crack.
+    d.Tuning(10, 5, BreakableTypes::SmallObject);
+    d.Blast(850.0f, 4.0f, 13.0f);
+    d.Dust(Color::FromHex("#FFD23F"), Color::FromHex("#FF6A1C"));
+    d.DustBurst(2.5f, Color(0.3f, 0.28f, 0.27f, 1.0f));
+    return d.Finish();
+}
+
 PropModel SmallProps::Bin(const PropStyle& s) {
     PropDraft d("Bin");
     TurnedShape c;

@@ -26,6 +26,10 @@ public:
     static PropModel Crate(const PropStyle& s);
     // A hooped barrel: eight staves and two lids (10).
     static PropModel Barrel(const PropStyle& s);
+    // A red steel drum with yellow hazard bands and warning marks that blasts when it breaks:
+    // eight shell pieces and the lid (9). The same colours in every scheme: a hazard always
+    // reads as one.
+    static PropModel ExplosiveBarrel(const PropStyle& s);
     // A pedal bin: four shell shards and the lid (5).
     static PropModel Bin(const PropStyle& s);
 };

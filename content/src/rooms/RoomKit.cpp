@@ -365,6 +365,58 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     }
 }
 
+// A garage: a roller door and a high window on the back wall, a pegboard of tools and a
+// workshop sign on the side walls, hazard stripes painted on the floor and tube lights.
+void GarageDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
+    const PropStyle& p = *s.props;
+    const Color steel = Hex("#8D99AE"), hazard = Hex("#FFC93C"), black = Hex("#2B2D42");
+    Skirting(decor, s);
+    PushWall(decor, s, 0);
+    PushWall(glow, s, 0);
+    const float doorX = -0.9f, doorW = 3.0f, doorH = 2.5f;
+    Shapes::Block(decor, {doorX, doorH * 0.5f, -0.02f}, {doorW, doorH, 0.04f}, 0.01f, steel);
+    for (int i = 0; i < 12; ++i)
+        Shapes::Block(decor, {doorX, 0.12f + doorH * static_cast<float>(i) / 12.0f, -0.045f},
+                      {doorW - 0.06f, 0.03f, 0.012f}, 0.004f, Shapes::Shade(steel, 0.82f));
+    Shapes::Block(decor, {doorX, doorH + 0.12f, -0.1f}, {doorW + 0.3f, 0.24f, 0.2f}, 0.02f, black);
+    Shapes::Block(decor, {doorX, 0.5f, -0.06f}, {0.4f, 0.06f, 0.03f}, 0.01f, black);
+    Window(decor, glow, 2.2f, 2.05f, 1.1f, 0.7f, s.trim);
+    glow.PopTransform();
+    decor.PopTransform();
+    PushWall(decor, s, 1);
+    float board = AlongSide(1, 3.8f);
+    Shapes::Block(decor, {board, 1.55f, -0.015f}, {2.2f, 1.1f, 0.03f}, 0.008f, Hex("#C9A77C"));
+    for (int i = 0; i < 7; ++i) {
+        // Tools hung on the board: handles in the accents over steel heads.
+        float x = board - 0.9f + 0.3f * static_cast<float>(i);
+        float len = 0.35f + 0.1f * static_cast<float>((i * 5) % 3);
+        Shapes::Block(decor, {x, 1.6f - len * 0.25f, -0.045f}, {0.05f, len, 0.03f}, 0.01f,
+                      p.accent[i % 4]);
+        Shapes::Block(decor, {x, 1.6f + len * 0.3f, -0.05f}, {0.14f, 0.06f, 0.03f}, 0.01f, steel);
+    }
+    decor.PopTransform();
+    PushWall(decor, s, 2);
+    Door(decor, AlongSide(2, 1.6f), s.trim, p.accent[0], p.metal);
+    float sign = AlongSide(2, 4.4f);
+    Shapes::Block(decor, {sign, 1.9f, -0.02f}, {1.0f, 0.5f, 0.04f}, 0.01f, hazard);
+    for (int i = 0; i < 4; ++i)
+        Shapes::Block(decor, {sign - 0.36f + 0.24f * static_cast<float>(i), 1.9f, -0.045f},
+                      {0.09f, 0.36f, 0.01f}, 0.0f, black);
+    decor.PopTransform();
+    // Hazard stripes across the floor in front of the roller door.
+    for (int i = 0; i < 12; ++i) {
+        float x = doorX - doorW * 0.5f + 0.125f + 0.25f * static_cast<float>(i);
+        Shapes::Block(decor, {x, 0.004f, s.depth - 0.45f}, {0.25f, 0.008f, 0.16f}, 0.0f,
+                      i % 2 == 0 ? hazard : black);
+    }
+    for (float x : {-1.6f, 1.6f})
+        for (float z : {2.6f, 5.2f}) {
+            Shapes::Block(decor, {x, s.height - 0.03f, z}, {0.16f, 0.06f, 1.3f}, 0.01f, steel);
+            Shapes::Block(glow, {x, s.height - 0.07f, z}, {0.09f, 0.03f, 1.2f}, 0.01f,
+                          Hex("#F4FBFF"));
+        }
+}
+
 std::shared_ptr<Mesh> ShellPart(const RoomStyle& s, const std::string& part) {
     MeshBuilder b;
     const float hw = s.width * 0.5f, front = -RoomKit::kFrontReach, len = s.depth - front;
@@ -399,14 +451,23 @@ std::map<std::string, std::shared_ptr<Mesh>>& MeshCache() {
 // Builds decor, glow and backsplash of a room at once and keeps them.
 void BuildDecor(const RoomStyle& s) {
     MeshBuilder decor, glow, backsplash;
-    if (s.name == "LivingRoom")
-        LivingDecor(s, decor, glow);
-    else if (s.name == "Kitchen")
-        KitchenDecor(s, decor, glow, backsplash);
-    else if (s.name == "Office")
-        OfficeDecor(s, decor, glow);
-    else
-        GardenDecor(s, decor, glow);
+    switch (s.decor) {
+        case RoomStyle::Decor::Living:
+            LivingDecor(s, decor, glow);
+            break;
+        case RoomStyle::Decor::Kitchen:
+            KitchenDecor(s, decor, glow, backsplash);
+            break;
+        case RoomStyle::Decor::Office:
+            OfficeDecor(s, decor, glow);
+            break;
+        case RoomStyle::Decor::Garden:
+            GardenDecor(s, decor, glow);
+            break;
+        case RoomStyle::Decor::Garage:
+            GarageDecor(s, decor, glow);
+            break;
+    }
     auto& cache = MeshCache();
     std::string base = "mesh/rooms/" + s.name + "/";
     auto keep = [&](const std::string& part, const MeshBuilder& b) {

@@ -37,6 +37,7 @@ const RoomStyle& RoomStyle::Kitchen() {
         RoomStyle r;
         r.name = "Kitchen";
         r.props = &PropStyle::Kitchen();
+        r.decor = Decor::Kitchen;
         r.width = 6.0f;
         r.depth = 6.6f;
         r.height = 3.0f;
@@ -63,6 +64,7 @@ const RoomStyle& RoomStyle::Office() {
         RoomStyle r;
         r.name = "Office";
         r.props = &PropStyle::Office();
+        r.decor = Decor::Office;
         r.width = 7.0f;
         r.depth = 7.4f;
         r.height = 3.2f;
@@ -88,6 +90,7 @@ const RoomStyle& RoomStyle::Garden() {
         RoomStyle r;
         r.name = "Garden";
         r.props = &PropStyle::Garden();
+        r.decor = Decor::Garden;
         r.width = 7.6f;
         r.depth = 7.0f;
         r.height = 1.1f;
@@ -112,8 +115,213 @@ const RoomStyle& RoomStyle::Garden() {
     return s;
 }
 
+const RoomStyle& RoomStyle::Bedroom() {
+    static const RoomStyle s = [] {
+        RoomStyle r = LivingRoom();
+        r.name = "Bedroom";
+        r.width = 6.2f;
+        r.depth = 6.4f;
+        r.height = 3.0f;
+        r.wall = Hex("#ECE3F3");
+        r.floor = Hex("#C49A6C");
+        r.ceiling = Hex("#FFFAFF");
+        r.floorTexture = "tex/floor/parquet";
+        r.wallTexture = "tex/walls/wallpaper_dots";
+        r.lightColor = Hex("#FFE6CC");
+        r.lightIntensity = 0.8f;
+        r.lightEuler = {48.0f, 34.0f, 0.0f};
+        r.ambientSky = Hex("#7C7AA6");
+        r.ambientGround = Hex("#A08E92");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::Lounge() {
+    static const RoomStyle s = [] {
+        RoomStyle r = LivingRoom();
+        r.name = "Lounge";
+        r.width = 7.2f;
+        r.depth = 7.6f;
+        r.height = 3.4f;
+        r.wall = Hex("#DDE8D3");
+        r.floor = Hex("#8E5E3C");
+        r.ceiling = Hex("#FBFFF6");
+        r.floorTexture = "tex/floor/planks";
+        r.wallTexture = "tex/walls/wallpaper_diamonds";
+        r.lightColor = Hex("#FFF0D6");
+        r.lightEuler = {54.0f, 26.0f, 0.0f};
+        r.ambientSky = Hex("#6E8C96");
+        r.ambientGround = Hex("#8E8A74");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::Diner() {
+    static const RoomStyle s = [] {
+        RoomStyle r = Kitchen();
+        r.name = "Diner";
+        r.width = 6.8f;
+        r.depth = 7.0f;
+        r.height = 3.1f;
+        r.wall = Hex("#FFF1CC");
+        r.floor = Hex("#E3CDB8");
+        r.floorTexture = "tex/floor/tiles";
+        r.wallTexture = "tex/walls/subway_tiles";
+        r.ceilingTexture = "tex/ceiling/panels";
+        r.lightColor = Hex("#FFEFD2");
+        r.lightEuler = {56.0f, -30.0f, 0.0f};
+        r.ambientSky = Hex("#8A8CA0");
+        r.ambientGround = Hex("#A69880");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::OpenOffice() {
+    static const RoomStyle s = [] {
+        RoomStyle r = Office();
+        r.name = "OpenOffice";
+        r.width = 7.8f;
+        r.depth = 7.8f;
+        r.height = 3.4f;
+        r.wall = Hex("#F1ECE4");
+        r.floor = Hex("#7B6F63");
+        r.floorTexture = "tex/floor/carpet";
+        r.wallTexture = "tex/walls/boards";
+        r.lightColor = Hex("#FFF8EC");
+        r.lightEuler = {60.0f, 24.0f, 0.0f};
+        r.ambientSky = Hex("#8490A6");
+        r.ambientGround = Hex("#948A80");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::Garage() {
+    static const RoomStyle s = [] {
+        RoomStyle r = Office();
+        r.name = "Garage";
+        r.decor = Decor::Garage;
+        r.width = 7.4f;
+        r.depth = 7.2f;
+        r.height = 3.3f;
+        r.wall = Hex("#DAD6CE");
+        r.floor = Hex("#9C9A94");
+        r.ceiling = Hex("#EDEBE6");
+        r.trim = Hex("#5C6770");
+        r.floorTexture = "tex/floor/tiles";
+        r.wallTexture = "tex/walls/plaster";
+        r.ceilingTexture = "tex/ceiling/boards";
+        r.mapScale = 0.4f;
+        r.lightColor = Hex("#F4F8FF");
+        r.lightIntensity = 0.9f;
+        r.lightEuler = {62.0f, -20.0f, 0.0f};
+        r.ambientSky = Hex("#7E8A9A");
+        r.ambientGround = Hex("#8A8478");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::Studio() {
+    static const RoomStyle s = [] {
+        RoomStyle r = LivingRoom();
+        r.name = "Studio";
+        r.width = 6.0f;
+        r.depth = 6.2f;
+        r.height = 2.9f;
+        r.wall = Hex("#FBE3D6");
+        r.floor = Hex("#D2A679");
+        r.floorTexture = "tex/floor/planks_narrow";
+        r.wallTexture = "tex/walls/wallpaper_stripes";
+        r.lightColor = Hex("#FFE9D2");
+        r.lightEuler = {50.0f, 40.0f, 0.0f};
+        r.ambientSky = Hex("#8A84A0");
+        r.ambientGround = Hex("#A89082");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::Cafe() {
+    static const RoomStyle s = [] {
+        RoomStyle r = Kitchen();
+        r.name = "Cafe";
+        r.width = 6.0f;
+        r.depth = 6.2f;
+        r.height = 2.9f;
+        r.wall = Hex("#F9E2E2");
+        r.floor = Hex("#CFC2B2");
+        r.floorTexture = "tex/floor/checker";
+        r.wallTexture = "tex/walls/subway_tiles";
+        r.lightColor = Hex("#FFF0E0");
+        r.lightEuler = {52.0f, -36.0f, 0.0f};
+        r.ambientSky = Hex("#8A88A8");
+        r.ambientGround = Hex("#A29494");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::Study() {
+    static const RoomStyle s = [] {
+        RoomStyle r = Office();
+        r.name = "Study";
+        r.width = 6.6f;
+        r.depth = 6.4f;
+        r.height = 3.0f;
+        r.wall = Hex("#D8E6DC");
+        r.floor = Hex("#8A6A4E");
+        r.ceiling = Hex("#FAFDF8");
+        r.floorTexture = "tex/floor/parquet";
+        r.wallTexture = "tex/walls/plaster";
+        r.ceilingTexture = "tex/ceiling/plaster";
+        r.lightColor = Hex("#FFEBD2");
+        r.lightIntensity = 0.8f;
+        r.lightEuler = {50.0f, 30.0f, 0.0f};
+        r.ambientSky = Hex("#6E8A8C");
+        r.ambientGround = Hex("#8C8270");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
+const RoomStyle& RoomStyle::ChinaShop() {
+    static const RoomStyle s = [] {
+        RoomStyle r = LivingRoom();
+        r.name = "ChinaShop";
+        r.width = 6.8f;
+        r.depth = 6.8f;
+        r.height = 3.3f;
+        r.wall = Hex("#F7E1E6");
+        r.floor = Hex("#A8744F");
+        r.floorTexture = "tex/floor/parquet";
+        r.wallTexture = "tex/walls/wallpaper_diamonds";
+        r.lightColor = Hex("#FFF2E2");
+        r.lightIntensity = 0.9f;
+        r.lightEuler = {50.0f, -24.0f, 0.0f};
+        r.ambientSky = Hex("#8C82A4");
+        r.ambientGround = Hex("#A88E8A");
+        r.fogColor = r.wall;
+        return r;
+    }();
+    return s;
+}
+
 const std::vector<const RoomStyle*>& RoomStyle::All() {
-    static const std::vector<const RoomStyle*> all{&LivingRoom(), &Kitchen(), &Office(), &Garden()};
+    static const std::vector<const RoomStyle*> all{
+        &LivingRoom(), &Kitchen(), &Office(), &Garden(), &Bedroom(), &Lounge(),   &Diner(),
+        &OpenOffice(), &Garage(),  &Studio(), &Cafe(),   &Study(),   &ChinaShop()};
     return all;
 }
 

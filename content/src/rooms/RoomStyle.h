@@ -13,9 +13,13 @@ struct PropStyle;
 // floor at y = 0, the open side at z = 0 facing the player, the back wall at z = depth, the
 // side walls at x = -width / 2 and +width / 2.
 struct RoomStyle {
+    // The set of fixed dressing drawn on the walls, floor and ceiling.
+    enum class Decor { Living, Kitchen, Office, Garden, Garage };
+
     // The template name is "rooms/<name>"; meshes "mesh/rooms/<name>/<part>".
     std::string name;
     const PropStyle* props = nullptr;
+    Decor decor = Decor::Living;
     float width = 6.4f;
     float depth = 7.0f;
     float height = 3.2f;
@@ -40,11 +44,21 @@ struct RoomStyle {
     float fogStart = 9.0f;
     float fogEnd = 26.0f;
 
-    // The rooms.
+    // The rooms. Each level has its own; rooms of one kind share their decor and prop scheme
+    // and differ in size, tints, patterns and light.
     static const RoomStyle& LivingRoom();
     static const RoomStyle& Kitchen();
     static const RoomStyle& Office();
     static const RoomStyle& Garden();
+    static const RoomStyle& Bedroom();
+    static const RoomStyle& Lounge();
+    static const RoomStyle& Diner();
+    static const RoomStyle& OpenOffice();
+    static const RoomStyle& Garage();
+    static const RoomStyle& Studio();
+    static const RoomStyle& Cafe();
+    static const RoomStyle& Study();
+    static const RoomStyle& ChinaShop();
     static const std::vector<const RoomStyle*>& All();
     // The room of that name, or null.
     static const RoomStyle* Find(const std::string& name);

@@ -76,15 +76,23 @@ TEST(LevelLayouts, AreSoundAndCoverTheLists) {
     std::vector<std::string> problems = ContentGenerator::Problems();
     EXPECT_TRUE(problems.empty()) << Join(problems);
     int counts[3] = {0, 0, 0};
-    std::set<std::string> longRooms;
+    std::set<std::string> rooms;
+    int withBombs = 0;
     for (const LevelPlan& p : LevelLayouts::All()) {
         ++counts[static_cast<int>(p.kind())];
-        if (p.kind() == LevelKind::Long) longRooms.insert(p.room().name);
+        rooms.insert(p.room().name);
+        for (const PlacedProp& prop : p.props())
+            if (prop.kind == "ExplosiveBarrel") {
+                ++withBombs;
+                break;
+            }
     }
-    EXPECT_GE(counts[static_cast<int>(LevelKind::Short)], 2);
-    EXPECT_GE(counts[static_cast<int>(LevelKind::Long)], 4);
+    EXPECT_GE(counts[static_cast<int>(LevelKind::Short)], 3);
+    EXPECT_GE(counts[static_cast<int>(LevelKind::Long)], 8);
     EXPECT_GE(counts[static_cast<int>(LevelKind::Bonus)], 2);
-    EXPECT_GE(longRooms.size(), 3u);
+    // Every level has a room of its own, and several hold super bombs.
+    EXPECT_EQ(rooms.size(), LevelLayouts::All().size());
+    EXPECT_GE(withBombs, 3);
 }
 
 TEST_F(ContentTest, EveryTemplateAndLevelSceneLoadsWithoutFaults) {

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/BreakableShatter.h"
+#include "game/destruction/SuperBomb.h"
 #include "tests/game/content/ContentFixture.h"
 
 namespace {
@@ -73,6 +74,16 @@ TEST_F(ContentTest, EveryPropTemplateHasTheLayoutBreakableReads) {
         EXPECT_EQ(b->important, important);
         EXPECT_GE(b->hitpoints, 3.0f);
         EXPECT_LE(b->hitpoints, 60.0f);
+        // A prop that blasts carries a SuperBomb with its model's blast, any other a Breakable.
+        auto* bomb = dynamic_cast<SuperBomb*>(b);
+        EXPECT_EQ(bomb != nullptr, model->superBomb.Explodes());
+        if (bomb) {
+            EXPECT_FLOAT_EQ(bomb->explosionForce, model->superBomb.force);
+            EXPECT_FLOAT_EQ(bomb->explosionRadius, model->superBomb.radius);
+            EXPECT_FLOAT_EQ(bomb->damage, model->superBomb.damage);
+            EXPECT_TRUE(bomb->damage >= 10.0f && bomb->damage <= 15.0f);
+            EXPECT_TRUE(bomb->explosionRadius >= 3.0f && bomb->explosionRadius <= 5.0f);
+        }
         Rigidbody* body = prop->GetComponent<Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_GE(body->Mass(), 0.3f);

@@ -1,0 +1,406 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/GameRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/screens/Tutorial.h"
+
+namespace {
+
+using Command = InputScript::Command;
+using Op = InputScript::Op;
+
+// Script input is pointer 0, the mouse's: one finger at a time.
+constexpr int kPointer = 0;
+
+std::string Number(double v) {
+    std::ostringstream os;
+    os << std::round(v * 100.0) / 100.0;
+    return os.str();
+}
+
+// The first object from `hit` upwards that takes the press of a pointer landing on `hit`:
+// the UI event system gives the press to the nearest pointer-down handler, else to the nearest
+// click handler.
+GameObject* PressReceiver(GameObject* hit) {
+    for (GameObject* go = hit; go;) {
+        for (const auto& c : go->Components())
+            if (c->IsActiveAndEnabled() && (dynamic_cast<IPointerDownHandler*>(c.get()) ||
+                                            dynamic_cast<IPointerClickHandler*>(c.get())))
+                return go;
+        Transform* parent = go->transform().Parent();
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+// The quantity's value now, or nothing (with the reason in `seen`) when there is none.
+std::optional<double> Read(InputScript::Quantity quantity, std::string& seen) {
+    using Q = InputScript::Quantity;
+    LevelManager* lm = LevelManager::instance();
+    if (!lm) {
+        seen = "there is no level manager";
+        return std::nullopt;
+    }
+    if (quantity == Q::Coins) return lm->coins;
+    if (quantity == Q::Level) return lm->eventLevel();
+    Level* level = lm->loadedLevel();
+    if (!level) {
+        seen = "no level is loaded";
+        return std::nullopt;
+    }
+    const auto props = static_cast<float>(level->props().size());
+    switch (quantity) {
+        case Q::Broken:
+            return lm->brokenProps();
+        case Q::Props:
+            return props;
+        case Q::Target:
+            // As the level manager counts it: a share of the props, rounded up.
+            return std::ceil(level->breakPercentage / 100.0f * props);
+        case Q::Progress:
+            return lm->levelProgression() * 100.0;
+        case Q::Throws:
+            return lm->thrownProjectiles();
+        case Q::Misses:
+            return lm->missedThrows();
+        case Q::Coins:
+        case Q::Level:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameRunner& runner, const InputScript& script, std::string file)
+    : _runner(runner), _script(script), _file(std::move(file)) {}
+
+int ScriptRunner::Run() {
+    const auto& commands = _script.commands();
+    _runner.Say("script", Format("{0}: {1} commands", _file, commands.size()));
+    size_t executed = 0;
+    for (size_t pc = 0; pc < commands.size();) {
+        const Command& command = commands[pc];
+        ++executed;
+        switch (command.op) {
+            case Op::Repeat:
+                pc = BeginPass(pc, 1);
+                continue;
+            case Op::End: {
+                const size_t repeat = command.partner;
+                if (++_passes[repeat] < commands[repeat].count) {
+                    pc = BeginPass(repeat, _passes[repeat] + 1);
+                } else {
+                    Progress(commands[repeat], Format("{0} passes done", commands[repeat].count));
+                    ++pc;
+                }
+                continue;
+            }
+            default:
+                break;
+        }
+        switch (Execute(command)) {
+            case Result::Next:
+                ++pc;
+                break;
+            case Result::Stopped:
+            case Result::Quit:
+                return 0;
+            case Result::Failed:
+                return 1;
+        }
+    }
+    _runner.Say("done", Format("{0} commands run in {1} frames", executed, Time::frameCount()));
+    return 0;
+}
+
+ScriptRunner::Outcome ScriptRunner::Evaluate(const InputScript::Condition& condition) {
+    using S = InputScript::Subject;
+    Outcome out;
+    GameManager* gm = GameManager::instance();
+    switch (condition.subject) {
+        case S::State: {
+            if (!gm) {
+                out.seen = "there is no game manager";
+                break;
+            }
+            const auto& names = InputScript::StateNames();
+            const auto index = static_cast<size_t>(gm->state);
+            std::string now = index < names.size() ? names[index] : std::to_string(index);
+            out.holds = now == condition.name;
+            out.seen = "state is " + now;
+            break;
+        }
+        case S::Ready:
+            out.holds = GameRunner::LevelReady();
+            out.seen = out.holds ? "the level is ready" : "the level is not ready";
+            break;
+        case S::Tutorial: {
+            Tutorial* tuto = Tutorial::instance();
+            out.holds = tuto && tuto->tuto();
+            out.seen = out.holds ? Format("the tutorial is at step {0}", tuto->tutoStep())
+                                 : std::string("the tutorial is not running");
+            break;
+        }
+        case S::Active: {
+            GameObject* active = Engine::Find(condition.name);
+            out.holds = active && active->ActiveInHierarchy();
+            out.seen = "'" + condition.name + "' is " + (out.holds ? "active" : "not active");
+            break;
+        }
+        case S::Pressable: {
+            PressTarget target = FindPressTarget(condition.name);
+            out.holds = target.button != nullptr;
+            out.seen = out.holds ? "'" + condition.name + "' is pressable" : target.fault;
+            break;
+        }
+        case S::Quantity: {
+            std::optional<double> left = Read(condition.quantity, out.seen);
+            if (!left) break;
+            out.seen = std::string(InputScript::Word(condition.quantity)) + " is " + Number(*left);
+            double right = condition.value;
+            if (condition.againstQuantity) {
+                std::optional<double> other = Read(condition.other, out.seen);
+                if (!other) break;
+                right = *other;
+                out.seen +=
+                    std::string(", ") + InputScript::Word(condition.other) + " is " + Number(right);
+            }
+            out.holds = InputScript::Holds(*left, condition.compare, right);
+            break;
+        }
+    }
+    if (condition.negated) out.holds = !out.holds;
+    return out;
+}
+
+size_t ScriptRunner::BeginPass(size_t repeat, int pass) {
+    const Command& command = _script.commands()[repeat];
+    if (command.until) {
+        Outcome outcome = Evaluate(command.condition);
+        if (outcome.holds) {
+            Progress(command, Format("until held before pass {0} ({1})", pass, outcome.seen));
+            return command.partner + 1;
+        }
+    }
+    _passes[repeat] = pass - 1;
+    Progress(command, Format("pass {0} of {1}", pass, command.count));
+    return repeat + 1;
+}
+
+ScriptRunner::Result ScriptRunner::Execute(const Command& command) {
+    switch (command.op) {
+        case Op::Tap:
+            return Tap(command);
+        case Op::Drag:
+            return Drag(command);
+        case Op::Press:
+            return Press(command);
+        case Op::Wait:
+            Progress(command, Number(command.seconds) + " s");
+            return _runner.Wait(static_cast<float>(command.seconds)) ? Result::Next
+                                                                     : Result::Stopped;
+        case Op::WaitFor:
+            return WaitFor(command);
+        case Op::Expect:
+            return Expect(command);
+        case Op::Shot:
+            return Shot(command);
+        case Op::Quit:
+            Progress(command, "the script ends here");
+            return Result::Quit;
+        case Op::Repeat:
+        case Op::End:
+            // Run() moves through blocks itself.
+            break;
+    }
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::Tap(const Command& command) {
+    const Vector2 pixel = ToScreen(command.from);
+    std::string on;
+    if (UIEventSystem* ui = UIEventSystem::Current())
+        if (GameObject* hit = ui->Raycast(pixel)) on = " on '" + hit->Name() + "'";
+    Progress(command, Describe(pixel) + on);
+    // Down in one frame, up in the next, as a quick finger does.
+    Input::InjectPointer(PointerPhase::Down, pixel, kPointer);
+    if (!_runner.Frame()) return Result::Stopped;
+    Input::InjectPointer(PointerPhase::Up, pixel, kPointer);
+    return _runner.Frame() ? Result::Next : Result::Stopped;
+}
+
+ScriptRunner::Result ScriptRunner::Drag(const Command& command) {
+    const Vector2 from = ToScreen(command.from);
+    const Vector2 to = ToScreen(command.to);
+    Progress(command,
+             Describe(from) + " -> " + Describe(to) + " over " + Number(command.seconds) + " s");
+    const float start = Time::unscaledTime();
+    const float length = static_cast<float>(command.seconds);
+    Input::InjectPointer(PointerPhase::Down, from, kPointer);
+    // One move a frame along the line, by the clock, so the drag takes its time at any frame
+    // rate; the last move lands on the end point in the frame of the release.
+    for (;;) {
+        if (!_runner.Frame()) return Result::Stopped;
+        const float f =
+            length > 0.0f ? std::min(1.0f, (Time::unscaledTime() - start) / length) : 1.0f;
+        Input::InjectPointer(PointerPhase::Move, from + (to - from) * f, kPointer);
+        if (f >= 1.0f) break;
+    }
+    Input::InjectPointer(PointerPhase::Up, to, kPointer);
+    return _runner.Frame() ? Result::Next : Result::Stopped;
+}
+
+ScriptRunner::Result ScriptRunner::Press(const Command& command) {
+    PressTarget target = FindPressTarget(command.name);
+    if (!target.button) return Fail(command, target.fault);
+    Progress(command, "'" + command.name + "' at " + Describe(target.pixel));
+    Ref<Button> button(target.button);
+    auto clicked = std::make_shared<bool>(false);
+    const uint64_t subscription = target.button->onClick.Subscribe([clicked] { *clicked = true; });
+    Input::InjectPointer(PointerPhase::Down, target.pixel, kPointer);
+    bool running = _runner.Frame();
+    if (running) {
+        Input::InjectPointer(PointerPhase::Up, target.pixel, kPointer);
+        running = _runner.Frame();
+    }
+    if (Button* b = button.Get()) b->onClick.Unsubscribe(subscription);
+    if (!running) return Result::Stopped;
+    if (!*clicked)
+        return Fail(command, "the tap at " + Describe(target.pixel) + " did not click '" +
+                                 command.name + "'");
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::WaitFor(const Command& command) {
+    const float start = Time::unscaledTime();
+    const float until = start + static_cast<float>(command.seconds);
+    Outcome outcome = Evaluate(command.condition);
+    while (!outcome.holds) {
+        if (Time::unscaledTime() >= until)
+            return Fail(command,
+                        "timed out after " + Number(command.seconds) + " s (" + outcome.seen + ")");
+        if (!_runner.Frame()) return Result::Stopped;
+        outcome = Evaluate(command.condition);
+    }
+    Progress(command,
+             "held after " + Number(Time::unscaledTime() - start) + " s (" + outcome.seen + ")");
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::Expect(const Command& command) {
+    Outcome outcome = Evaluate(command.condition);
+    if (!outcome.holds) return Fail(command, "failed (" + outcome.seen + ")");
+    Progress(command, "holds (" + outcome.seen + ")");
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::Shot(const Command& command) {
+    // A written picture has its own line (the path); otherwise say why there is none.
+    if (!_runner.Shot(command.name))
+        Progress(command, command.name + " not written (no --screenshot folder, or no frame)");
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::Fail(const Command& command, const std::string& what) const {
+    std::fprintf(
+        stderr, "%s\n",
+        InputScript::FormatFault(_file, {command.line, command.text + ": " + what}).c_str());
+    std::fflush(stderr);
+    return Result::Failed;
+}
+
+void ScriptRunner::Progress(const Command& command, const std::string& text) const {
+    _runner.Say(InputScript::Word(command.op), Format("line {0}: {1}", command.line, text));
+}
+
+Vector2 ScriptRunner::ToScreen(const InputScript::Point& point) const {
+    // Script pixels are pixels of the frame the options ask for; the screen can differ (a
+    // window on a dense display), so go through fractions of the frame.
+    const double w = _runner.options().width, h = _runner.options().height;
+    const double fx = point.x.Pixels(w) / w, fy = point.y.Pixels(h) / h;
+    return {static_cast<float>(fx * Screen::Width()),
+            static_cast<float>((1.0 - fy) * Screen::Height())};
+}
+
+std::string ScriptRunner::Describe(Vector2 pixel) const {
+    const double w = _runner.options().width, h = _runner.options().height;
+    const double x = pixel.x / std::max(1, Screen::Width()) * w;
+    const double y = (1.0 - pixel.y / std::max(1, Screen::Height())) * h;
+    std::ostringstream os;
+    os << '(' << Number(x) << ", " << Number(y) << ')';
+    return os.str();
+}
+
+ScriptRunner::PressTarget ScriptRunner::FindPressTarget(const std::string& name) {
+    PressTarget out;
+    Button* found = nullptr;
+    bool any = false;
+    for (Button* b : Engine::FindObjectsOfType<Button>(true)) {
+        if (b->gameObject().Name() != name) continue;
+        any = true;
+        if (b->IsActiveAndEnabled()) {
+            found = b;
+            break;
+        }
+    }
+    const std::string quoted = "'" + name + "'";
+    if (!any) {
+        out.fault =
+            Engine::Find(name) ? quoted + " is not a button" : "no button is named " + quoted;
+        return out;
+    }
+    if (!found) {
+        out.fault = quoted + " is not active";
+        return out;
+    }
+    if (!found->IsInteractable()) {
+        out.fault = quoted + " is not interactable";
+        return out;
+    }
+    RectTransform* rect = found->gameObject().GetComponent<RectTransform>();
+    UIEventSystem* ui = UIEventSystem::Current();
+    if (!rect || !ui) {
+        out.fault = quoted + " is not on a canvas";
+        return out;
+    }
+    const Vector2 centre = rect->LocalToScreen().Apply(rect->LocalRect().Center());
+    if (!Rect(0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()))
+             .Contains(centre)) {
+        out.fault = quoted + " is off the screen";
+        return out;
+    }
+    GameObject* hit = ui->Raycast(centre);
+    GameObject* receiver = PressReceiver(hit);
+    if (receiver != &found->gameObject()) {
+        GameObject* cover = receiver ? receiver : hit;
+        out.fault =
+            quoted + " is covered" +
+            (cover ? " by '" + cover->Name() + "'" : std::string(" (nothing takes the tap)"));
+        return out;
+    }
+    out.button = found;
+    out.pixel = centre;
+    return out;
+}
