@@ -37,7 +37,10 @@ public:
     // Kill the tween once it completes (else it stays, paused at its end, for Restart).
     bool autoKill = true;
     std::string id;
+    // Change the target of a tween the manager holds through TweenManager::Retarget.
     TweenTarget target;
+    // Creation order among the manager's tweens (set when the manager takes it).
+    uint64_t serial = 0;
     Callback onStart;
     Callback onUpdate;
     Callback onStepComplete;

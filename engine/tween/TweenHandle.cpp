@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/SequenceCore.h"
 #include "engine/tween/TweenCore.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweener.h"
 
 namespace {
@@ -113,7 +115,7 @@ TweenHandle& TweenHandle::SetId(std::string id) {
 }
 
 TweenHandle& TweenHandle::SetTarget(TweenTarget target) {
-    if (auto c = Live()) c->target = std::move(target);
+    if (auto c = Live()) Engine::Current().Module<TweenManager>().Retarget(c, std::move(target));
     return *this;
 }
 

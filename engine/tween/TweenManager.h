@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -23,6 +25,8 @@ public:
 
     // Takes a new tween (the manager owns it from now on).
     void Add(const std::shared_ptr<TweenCore>& tween);
+    // Gives a tween the manager owns another target (the kill-by-target lookups follow it).
+    void Retarget(const std::shared_ptr<TweenCore>& tween, TweenTarget target);
     // Kills the tweens on the target, completing them first when asked; returns how many.
     int Kill(const TweenTarget& target, bool complete);
     // Completes the tweens on the target (they die unless their autoKill is off); returns how
@@ -54,7 +58,18 @@ private:
     // on it may add tweens, which it does not include).
     template <typename Filter>
     std::vector<std::shared_ptr<TweenCore>> Select(Filter filter) const;
+    // The live top-level tweens on the target, oldest first, found through the index.
+    std::vector<std::shared_ptr<TweenCore>> OnTarget(const TweenTarget& target) const;
+    void Index(const std::shared_ptr<TweenCore>& tween);
+    // Drops the index entries of dead tweens once they outnumber the live ones.
+    void PruneIndex();
     void CheckCapacity();
+
+    // A tween as the index knows it: its place in creation order and a weak hold.
+    struct Indexed {
+        uint64_t serial = 0;
+        std::weak_ptr<TweenCore> tween;
+    };
 
     // Declared before the lists: tweens decrement these when freed.
     int _liveTweeners = 0;
@@ -65,4 +80,10 @@ private:
     Ease _defaultEase = Ease::OutQuad;
     std::vector<std::shared_ptr<TweenCore>> _active;
     std::vector<std::shared_ptr<TweenCore>> _pending;
+    // Tweens by target identity, so killing the tweens of one target does not scan them all
+    // (a blast glows hundreds of props, each killing its own glow among a thousand tweens).
+    // Entries of dead or retargeted tweens stay until pruned; lookups check the target again.
+    mutable std::unordered_map<const void*, std::vector<Indexed>> _byTarget;
+    size_t _indexEntries = 0;
+    uint64_t _nextSerial = 0;
 };

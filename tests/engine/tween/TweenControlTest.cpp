@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,39 @@ TEST_F(TweenControlTest, TargetsOtherThanEngineObjects) {
     shared.reset();
     Run(0.25f);
     EXPECT_FALSE(h.IsActive());
+}
+
+TEST_F(TweenControlTest, TargetLookupsFollowRetargetsAndKeepCreationOrder) {
+    int a = 0, b = 0;
+    std::vector<int> killed;
+    float v[4] = {};
+    auto make = [&](int i, const void* target) {
+        return Tween::To([&v, i] { return v[i]; }, [&v, i](float x) { v[i] = x; }, 1.0f, 1.0f,
+                         target)
+            .OnKill([&killed, i] { killed.push_back(i); });
+    };
+    make(0, &a);
+    TweenHandle moved = make(1, &b);
+    make(2, &a);
+    // Many tweens on other targets, killed and made again, so the lookups are pruned between.
+    for (int round = 0; round < 5; ++round) {
+        std::vector<int> others(80);
+        for (int& o : others) Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f, &o);
+        Run(0.02f);
+        for (int& o : others) EXPECT_EQ(Tweens::Kill(&o), 1);
+        Run(0.02f);
+    }
+    moved.SetTarget(&a);
+    make(3, &b);
+    EXPECT_EQ(Tweens::Kill(&b), 1) << "the retargeted tween left b";
+    EXPECT_EQ(killed, std::vector<int>({3}));
+    killed.clear();
+    moved.SetTarget(&b);
+    moved.SetTarget(&a);
+    EXPECT_EQ(Tweens::Kill(&a), 3) << "each tween once, however often it came back";
+    EXPECT_EQ(killed, std::vector<int>({0, 1, 2})) << "oldest first";
+    EXPECT_FALSE(Tweens::IsTweening(&a));
+    EXPECT_FALSE(Tweens::IsTweening(&b));
 }
 
 TEST_F(TweenControlTest, CapacityWarnsOncePerRun) {
