@@ -281,10 +281,10 @@ LevelPlan Office2() {
     return p;
 }
 
-// A garage packed with fuel: drums of explosive close enough together that one blast sets off
-// the next, workbench, shelves and crates.
+// A garage packed with fuel: two clusters of explosive drums, each a chain that clears its half
+// of the room, among a workbench, shelves and crates.
 LevelPlan Garage1() {
-    LevelPlan p("Garage_1", RoomStyle::Garage(), LevelKind::Long, 75.0f);
+    LevelPlan p("Garage_1", RoomStyle::Garage(), LevelKind::Long, 85.0f);
     p.Group("Workbench", kFurniture);
     int bench = p.Floor("Desk", 2.4f, 6.75f, 0.0f, true);
     p.Row(bench, {"Clock", "Bottle", "Bottle", "Cup"});
@@ -302,14 +302,17 @@ LevelPlan Garage1() {
     p.On(fridge, "Crate", 0.0f, 0.0f);
     p.Floor("Armchair", -2.2f, 5.7f, 20.0f);
     p.Group("Fuel", kRoom);
-    p.Floor("Barrel", -1.7f, 6.6f, 0.0f, true);
-    p.Floor("Barrel", -1.15f, 6.6f);
-    p.Floor("ExplosiveBarrel", -0.5f, 6.6f, 0.0f, true);
-    p.Floor("ExplosiveBarrel", 0.0f, 6.6f);
-    p.Floor("ExplosiveBarrel", -0.25f, 6.1f);
-    p.Floor("ExplosiveBarrel", 1.9f, 5.4f);
-    p.Floor("ExplosiveBarrel", -1.6f, 3.6f);
-    p.Floor("ExplosiveBarrel", 2.2f, 3.0f);
+    // Two clusters of three drums out of each other's reach.
+    p.Floor("ExplosiveBarrel", -1.7f, 6.6f, 0.0f, true);
+    p.Floor("ExplosiveBarrel", -1.15f, 6.6f);
+    p.Floor("ExplosiveBarrel", -1.2f, 6.1f);
+    p.Floor("Barrel", -0.5f, 6.6f, 0.0f, true);
+    p.Floor("Barrel", 0.05f, 6.6f);
+    // A group of their own: the fuel group's cascade must not reach them.
+    p.Group("Gas Bottles", kRoom);
+    p.Floor("ExplosiveBarrel", 2.2f, 3.0f, 0.0f, true);
+    p.Floor("ExplosiveBarrel", 1.9f, 2.5f);
+    p.Floor("ExplosiveBarrel", 2.7f, 2.5f);
     p.Group("Work Table", kFurniture);
     int table = p.Floor("Table", 0.6f, 4.3f, 0.0f, true);
     int st1 = p.Floor("Stool", 0.2f, 5.05f);

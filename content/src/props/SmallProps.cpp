@@ -356,7 +356,10 @@ PropModel SmallProps::ExplosiveBarrel(const PropStyle&) {
     // Few hit points, so a medium throw or a nearby blast sets it off; at five kilograms its
     // contact with the floor at load takes about a fifth of them, well short of a crack.
     d.Tuning(10, 5, BreakableTypes::SmallObject);
-    d.Blast(850.0f, 4.0f, 13.0f);
+    // A blast of three and a half metres covers about half a room: one barrel clears its
+    // corner, and only barrels standing together set each other off. Its push is about three
+    // times a thrown bomb's: pieces fly, but not so fast that debris levels the whole room.
+    d.Blast(240.0f, 3.5f, 12.0f);
     d.Dust(Color::FromHex("#FFD23F"), Color::FromHex("#FF6A1C"));
     d.DustBurst(2.5f, Color(0.3f, 0.28f, 0.27f, 1.0f));
     return d.Finish();
