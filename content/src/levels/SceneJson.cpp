@@ -57,6 +57,43 @@ SceneJson::Json SceneJson::Ref(int id) {
     return r;
 }
 
+SceneJson::Json SceneJson::Range(float min, float max) {
+    Json r = Json::object();
+    r["min"] = Number(min);
+    r["max"] = Number(max);
+    return r;
+}
+
+SceneJson::Json SceneJson::Burst(float time, int minCount, int maxCount) {
+    Json b = Json::object();
+    b["time"] = Number(time);
+    b["minCount"] = minCount;
+    b["maxCount"] = maxCount;
+    return Json::array({b});
+}
+
+SceneJson::Json SceneJson::Curve(std::initializer_list<std::pair<float, float>> keys) {
+    Json list = Json::array();
+    for (auto [t, v] : keys) {
+        Json k = Json::object();
+        k["time"] = Number(t);
+        k["value"] = Number(v);
+        list.push_back(k);
+    }
+    return Json::object({{"keys", list}});
+}
+
+SceneJson::Json SceneJson::Gradient(std::initializer_list<std::pair<float, Color>> keys) {
+    Json list = Json::array();
+    for (const auto& [t, c] : keys) {
+        Json k = Json::object();
+        k["time"] = Number(t);
+        k["color"] = Hex(c);
+        list.push_back(k);
+    }
+    return Json::object({{"keys", list}});
+}
+
 std::string SceneJson::Dump(const Json& doc) {
     return doc.dump(1, '\t') + "\n";
 }

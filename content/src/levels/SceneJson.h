@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,15 @@ public:
     static void AddChild(Json& object, Json child);
     // A reference field value to the object with that id in the same file.
     static Json Ref(int id);
+    // A particle field's random range: {"min", "max"}.
+    static Json Range(float min, float max);
+    // A particle system's burst list with one burst of minCount to maxCount particles at the
+    // time (seconds).
+    static Json Burst(float time, int minCount, int maxCount);
+    // A curve over normalised time: {"keys": [{"time", "value"}, ...]}.
+    static Json Curve(std::initializer_list<std::pair<float, float>> keys);
+    // A colour gradient over normalised time: {"keys": [{"time", "color"}, ...]}.
+    static Json Gradient(std::initializer_list<std::pair<float, Color>> keys);
     // The text of a document as the generator writes it (tab-indented, one trailing newline).
     static std::string Dump(const Json& doc);
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 #include <map>
 
 #include "content/src/levels/ContentLayers.h"
@@ -83,35 +82,6 @@ const PropStyle* ParseStyled(const std::vector<std::string>& parts, std::string&
     return nullptr;
 }
 
-Json Range(float lo, float hi) {
-    Json r = Json::object();
-    r["min"] = SceneJson::Number(lo);
-    r["max"] = SceneJson::Number(hi);
-    return r;
-}
-
-Json Keys(std::initializer_list<std::pair<float, float>> values) {
-    Json keys = Json::array();
-    for (auto [t, v] : values) {
-        Json k = Json::object();
-        k["time"] = SceneJson::Number(t);
-        k["value"] = SceneJson::Number(v);
-        keys.push_back(k);
-    }
-    return Json::object({{"keys", keys}});
-}
-
-Json ColourKeys(std::initializer_list<std::pair<float, Color>> values) {
-    Json keys = Json::array();
-    for (const auto& [t, c] : values) {
-        Json k = Json::object();
-        k["time"] = SceneJson::Number(t);
-        k["color"] = SceneJson::Hex(c);
-        keys.push_back(k);
-    }
-    return Json::object({{"keys", keys}});
-}
-
 // A soft burst of dust in the prop's colours, sized to the prop, played by the break. A
 // bigger burst (a blast) flies faster and farther, swells and darkens into smoke.
 Json DustObject(const PropModel& m) {
@@ -125,10 +95,11 @@ Json DustObject(const PropModel& m) {
     Json ps = SceneJson::Component("ParticleSystem");
     ps["duration"] = 1.0;
     ps["playOnAwake"] = false;
-    ps["startLifetime"] = plain ? Range(0.45f, 0.9f) : Range(0.6f, 1.3f);
-    ps["startSpeed"] = Range(0.5f * reach * burst, 1.4f * reach * burst);
+    ps["startLifetime"] = plain ? SceneJson::Range(0.45f, 0.9f) : SceneJson::Range(0.6f, 1.3f);
+    ps["startSpeed"] = SceneJson::Range(0.5f * reach * burst, 1.4f * reach * burst);
     float grow = std::sqrt(burst);
-    ps["startSize"] = Range((0.1f + 0.08f * reach) * grow, (0.2f + 0.14f * reach) * grow);
+    ps["startSize"] =
+        SceneJson::Range((0.1f + 0.08f * reach) * grow, (0.2f + 0.14f * reach) * grow);
     ps["startColor"] = SceneJson::Hex(m.dust);
     ps["startColor2"] = SceneJson::Hex(m.dust2);
     // Smoke drifts up; dust settles.
@@ -136,24 +107,21 @@ Json DustObject(const PropModel& m) {
     ps["drag"] = plain ? 2.0 : 2.6;
     int count = static_cast<int>(std::lround((10.0f + 14.0f * reach) * burst));
     ps["maxParticles"] = std::max(64, count + 6);
-    Json b = Json::object();
-    b["time"] = 0.0;
-    b["minCount"] = count;
-    b["maxCount"] = count + 6;
-    ps["bursts"] = Json::array({b});
+    ps["bursts"] = SceneJson::Burst(0.0f, count, count + 6);
     ps["shape"] = "Box";
     ps["boxSize"] = SceneJson::Vec(size * 0.8f);
     if (plain) {
-        ps["sizeOverLifetime"] = Keys({{0.0f, 0.6f}, {1.0f, 1.6f}});
+        ps["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.6f}, {1.0f, 1.6f}});
         ps["colorOverLifetime"] =
-            ColourKeys({{0.0f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(1, 1, 1, 0)}});
+            SceneJson::Gradient({{0.0f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(1, 1, 1, 0)}});
     } else {
         Color smoke = m.dustFade;
-        ps["sizeOverLifetime"] = Keys({{0.0f, 0.5f}, {0.3f, 1.4f}, {1.0f, 2.2f}});
-        ps["colorOverLifetime"] = ColourKeys({{0.0f, Color::White()},
-                                              {0.2f, Color::White()},
-                                              {0.55f, Color(smoke.r, smoke.g, smoke.b, 0.85f)},
-                                              {1.0f, Color(smoke.r, smoke.g, smoke.b, 0.0f)}});
+        ps["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.5f}, {0.3f, 1.4f}, {1.0f, 2.2f}});
+        ps["colorOverLifetime"] =
+            SceneJson::Gradient({{0.0f, Color::White()},
+                                 {0.2f, Color::White()},
+                                 {0.55f, Color(smoke.r, smoke.g, smoke.b, 0.85f)},
+                                 {1.0f, Color(smoke.r, smoke.g, smoke.b, 0.0f)}});
     }
     SceneJson::AddComponent(o, std::move(ps));
     return o;
