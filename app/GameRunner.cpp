@@ -296,8 +296,7 @@ int GameRunner::RunDemoFlow() {
         Level* level = lm->loadedLevel();
         Scene* scene = LoadedLevelScene();
         const int sceneHandle = scene->Handle();
-        int target = static_cast<int>(
-            std::ceil(level->breakPercentage / 100.0f * static_cast<float>(level->props().size())));
+        int target = static_cast<int>(std::ceil(lm->Target()));
         Say("title", Format("level {0} ({1}): {2} props, {3} to break, pays {4}, wallet {5}",
                             lm->eventLevel(), scene->Name(), level->props().size(), target,
                             level->coins(), lm->coins));

@@ -69,15 +69,13 @@ std::optional<double> Read(InputScript::Quantity quantity, std::string& seen) {
         seen = "no level is loaded";
         return std::nullopt;
     }
-    const auto props = static_cast<float>(level->props().size());
     switch (quantity) {
         case Q::Broken:
             return lm->brokenProps();
         case Q::Props:
-            return props;
+            return static_cast<double>(level->props().size());
         case Q::Target:
-            // As the level manager counts it: a share of the props, rounded up.
-            return std::ceil(level->breakPercentage / 100.0f * props);
+            return std::ceil(lm->Target());
         case Q::Progress:
             return lm->levelProgression() * 100.0;
         case Q::Throws:

@@ -257,6 +257,12 @@ void LevelManager::OnlyRVCharacterUnlocked(const std::string& pTypeName) {
     RecordEvent(Format("PlayerPerf:UnlockShop:{0}:{1}", "Skin", pTypeName));
 }
 
+float LevelManager::Target() const {
+    Level* l = _loadedLevel.Get();
+    if (!l) return 0.0f;
+    return (l->breakPercentage / 100.0f) * static_cast<float>(l->props().size());
+}
+
 bool LevelManager::timerRunning() const {
     return _counterRoutine && Engine::Current().Routines().IsRunning(_counterRoutine.id);
 }
@@ -331,12 +337,6 @@ void LevelManager::RecordEvent(const std::string& name, float value) {
 
 void LevelManager::RecordEvent(const std::string& name) {
     if (_pellmarkLevelEvent) _pellmarkLevelEvent->CustomEvent(name);
-}
-
-float LevelManager::Target() const {
-    Level* l = _loadedLevel.Get();
-    if (!l) return 0.0f;
-    return (l->breakPercentage / 100.0f) * static_cast<float>(l->props().size());
 }
 
 namespace {

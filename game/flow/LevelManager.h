@@ -97,6 +97,9 @@ public:
     int thrownProjectiles() const { return _thrownProjectiles; }
     int missedThrows() const { return _missedThrows; }
     int brokenProps() const { return _brokenProps; }
+    // Props the loaded level needs broken: its break percentage of its props, not rounded (0
+    // without a level).
+    float Target() const;
     int currentStep() const { return _currentStep; }
     float maxFOV() const { return _maxFOV; }
     int secondsElapsedInLevel() const { return _secondsElapsedInLevel; }
@@ -115,7 +118,6 @@ private:
     void StopTimer();
     void RecordEvent(const std::string& name, float value);
     void RecordEvent(const std::string& name);
-    float Target() const;
 
     float _levelProgression = 0.0f;
     int _level = 0;
