@@ -12,12 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/IPointerClickHandler.h"
-#include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/flow/GameManager.h"
@@ -37,21 +34,6 @@ std::string Number(double v) {
     std::ostringstream os;
     os << std::round(v * 100.0) / 100.0;
     return os.str();
-}
-
-// The first object from `hit` upwards that takes the press of a pointer landing on `hit`:
-// the UI event system gives the press to the nearest pointer-down handler, else to the nearest
-// click handler.
-GameObject* PressReceiver(GameObject* hit) {
-    for (GameObject* go = hit; go;) {
-        for (const auto& c : go->Components())
-            if (c->IsActiveAndEnabled() && (dynamic_cast<IPointerDownHandler*>(c.get()) ||
-                                            dynamic_cast<IPointerClickHandler*>(c.get())))
-                return go;
-        Transform* parent = go->transform().Parent();
-        go = parent ? &parent->gameObject() : nullptr;
-    }
-    return nullptr;
 }
 
 // The quantity's value now, or nothing (with the reason in `seen`) when there is none.
@@ -389,10 +371,9 @@ ScriptRunner::PressTarget ScriptRunner::FindPressTarget(const std::string& name)
         out.fault = quoted + " is off the screen";
         return out;
     }
-    GameObject* hit = ui->Raycast(centre);
-    GameObject* receiver = PressReceiver(hit);
+    GameObject* receiver = ui->PressReceiverAt(centre);
     if (receiver != &found->gameObject()) {
-        GameObject* cover = receiver ? receiver : hit;
+        GameObject* cover = receiver ? receiver : ui->Raycast(centre);
         out.fault =
             quoted + " is covered" +
             (cover ? " by '" + cover->Name() + "'" : std::string(" (nothing takes the tap)"));

@@ -55,6 +55,17 @@ void LayoutTree(GameObject& go) {
     for (Transform* child : go.transform().Children()) LayoutTree(child->gameObject());
 }
 
+// The object a press landing on `hit` goes to, and its pointer-down handler when it has one:
+// the nearest pointer-down handler, else the nearest click handler (which still gets its click).
+GameObject* PressReceiver(GameObject* hit, IPointerDownHandler** down) {
+    *down = nullptr;
+    GameObject* owner = nullptr;
+    if (!hit) return nullptr;
+    if ((*down = FindHandler<IPointerDownHandler>(hit, &owner))) return owner;
+    FindHandler<IPointerClickHandler>(hit, &owner);
+    return owner;
+}
+
 }  // namespace
 
 UIEventSystem::UIEventSystem() = default;
@@ -127,6 +138,11 @@ GameObject* UIEventSystem::Raycast(Vector2 pixel) {
     return hit ? hit->object : nullptr;
 }
 
+GameObject* UIEventSystem::PressReceiverAt(Vector2 pixel) {
+    IPointerDownHandler* down = nullptr;
+    return PressReceiver(Raycast(pixel), &down);
+}
+
 bool UIEventSystem::IsPointerOverUI(int pointerId) const {
     auto it = _pointers.find(pointerId);
     return it != _pointers.end() && it->second.pointerEnter.Get() != nullptr;
@@ -147,14 +163,9 @@ void UIEventSystem::Down(const PointerEvent& event) {
     GameObject* hit = Raycast(event.position);
     data.pointerEnter = hit;
     if (hit) {
-        GameObject* owner = nullptr;
-        if (auto* h = FindHandler<IPointerDownHandler>(hit, &owner)) {
-            data.pointerPress = owner;
-            h->OnPointerDown(data);
-        } else if (FindHandler<IPointerClickHandler>(hit, &owner)) {
-            // Something clickable without a down handler still gets its click.
-            data.pointerPress = owner;
-        }
+        IPointerDownHandler* down = nullptr;
+        data.pointerPress = PressReceiver(hit, &down);
+        if (down) down->OnPointerDown(data);
         GameObject* dragOwner = nullptr;
         if (FindHandler<IDragHandler>(hit, &dragOwner)) {
             data.pointerDrag = dragOwner;

@@ -50,6 +50,9 @@ public:
     float DragThresholdPixels() const;
     // The object of the top-most element under the pixel that takes hits, or null.
     GameObject* Raycast(Vector2 pixel);
+    // The object a press at the pixel goes to: from the top-most element upwards, the nearest
+    // pointer-down handler, else the nearest click handler; null when nothing takes it.
+    GameObject* PressReceiverAt(Vector2 pixel);
     // True while the pointer is pressed and went down on a UI element.
     bool IsPointerOverUI(int pointerId) const;
     // Applies every layout group (parents first) and notes rectangle size changes.
