@@ -8,9 +8,8 @@
 
 #include "app/InputScript.h"
 #include "app/ScriptRunner.h"
-#include "content/src/levels/ContentLibrary.h"
+#include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
-#include "content/src/sound/SoundBank.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -123,22 +122,13 @@ bool GameRunner::Start() {
     if (!_options.headless || _script) _engine->Module<InputModule>();
 
     // Content, then the toolkit, then the level lists, then the main scene.
-    SoundBank::RegisterAll();
-    ContentLibrary::RegisterAll();
-    MainScene::Register();
-    PellmarkTools::Toolkit::Startup();
-    LevelDesign::InstallLoader();
+    GameContent::Register();
     std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
     if (!design) {
         std::fprintf(stderr, "rubble: the level design 'LevelDesign' could not be loaded\n");
         return false;
     }
-    std::vector<std::string> build{MainScene::kName};
-    for (const auto* list :
-         {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
-        for (const std::string& n : *list)
-            if (std::find(build.begin(), build.end(), n) == build.end()) build.push_back(n);
-    SceneManager::SetBuildList(build);
+    SceneManager::SetBuildList(GameContent::BuildList(*design));
     if (!ApplyStartLevel()) return false;
     if (!SceneManager::LoadSceneNow(MainScene::kName, LoadSceneMode::Single)) return false;
 

@@ -56,8 +56,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/src/levels/ContentLibrary.h"
+#include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
-#include "content/src/sound/SoundBank.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -178,11 +178,9 @@ std::vector<LevelSurvey> SurveyLevels() {
     ContentLibrary::RegisterAll();
     std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
     if (!design) return out;
-    std::vector<std::string> names;
-    for (const auto* list :
-         {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
-        for (const std::string& n : *list)
-            if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    // The level names of the build list, without the main scene in front.
+    std::vector<std::string> names = GameContent::BuildList(*design);
+    names.erase(names.begin());
     for (const std::string& name : names) {
         Scene* scene = SceneManager::LoadSceneNow(name, LoadSceneMode::Additive);
         if (!scene) continue;
@@ -381,11 +379,7 @@ public:
         cfg.seed = kSeed;
         cfg.contentDir = g_contentDir;
         _engine = std::make_unique<Engine>(cfg);
-        SoundBank::RegisterAll();
-        ContentLibrary::RegisterAll();
-        MainScene::Register();
-        PellmarkTools::Toolkit::Startup();
-        LevelDesign::InstallLoader();
+        GameContent::Register();
         std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
         if (!design) {
             _fault = "the level design could not be loaded";

@@ -2,9 +2,7 @@
 
 #include <fstream>
 
-#include "content/src/levels/ContentLibrary.h"
-#include "content/src/main/MainScene.h"
-#include "content/src/sound/SoundBank.h"
+#include "content/src/main/GameContent.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,10 +23,8 @@
 #include "game/destruction/BreakableParent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
-#include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/UIManager.h"
-#include "toolkit/core/Toolkit.h"
 
 namespace {
 
@@ -134,11 +130,7 @@ void MainSceneTest::Load() {
     for (const char* name : {"T1", "T2", "T3", "TB1"})
         SceneManager::RegisterBuilder(
             name, [name, props, hp](Scene& s) { BuildLevel(s, name, props, hp); });
-    SoundBank::RegisterAll();
-    ContentLibrary::RegisterAll();
-    MainScene::Register();
-    PellmarkTools::Toolkit::Startup();
-    LevelDesign::InstallLoader();
+    GameContent::Register();
     SceneManager::SetBuildList({"Main", "T1", "T2", "T3", "TB1"});
     ASSERT_NE(SceneManager::LoadSceneNow("Main", LoadSceneMode::Single), nullptr);
     gm = GameManager::instance();

@@ -1,13 +1,11 @@
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "content/src/levels/ContentLibrary.h"
+#include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
-#include "content/src/sound/SoundBank.h"
 #include "content/src/throwables/ThrowableCatalog.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -39,7 +37,6 @@
 #include "game/throwing/Projectile.h"
 #include "sdk/pellmark/CrossPromoManager.h"
 #include "sdk/pellmark/PellmarkSDK.h"
-#include "toolkit/core/Toolkit.h"
 
 namespace {
 
@@ -86,19 +83,10 @@ protected:
         cfg.contentDir = RUBBLE_CONTENT_DIR;
         engine = std::make_unique<Engine>(cfg);
         renderer = std::make_unique<Renderer>();
-        SoundBank::RegisterAll();
-        ContentLibrary::RegisterAll();
-        MainScene::Register();
-        PellmarkTools::Toolkit::Startup();
-        LevelDesign::InstallLoader();
+        GameContent::Register();
         std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
         ASSERT_NE(design, nullptr);
-        std::vector<std::string> build{MainScene::kName};
-        for (const auto* list :
-             {&design->longLevelNames, &design->shortLevelNames, &design->bonusLevelNames})
-            for (const std::string& n : *list)
-                if (std::find(build.begin(), build.end(), n) == build.end()) build.push_back(n);
-        SceneManager::SetBuildList(build);
+        SceneManager::SetBuildList(GameContent::BuildList(*design));
         ASSERT_NE(SceneManager::LoadSceneNow(MainScene::kName, LoadSceneMode::Single), nullptr);
         gm = GameManager::instance();
         lm = LevelManager::instance();
