@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Vector2.h"
+#include "engine/platform/Rect.h"
 
 // A 2D affine map p' = (a·x + c·y + tx, b·x + d·y + ty): the placement of a UI rectangle in
 // its canvas (translation, rotation about the view axis, scale). Identity by default.
@@ -46,6 +48,19 @@ struct Affine2D {
     }
     // Length of the mapped unit x and y axes (the scale along each local axis).
     Vector2 AxisScale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
+    // The axis-aligned rectangle around the map of r (its four corners).
+    Rect MapBounds(const Rect& r) const {
+        Vector2 p[4] = {Apply(r.Min()), Apply({r.xMax(), r.yMin()}), Apply(r.Max()),
+                        Apply({r.xMin(), r.yMax()})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const Vector2& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return Rect::MinMax(x0, y0, x1, y1);
+    }
     // True when the map has no rotation or shear (axes stay axis-aligned, not mirrored).
     constexpr bool IsAxisAligned() const { return b == 0.0f && c == 0.0f && a > 0.0f && d > 0.0f; }
 };

@@ -121,18 +121,7 @@ Affine2D RectTransform::LocalToScreen() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    Affine2D m = LocalToScreen();
-    Rect r = LocalRect();
-    Vector2 p[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.Max()),
-                    m.Apply({r.xMin(), r.yMax()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vector2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
+    return LocalToScreen().MapBounds(LocalRect());
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 pixel) const {

@@ -45,19 +45,6 @@ Rect Intersection(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-Rect Bounds(const Affine2D& m, const Rect& r) {
-    Vector2 p[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.Max()),
-                    m.Apply({r.xMin(), r.yMax()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vector2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
-
 // Folds the object's enabled opacity groups into the running alpha and blocking flag.
 void ApplyGroups(const GameObject& go, float& alpha, bool& blocks) {
     for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
@@ -140,7 +127,7 @@ void UIFrame::Visit(GameObject& go, const Affine2D& parentToCanvas, const Rect& 
     Affine2D toScreen = Affine2D::Scaling({s.scale, s.scale}) * toCanvas;
     ApplyGroups(go, s.alpha, s.blocks);
     if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
-        Rect bounds = Bounds(toScreen, rect);
+        Rect bounds = toScreen.MapBounds(rect);
         s.clip = s.clipped ? Intersection(s.clip, bounds) : bounds;
         s.clipped = true;
     }
