@@ -83,7 +83,7 @@ private:
     // Tweens by target identity, so killing the tweens of one target does not scan them all
     // (a blast glows hundreds of props, each killing its own glow among a thousand tweens).
     // Entries of dead or retargeted tweens stay until pruned; lookups check the target again.
-    mutable std::unordered_map<const void*, std::vector<Indexed>> _byTarget;
+    std::unordered_map<const void*, std::vector<Indexed>> _byTarget;
     size_t _indexEntries = 0;
     uint64_t _nextSerial = 0;
 };
