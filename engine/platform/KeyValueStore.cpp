@@ -356,6 +356,69 @@ bool KeyValueStore::Save() {
     return WriteBackup();
 }
 
+bool KeyValueStore::BeginTransaction() {
+    std::lock_guard lock(_mutex);
+    assert(_open && "KeyValueStore used while closed");
+    if (_db == nullptr) return false;
+    if (_transactionDepth > 0) {
+        ++_transactionDepth;
+        return true;
+    }
+    std::string why;
+    if (!Exec(_db, "BEGIN IMMEDIATE", why)) {
+        Log::Error("KeyValueStore: could not begin a transaction in " + Quote(_path) + ": " + why);
+        return false;
+    }
+    _transactionDepth = 1;
+    return true;
+}
+
+bool KeyValueStore::CommitTransaction() {
+    std::lock_guard lock(_mutex);
+    assert(_transactionDepth > 0 && "CommitTransaction without BeginTransaction");
+    if (_transactionDepth <= 0 || _db == nullptr) return false;
+    if (--_transactionDepth > 0) return true;
+    std::string why;
+    if (!Exec(_db, "COMMIT", why)) {
+        Log::Error("KeyValueStore: could not commit a transaction in " + Quote(_path) + ": " +
+                   why);
+        std::string ignored;
+        Exec(_db, "ROLLBACK", ignored);
+        return false;
+    }
+    NoteWrite();
+    return true;
+}
+
+void KeyValueStore::RollbackTransaction() {
+    std::lock_guard lock(_mutex);
+    if (_transactionDepth <= 0 || _db == nullptr) return;
+    _transactionDepth = 0;
+    std::string why;
+    if (!Exec(_db, "ROLLBACK", why))
+        Log::Error("KeyValueStore: could not roll back a transaction in " + Quote(_path) + ": " +
+                   why);
+}
+
+bool KeyValueStore::InTransaction() const {
+    std::lock_guard lock(_mutex);
+    return _transactionDepth > 0;
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : _store(store) {
+    _done = !_store.BeginTransaction();
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    if (!_done) _store.RollbackTransaction();
+}
+
+bool KeyValueStore::Transaction::Commit() {
+    if (_done) return false;
+    _done = true;
+    return _store.CommitTransaction();
+}
+
 bool KeyValueStore::OpenLocked(const fs::path& path) {
     CloseLocked();
     _path = path;
@@ -429,6 +492,8 @@ bool KeyValueStore::OpenLocked(const fs::path& path) {
 }
 
 void KeyValueStore::CloseLocked() {
+    // Closing with a group open drops it, as a kill would.
+    _transactionDepth = 0;
     ReleaseDatabase();
     _open = false;
     _inMemory = false;
@@ -538,7 +603,8 @@ bool KeyValueStore::RunWrite(sqlite3_stmt* statement, bool bound, const char* ac
 }
 
 void KeyValueStore::NoteWrite() {
-    if (_inMemory) return;
+    // Inside a group the backup would copy half of it; the commit counts the group once.
+    if (_inMemory || _transactionDepth > 0) return;
     ++_writesSinceBackup;
     int everyWrites = _policy.everyWrites > 0 ? _policy.everyWrites : kDefaultBackupWrites;
     double everySeconds = _policy.everySeconds > 0 ? _policy.everySeconds : kDefaultBackupSeconds;

@@ -71,6 +71,34 @@ public:
     // Marks a safe point: refreshes the backup from the current values. True when it was written.
     bool Save();
 
+    // Starts a group of writes that become durable together at the matching Commit: a process
+    // killed before it finds none of them. Groups nest; only the outermost pair commits. Meant
+    // for one thread's related keys (another thread's writes in between join the group).
+    bool BeginTransaction();
+    // Ends a group; the outermost commit makes every write since its Begin durable at once.
+    bool CommitTransaction();
+    // Drops every write since the outermost Begin and ends all open groups.
+    void RollbackTransaction();
+    // True while a group is open.
+    bool InTransaction() const;
+
+    // Opens a group for its scope: Commit() ends it, leaving the scope without it rolls back.
+    class Transaction {
+    public:
+        // Begins a group on store (the shared store when none is given).
+        explicit Transaction(KeyValueStore& store = KeyValueStore::Shared());
+        // Rolls the group back unless it was committed.
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Commits the group; true once durable (at the outermost level).
+        bool Commit();
+
+    private:
+        KeyValueStore& _store;
+        bool _done = false;
+    };
+
 private:
     bool OpenLocked(const std::filesystem::path& path);
     void CloseLocked();
@@ -103,5 +131,6 @@ private:
     bool _inMemory = false;
     BackupPolicy _policy;
     int _writesSinceBackup = 0;
+    int _transactionDepth = 0;
     std::chrono::steady_clock::time_point _lastBackup;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/UIManager.h"
 #include "game/throwing/Player.h"
 #include "game/throwing/Projectile.h"
 
@@ -73,7 +74,6 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
     if (!pWithRewarded && (!lm || lm->coins < _price)) return nullptr;
     for (const Ref<Projectile>& owned : currentProjectiles)
         if (Projectile* p = owned.Get(); p && p->projectileType == pProjectileType) return nullptr;
-    if (!pWithRewarded) Buy();
     Projectile* unlocked = nullptr;
     for (const Ref<Projectile>& ref : allProjectiles)
         if (Projectile* p = ref.Get();
@@ -81,10 +81,17 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
             unlocked = p;
             break;
         }
-    // Without a tier-0 template nothing is added (a rewarded video is then not reported).
+    // Without a tier-0 template nothing is sold (and a rewarded video is not reported).
     if (!unlocked) return nullptr;
-    currentProjectiles.emplace_back(unlocked);
-    SaveCurrentProjectiles();
+    {
+        // The coins, the price and the collection are stored as one step: a kill in between
+        // never leaves coins paid for nothing.
+        KeyValueStore::Transaction purchase(Store());
+        if (!pWithRewarded) Buy();
+        currentProjectiles.emplace_back(unlocked);
+        SaveCurrentProjectiles();
+        purchase.Commit();
+    }
     if (pWithRewarded && lm) lm->ProjectileUnlocked(ProjectileTypeNames::Name(pProjectileType));
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return unlocked;
@@ -95,21 +102,31 @@ Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType
     if (!pWithRewarded) {
         LevelManager* lm = LevelManager::instance();
         if (!lm || lm->coins < _price) return nullptr;
-        Buy();
     }
+    // The owned entry and its next tier are found first, so coins are only taken for an
+    // upgrade that happens.
+    Ref<Projectile>* entry = nullptr;
     Projectile* upgraded = nullptr;
-    for (Ref<Projectile>& entry : currentProjectiles) {
-        Projectile* owned = entry.Get();
+    for (Ref<Projectile>& e : currentProjectiles) {
+        Projectile* owned = e.Get();
         if (!owned || owned->projectileType != pProjectileType) continue;
         for (const Ref<Projectile>& ref : allProjectiles)
             if (Projectile* p = ref.Get(); p && p->projectileType == pProjectileType &&
                                            p->upgradeTier == owned->upgradeTier + 1) {
-                entry = p;
+                entry = &e;
                 upgraded = p;
                 break;
             }
+        break;
     }
-    SaveCurrentProjectiles();
+    if (!upgraded) return nullptr;
+    {
+        KeyValueStore::Transaction purchase(Store());
+        if (!pWithRewarded) Buy();
+        *entry = upgraded;
+        SaveCurrentProjectiles();
+        purchase.Commit();
+    }
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return upgraded;
 }
@@ -194,5 +211,5 @@ void ProjectileManager::Start() {
 }
 
 void ProjectileManager::NotifyPrice() {
-    onPriceChanged.Invoke(_price);
+    if (UIManager* ui = UIManager::instance()) ui->UpdateProjectilePrice(_price);
 }

@@ -511,3 +511,64 @@ TEST(DataFolderTest, ResolveKeepsNamesInsideTheFolder) {
 }
 
 }  // namespace
+
+// A group of writes is all or nothing: a child killed inside the group leaves none of its
+// writes, one killed after the commit leaves all of them; a group left without a commit rolls
+// back, and inner groups commit only with the outermost one.
+TEST_F(KeyValueStoreTest, TransactionsAreAllOrNothing) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(StorePath()));
+        ASSERT_TRUE(store.SetInt("coins", 500));
+        ASSERT_TRUE(store.SetString("owned", "Nokia:0"));
+    }
+    auto killedAfter = [this](bool commit) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            KeyValueStore store;
+            bool ok = store.Open(StorePath());
+            KeyValueStore::Transaction group(store);
+            ok = ok && store.SetInt("coins", 200) && store.SetString("owned", "Nokia:0,Brick:0");
+            if (commit) ok = ok && group.Commit();
+            char byte = ok ? 1 : 0;
+            if (write(fds[1], &byte, 1) != 1) _exit(2);
+            for (;;) pause();
+        }
+        close(fds[1]);
+        char ok = 0;
+        ASSERT_EQ(read(fds[0], &ok, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(fds[0]);
+        ASSERT_EQ(ok, 1);
+    };
+    killedAfter(false);
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(StorePath()));
+        EXPECT_EQ(store.GetInt("coins"), 500) << "killed inside the group: nothing of it";
+        EXPECT_EQ(store.GetString("owned"), "Nokia:0");
+    }
+    killedAfter(true);
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(StorePath()));
+    EXPECT_EQ(store.GetInt("coins"), 200) << "killed after the commit: all of it";
+    EXPECT_EQ(store.GetString("owned"), "Nokia:0,Brick:0");
+
+    {
+        KeyValueStore::Transaction outer(store);
+        {
+            KeyValueStore::Transaction inner(store);
+            store.SetInt("coins", 1);
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(store.InTransaction()) << "the inner commit leaves the outer group open";
+    }
+    EXPECT_FALSE(store.InTransaction());
+    EXPECT_EQ(store.GetInt("coins"), 200) << "the outer group was left without a commit";
+}
