@@ -26,7 +26,8 @@ const std::vector<std::pair<const char*, InputScript::Quantity>>& Quantities() {
     static const std::vector<std::pair<const char*, Q>> table = {
         {"broken", Q::Broken},     {"props", Q::Props},   {"target", Q::Target},
         {"progress", Q::Progress}, {"coins", Q::Coins},   {"level", Q::Level},
-        {"throws", Q::Throws},     {"misses", Q::Misses},
+        {"throws", Q::Throws},     {"misses", Q::Misses}, {"owned", Q::Owned},
+        {"price", Q::Price},
     };
     return table;
 }
@@ -230,6 +231,10 @@ public:
         if (w == "active" || w == "pressable") {
             out.subject = w == "active" ? S::Active : S::Pressable;
             return ReadName("object name", out.name);
+        }
+        if (w == "thrown") {
+            out.subject = S::Thrown;
+            return ReadName("throwable kind", out.name);
         }
         if (w == "state") {
             out.subject = S::State;

@@ -38,6 +38,7 @@ public:
         Tutorial,   // the first-run tutorial is running
         Active,     // an object named `name` is active in the hierarchy
         Pressable,  // a button named `name` is active, interactable and under its own centre
+        Thrown,     // a throwable of the kind `name` (any tier) was thrown in the current level
         Quantity,   // a number of the game compared with `value` or another quantity
     };
 
@@ -51,6 +52,8 @@ public:
         Level,     // the displayed level number
         Throws,    // throws in the current level
         Misses,    // missed throws in the current level
+        Owned,     // throwable kinds owned
+        Price,     // the price of the next throwable purchase with coins
     };
 
     enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
@@ -59,7 +62,7 @@ public:
     struct Condition {
         Subject subject = Subject::Ready;
         bool negated = false;
-        // The state name (State) or the object name (Active, Pressable).
+        // The state name (State), the object name (Active, Pressable) or the kind (Thrown).
         std::string name;
         Quantity quantity = Quantity::Broken;
         Compare compare = Compare::Equal;

@@ -200,3 +200,23 @@ TEST(InputScript, ComparisonsHoldAtTheirBoundaries) {
 }
 
 }  // namespace
+
+TEST(InputScript, ReadsTheShopConditions) {
+    const InputScript s = InputScript::Parse(
+        "expect coins >= price\n"
+        "wait-for owned == 5 2\n"
+        "expect not thrown Anvil\n"
+        "expect thrown\n");
+    ASSERT_EQ(s.faults().size(), 1u) << "a thrown condition needs its kind";
+    EXPECT_EQ(s.faults()[0].line, 4);
+    const InputScript ok = InputScript::Parse(
+        "expect coins >= price\nwait-for owned == 5 2\nexpect not thrown Anvil\n");
+    ASSERT_TRUE(ok.ok());
+    const auto& c = ok.commands();
+    EXPECT_TRUE(c[0].condition.againstQuantity);
+    EXPECT_EQ(c[0].condition.other, Q::Price);
+    EXPECT_EQ(c[1].condition.quantity, Q::Owned);
+    EXPECT_EQ(c[2].condition.subject, S::Thrown);
+    EXPECT_TRUE(c[2].condition.negated);
+    EXPECT_EQ(c[2].condition.name, "Anvil");
+}

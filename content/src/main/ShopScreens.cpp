@@ -103,8 +103,8 @@ GameObject* StarRow(Transform& parent, const std::string& name, float size, floa
 }
 
 // A cover over a button that cannot pay now: the face greys out and the price stays readable.
-GameObject* Unavailable(Button& button, Vector2 size) {
-    Image* cover = Picture(button.transform(), "Unavailable", "button",
+GameObject* Unavailable(Button& button, Vector2 size, const std::string& name) {
+    Image* cover = Picture(button.transform(), name, "button",
                            Color::FromHex("#5E6673").WithAlpha(0.62f), kCenter, size);
     cover->gameObject().SetActive(false);
     return &cover->gameObject();
@@ -137,7 +137,10 @@ ShopBtn* ActionButton(Transform& parent, const std::string& name, const std::str
     shop->target = ShopBtn::Targets::Projectiles;
     shop->rewardedBtn = rewarded;
     shop->priceTxt = price;
-    shop->unavailableImg = Unavailable(*b, size);
+    // Named after the button ("Unlock Video Button" -> "Unlock Video Unavailable") so scripts
+    // can wait for a video.
+    std::string cover = name.substr(0, name.rfind(" Button")) + " Unavailable";
+    shop->unavailableImg = Unavailable(*b, size, cover);
     return shop;
 }
 
