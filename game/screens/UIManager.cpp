@@ -21,6 +21,7 @@
 #include "game/screens/JuicyToggle.h"
 #include "game/screens/LevelDisplay.h"
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -28,7 +29,11 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIModel.h"
+#include "game/characters/CharacterManager.h"
+#include "game/characters/CharacterSkin.h"
 #include "game/shop/ShopBtn.h"
+#include "game/shop/UICharacterBtn.h"
+#include "game/shop/UICharacterShopPage.h"
 #include "game/shop/UIProjectileBtn.h"
 #include "game/shop/UIProjectileShopPage.h"
 #include "game/throwing/Projectile.h"
@@ -95,7 +100,18 @@ RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
         .Field("starEmpty", &UIManager::starEmpty)
         .Field("starFull", &UIManager::starFull)
         .Field("unlockProjectileBtn", &UIManager::unlockProjectileBtn)
-        .Field("upgradeProjectileBtns", &UIManager::upgradeProjectileBtns);
+        .Field("upgradeProjectileBtns", &UIManager::upgradeProjectileBtns)
+        .Field("characterBtns", &UIManager::characterBtns)
+        .Field("characterShopScrollSnap", &UIManager::characterShopScrollSnap)
+        .Field("sampleCharacterShopPage", &UIManager::sampleCharacterShopPage)
+        .Field("characterShopContentLayoutGroup", &UIManager::characterShopContentLayoutGroup)
+        .Field("characterUpgradeFX", &UIManager::characterUpgradeFX)
+        .Field("characterPreviewContainer", &UIManager::characterPreviewContainer)
+        .Field("characterLockImg", &UIManager::characterLockImg)
+        .Field("characterSkinContainer", &UIManager::characterSkinContainer)
+        .Field("unlockCharacterBtn", &UIManager::unlockCharacterBtn)
+        .Field("unlockCharacterBtns", &UIManager::unlockCharacterBtns)
+        .Field("characterShopTab", &UIManager::characterShopTab);
 })
 
 using PellmarkTools::Core::Helpers::Device;
@@ -451,6 +467,7 @@ void UIManager::Start() {
         gm->onReset.Subscribe(this, &UIManager::Reset);
     }
     SetupProjectileShop();
+    SetupCharacterShop();
     OnRatioChanged();
     Ref<UIManager> self(this);
     _ratioSubscription = Device::OnRatioChanged().Add(this, [self] {
@@ -706,6 +723,186 @@ void UIManager::PopButton(UIProjectileBtn* pBtn) {
 void UIManager::ScrollToSelectedProjectilePage() {
     UIProjectileBtn* selected = _selectedProjectileBtn.Get();
     ScrollSnap* snap = projectileShopScrollSnap.Get();
+    if (!selected || !snap || !selected->currentPage()) return;
+    snap->GoToScreen(selected->currentPage()->pageIndex());
+}
+
+void UIManager::UpdateCharacterPrice(int pAmount) {
+    for (const Ref<ShopBtn>& ref : characterBtns)
+        if (ShopBtn* b = ref.Get(); b && !b->rewardedBtn) b->UpdatePrice(pAmount);
+}
+
+void UIManager::OpenCharacterShop() {
+    OpenShop();
+    SetActive(projectileShopScreen, false);
+    SetActive(characterShopScreen, true);
+    GameObject* lock = characterLockImg.Get();
+    if (!lock) return;
+    Transform* t = &lock->transform();
+    Tweens::CompleteAndKill(t);
+    TransformTween::Scale(*t, 1.1f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+void UIManager::CloseCharacterShop() {
+    CloseShop();
+    SetActive(characterShopScreen, false);
+    if (GameObject* lock = characterLockImg.Get()) {
+        Tweens::CompleteAndKill(&lock->transform());
+        lock->transform().SetLocalScale(Vector3::One());
+    }
+}
+
+void UIManager::SetupCharacterShop() {
+    CharacterManager* cm = CharacterManager::instance();
+    ScrollSnap* snap = characterShopScrollSnap.Get();
+    UICharacterShopPage* sample = sampleCharacterShopPage.Get();
+    if (!cm || !snap || !sample) {
+        // A scene without characters has no character shop: its way in is hidden.
+        if (characterShopScreen)
+            Log::Warning("UIManager: the character shop has no collection, pager or sample page");
+        SetActive(characterShopTab, false);
+        return;
+    }
+    OpenCharacterShop();
+    // Copied: the list is read while buttons are made.
+    const std::vector<CharacterData> records = cm->charactersData;
+    const float width = sample->rectTransform() ? sample->rectTransform()->Size().x : 0.0f;
+    GameObject* templatePage = snap->RemoveChild(0);
+    const float spacing =
+        characterShopContentLayoutGroup ? characterShopContentLayoutGroup->spacing : 0.0f;
+    if (width > 0.0f) snap->pageStep = spacing / width + 1.0f;
+    const int perPage = std::max(1, sample->columns * sample->rows);
+    UICharacterShopPage* page = nullptr;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (n % perPage == 0) {
+            page = GameObject::Instantiate(*sample);
+            page->Setup(n / perPage);
+            page->gameObject().SetName(Format("Character Page {0}", n / perPage + 1));
+            snap->AddChild(&page->gameObject());
+        }
+        UICharacterBtn* btn = page->CreateBtn();
+        if (!btn) break;
+        btn->gameObject().SetName(CharacterTypeNames::Name(records[i].characterType));
+        btn->Setup(records[i].characterType, records[i].unlockWithRewarded, page);
+        btn->Lock();
+        _characterBtns.emplace_back(btn);
+    }
+    if (templatePage) {
+        templatePage->SetActive(false);
+        Object::Destroy(templatePage);
+    }
+    for (const CharacterData& owned : cm->currentCharacters)
+        for (const Ref<UICharacterBtn>& ref : _characterBtns)
+            if (UICharacterBtn* b = ref.Get(); b && b->characterType() == owned.characterType)
+                b->Unlock(false, true);
+    if (!_characterBtns.empty()) SelectCharacterBtn(_characterBtns.front().Get());
+    snap->GoToScreen(0, true);
+    // The collection reported its price before this screen existed.
+    UpdateCharacterPrice(cm->price());
+    Ref<UIManager> self(this);
+    cm->onPriceChanged.Subscribe([self](int price) {
+        if (UIManager* ui = self.Get()) ui->UpdateCharacterPrice(price);
+    });
+    CloseCharacterShop();
+}
+
+UICharacterBtn* UIManager::selectedCharacterBtn() const {
+    return _selectedCharacterBtn.Get();
+}
+
+void UIManager::SelectCharacterBtn(UICharacterBtn* pBtn) {
+    if (!pBtn) return;
+    if (UICharacterBtn* previous = _selectedCharacterBtn.Get()) previous->Select(false);
+    _selectedCharacterBtn = pBtn;
+    pBtn->Select(true);
+    UpdateCharacterShopPreview();
+    UpdateCharacterShopBtns(false);
+}
+
+void UIManager::UpdateCharacterShopPreview() {
+    UICharacterBtn* selected = _selectedCharacterBtn.Get();
+    if (!selected) return;
+    if (selected->locked()) {
+        SetActive(characterSkinContainer, false);
+        SetActive(characterLockImg, true);
+        return;
+    }
+    SetActive(characterLockImg, false);
+    SetActive(characterSkinContainer, true);
+    GameObject* container = characterSkinContainer.Get();
+    UIModel* view = container ? container->GetComponentInChildren<UIModel>(true) : nullptr;
+    CharacterSkin* skin = selected->skin();
+    if (!view || !skin) return;
+    if (GameObject* copy = view->SetModel(skin->gameObject()))
+        if (auto* shown = copy->GetComponent<CharacterSkin>())
+            shown->Activate(selected->characterType(), 1.5f);
+}
+
+void UIManager::UpdateCharacterShopBtns(bool pWaitForBtnAnim) {
+    if (_characterBtnAnimating) return;
+    _characterBtnAnimating = true;
+    Ref<UIManager> self(this);
+    Tween::DelayedCall(
+        pWaitForBtnAnim ? 0.25f : 0.0f,
+        [self] {
+            UIManager* ui = self.Get();
+            if (!ui) return;
+            ui->_characterBtnAnimating = false;
+            UICharacterBtn* selected = ui->_selectedCharacterBtn.Get();
+            if (!selected) return;
+            if (selected->rewardedOnly() && selected->locked()) {
+                SetActive(ui->unlockCharacterBtn, true);
+                SetActive(ui->unlockCharacterBtns, false);
+                return;
+            }
+            SetActive(ui->unlockCharacterBtn, false);
+            UICharacterShopPage* page = selected->currentPage();
+            SetActive(ui->unlockCharacterBtns, page && page->CheckLockedBtns());
+        },
+        true);
+}
+
+void UIManager::OnBtnUnlockCharacter(bool pWithRewarded) {
+    if (_characterBtnAnimating) return;
+    UICharacterBtn* selected = _selectedCharacterBtn.Get();
+    UICharacterShopPage* page = selected ? selected->currentPage() : nullptr;
+    if (!page) return;
+    if (pWithRewarded && selected->rewardedOnly() && selected->locked()) {
+        selected->UnlockRewardedWatched();
+    } else if (UICharacterBtn* target = page->GetRandomLockedBtn()) {
+        UnlockCharacter(target, pWithRewarded, false);
+    }
+    UpdateCharacterShopBtns(true);
+    UpdateCharacterShopPreview();
+    ScrollToSelectedCharacterPage();
+}
+
+void UIManager::UnlockCharacter(UICharacterBtn* pCharacterBtn, bool pWithRewarded,
+                                bool pOnlyRVCharacter) {
+    CharacterManager* cm = CharacterManager::instance();
+    if (!pCharacterBtn || !cm) return;
+    bool unlocked = false;
+    {
+        // The coins, the price and the collection are stored as one step.
+        KeyValueStore::Transaction purchase;
+        unlocked =
+            cm->UnlockCharacter(pCharacterBtn->characterType(), pWithRewarded, pOnlyRVCharacter);
+        purchase.Commit();
+    }
+    if (!unlocked) return;
+    pCharacterBtn->Unlock(true, false);
+    SelectCharacterBtn(pCharacterBtn);
+    if (ParticleSystem* fx = characterUpgradeFX.Get()) fx->Play();
+    Transform& t = pCharacterBtn->transform();
+    Tweens::CompleteAndKill(&t);
+    t.SetLocalScale(Vector3::One() * 1.25f);
+    TransformTween::Scale(t, 1.0f, 0.35f).SetEase(Ease::OutBack);
+}
+
+void UIManager::ScrollToSelectedCharacterPage() {
+    UICharacterBtn* selected = _selectedCharacterBtn.Get();
+    ScrollSnap* snap = characterShopScrollSnap.Get();
     if (!selected || !snap || !selected->currentPage()) return;
     snap->GoToScreen(selected->currentPage()->pageIndex());
 }

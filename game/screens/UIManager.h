@@ -24,6 +24,8 @@ class ShopBtn;
 class Slider;
 class Sprite;
 class Text;
+class UICharacterBtn;
+class UICharacterShopPage;
 class UIProjectileBtn;
 class UIProjectileShopPage;
 
@@ -106,6 +108,23 @@ public:
     std::shared_ptr<Sprite> starFull;
     Ref<GameObject> unlockProjectileBtn;
     Ref<GameObject> upgradeProjectileBtns;
+    // The character shop.
+    std::vector<Ref<ShopBtn>> characterBtns;
+    Ref<ScrollSnap> characterShopScrollSnap;
+    Ref<UICharacterShopPage> sampleCharacterShopPage;
+    Ref<HorizontalLayoutGroup> characterShopContentLayoutGroup;
+    Ref<ParticleSystem> characterUpgradeFX;
+    Ref<GameObject> characterPreviewContainer;
+    Ref<GameObject> characterLockImg;
+    // Holds the preview's live view (a UIModel) of the selected character.
+    Ref<GameObject> characterSkinContainer;
+    // The single unlock button of a rewarded-only kind.
+    Ref<GameObject> unlockCharacterBtn;
+    // The random-unlock pair (coins and rewarded video).
+    Ref<GameObject> unlockCharacterBtns;
+    // The way into the character shop from the projectile shop; hidden when the scene has no
+    // character collection to sell.
+    Ref<GameObject> characterShopTab;
 
     // Game-event handlers.
     void Loading();
@@ -181,6 +200,23 @@ public:
     // True while a refresh of the button groups is pending.
     bool projectileBtnAnimating() const { return _projectileBtnAnimating; }
 
+    // The price shown on the character shop's coin buttons.
+    void UpdateCharacterPrice(int pAmount);
+    void OpenCharacterShop();
+    void CloseCharacterShop();
+    // Builds the character shop's pages once (at start, after the projectile shop).
+    void SetupCharacterShop();
+    void SelectCharacterBtn(UICharacterBtn* pBtn);
+    void UpdateCharacterShopPreview();
+    // Refreshes which unlock buttons show, after 0.25 s when pWaitForBtnAnim.
+    void UpdateCharacterShopBtns(bool pWaitForBtnAnim);
+    // The unlock buttons' purchase: a random locked ordinary kind of the selected page (coins
+    // or one video), or a video towards the selected rewarded-only kind.
+    void OnBtnUnlockCharacter(bool pWithRewarded);
+    void UnlockCharacter(UICharacterBtn* pCharacterBtn, bool pWithRewarded, bool pOnlyRVCharacter);
+    const std::vector<Ref<UICharacterBtn>>& characterShopBtns() const { return _characterBtns; }
+    UICharacterBtn* selectedCharacterBtn() const;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -196,6 +232,10 @@ private:
     bool _projectileBtnAnimating = false;
     std::vector<Ref<Image>> _projectilePreviewStars;
     uint64_t _ratioSubscription = 0;
+    void ScrollToSelectedCharacterPage();
+    Ref<UICharacterBtn> _selectedCharacterBtn;
+    std::vector<Ref<UICharacterBtn>> _characterBtns;
+    bool _characterBtnAnimating = false;
 
     std::vector<Ref<LevelDisplay>> _levelDisplays;
     TweenHandle _pointerTween;

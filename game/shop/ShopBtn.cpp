@@ -89,6 +89,8 @@ void ShopBtn::UnlockOrUpgrade() {
             ui->OnBtnUnlockProjectile(rewardedBtn);
         else
             ui->OnBtnUpgradeProjectile(rewardedBtn);
+    } else if (behaviour == Behaviours::Unlock) {
+        ui->OnBtnUnlockCharacter(rewardedBtn);
     }
 }
 

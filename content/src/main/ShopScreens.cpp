@@ -22,6 +22,8 @@
 #include "game/screens/JuicyButton.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopBtn.h"
+#include "game/shop/UICharacterBtn.h"
+#include "game/shop/UICharacterShopPage.h"
 #include "game/shop/UIProjectileBtn.h"
 #include "game/shop/UIProjectileShopPage.h"
 #include "toolkit/menus/SafeArea.h"
@@ -113,7 +115,8 @@ GameObject* Unavailable(Button& button, Vector2 size, const std::string& name) {
 // A purchase button: a coin one shows the price, a video one the camcorder.
 ShopBtn* ActionButton(Transform& parent, const std::string& name, const std::string& action,
                       bool rewarded, ShopBtn::Behaviours behaviour, const Color& face,
-                      Vector2 at) {
+                      Vector2 at, ShopBtn::Targets target = ShopBtn::Targets::Projectiles,
+                      bool isRandom = false) {
     const Vector2 size{450, 178};
     UIBuilder::ButtonStyle style;
     style.color = face;
@@ -134,7 +137,8 @@ ShopBtn* ActionButton(Transform& parent, const std::string& name, const std::str
     }
     auto* shop = b->gameObject().AddComponent<ShopBtn>();
     shop->behaviour = behaviour;
-    shop->target = ShopBtn::Targets::Projectiles;
+    shop->target = target;
+    shop->isRandom = isRandom;
     shop->rewardedBtn = rewarded;
     shop->priceTxt = price;
     // Named after the button ("Unlock Video Button" -> "Unlock Video Unavailable") so scripts
@@ -211,10 +215,43 @@ Button* PageArrow(Transform& parent, const std::string& name, bool next, ScrollS
     return b;
 }
 
+// The two shops' tabs at the top of each screen, the screen's own one lit.
+Button* Tab(Transform& parent, const std::string& name, const std::string& label, bool lit,
+            float x) {
+    UIBuilder::ButtonStyle style;
+    style.color = lit ? MainStyle::Orange() : MainStyle::Steel();
+    Button* b = UIBuilder::CreateButton(name, parent, label, kTop, {250, 112}, {x, -28}, style);
+    if (Transform* t = b->transform().Find("Label"))
+        if (auto* text = t->gameObject().GetComponent<Text>()) {
+            text->bestFit = true;
+            text->maxSize = 48;
+            text->minSize = 26;
+        }
+    if (!lit) b->gameObject().AddComponent<JuicyButton>();
+    return b;
+}
+
+void Tabs(Transform& root, bool characters, ShopScreens::Parts& parts) {
+    Button* items = Tab(root, characters ? "Items Tab" : "Items Tab Lit", "ITEMS", !characters, -128);
+    Button* heroes =
+        Tab(root, characters ? "Heroes Tab Lit" : "Heroes Tab", "HEROES", characters, 128);
+    if (characters) {
+        items->onClick.Subscribe([] {
+            if (UIManager* ui = UIManager::instance()) ui->OpenProjectileShop();
+        });
+    } else {
+        heroes->onClick.Subscribe([] {
+            if (UIManager* ui = UIManager::instance()) ui->OpenCharacterShop();
+        });
+        parts.characterShopTab = &heroes->gameObject();
+    }
+}
+
 void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     RectTransform* screen = UIBuilder::CreateStretched("Projectile Shop Screen", area);
     parts.projectileShopScreen = &screen->gameObject();
     Transform& root = screen->transform();
+    Tabs(root, false, parts);
 
     // The preview: the selected kind turning on a sunburst, its stars under it.
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
@@ -295,6 +332,129 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     PageArrow(pagesPanel->transform(), "Next Page Button", true, snap);
 }
 
+
+// The character grid's sample button: a live model on a coloured face, a lock badge, the
+// rewarded-video progress of a rewarded-only kind and a spark burst.
+UICharacterBtn* SampleCharacterButton(Transform& page) {
+    const Vector2 size{272, 350};
+    UIBuilder::ButtonStyle style;
+    style.color = OwnedFace();
+    Button* b = UIBuilder::CreateButton("Sample Character Button", page, "", kCenter, size, {},
+                                        style);
+    b->pressedScale = 0.94f;
+    auto* btn = b->gameObject().AddComponent<UICharacterBtn>();
+    btn->baseColor = OwnedFace();
+    btn->lockedColor = LockedFace();
+    btn->selectedColor = SelectedFace();
+    btn->rewardedToWatch = 2;
+    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kCenter, {240, 280},
+            {0, 20});
+    auto* model = UIBuilder::CreateRect("Skin", b->transform(), kCenter, {250, 300}, {0, 22})
+                      ->gameObject()
+                      .AddComponent<UIModel>();
+    model->raycastTarget = false;
+    model->modelRotation = {-8.0f, 20.0f, 0.0f};
+    btn->skinView = model;
+    Image* badge = Picture(b->transform(), "Lock Badge", "circle_lip", MainStyle::Ink(), kTopRight,
+                           {84, 90}, {-44, -44});
+    Picture(badge->transform(), "Lock", "lock", Color::White(), kCenter, {50, 50}, {0, 4});
+    btn->lockBadge = &badge->gameObject();
+    RectTransform* counter =
+        UIBuilder::CreateRect("Rewarded Counter", b->transform(), kBottom, {236, 52}, {0, 40});
+    Image* track = Picture(counter->transform(), "Track", "pill", MainStyle::Ink().WithAlpha(0.6f),
+                           kCenter, {236, 50});
+    Image* fill = Picture(track->transform(), "Fill", "", MainStyle::Purple(), kCenter, {224, 38});
+    fill->sprite = MainSprites::Get("bar");
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    fill->fillAmount = 0.0f;
+    Picture(counter->transform(), "Video Icon", "", Color::White(), {0, 0.5f}, {60, 60}, {-6, 2})
+        ->sprite = MainSprites::Get("video");
+    Text* count = Label(counter->transform(), "Count", "0/2", 38, kCenter, {140, 50}, {16, 2});
+    count->outlineWidth = 4.0f;
+    btn->rewardedCounter = &counter->gameObject();
+    btn->rewardedGaugeFill = fill;
+    btn->rewardedCounterTxt = count;
+    Sparks(b->transform(), "Sparks", 3.0f, 18);
+    return btn;
+}
+
+void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
+    RectTransform* screen = UIBuilder::CreateStretched("Character Shop Screen", area);
+    parts.characterShopScreen = &screen->gameObject();
+    Transform& root = screen->transform();
+    Tabs(root, true, parts);
+
+    UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
+                           {1000, 490}, {0, -184})
+        ->raycastTarget = false;
+    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430},
+                           {0, -170});
+    Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Purple().WithAlpha(0.3f),
+                          kCenter, {520, 520}, {0, 0});
+    rays->sprite = MainSprites::Get("rays");
+    rays->gameObject().AddComponent<LoopMotion>()->spin = 14.0f;
+    RectTransform* container = UIBuilder::CreateRect("Character Preview Container",
+                                                     panel->transform(), kCenter, {500, 400});
+    parts.characterPreviewContainer = &container->gameObject();
+    RectTransform* skins = UIBuilder::CreateStretched("Character Skin Container", container->transform());
+    auto* preview = UIBuilder::CreateStretched("Character Preview Model", skins->transform())
+                        ->gameObject()
+                        .AddComponent<UIModel>();
+    preview->raycastTarget = false;
+    preview->rotationSpeed = 25.0f;
+    preview->modelRotation = {-6.0f, 0.0f, 0.0f};
+    parts.characterSkinContainer = &skins->gameObject();
+    Image* lockDisc = Picture(container->transform(), "Character Lock", "circle_lip",
+                              MainStyle::Ink(), kCenter, {240, 255});
+    Picture(lockDisc->transform(), "Icon", "lock", Color::White(), kCenter, {140, 140}, {0, 8});
+    parts.characterLockImg = &lockDisc->gameObject();
+    parts.characterUpgradeFX = Sparks(panel->transform(), "Character Upgrade FX", 6.0f, 40);
+
+    const float pairY = -705;
+    RectTransform* pair =
+        UIBuilder::CreateRect("Random Unlock Buttons", root, kTop, {960, 180}, {0, pairY});
+    parts.unlockCharacterBtns = &pair->gameObject();
+    parts.characterBtns.push_back(ActionButton(
+        pair->transform(), "Random Coins Button", "RANDOM", false, ShopBtn::Behaviours::Unlock,
+        MainStyle::Green(), {-240, 0}, ShopBtn::Targets::Characters, true));
+    parts.characterBtns.push_back(ActionButton(
+        pair->transform(), "Random Video Button", "RANDOM", true, ShopBtn::Behaviours::Unlock,
+        MainStyle::Blue(), {240, 0}, ShopBtn::Targets::Characters, true));
+    RectTransform* single =
+        UIBuilder::CreateRect("Skin Unlock Button", root, kTop, {960, 180}, {0, pairY});
+    parts.unlockCharacterBtn = &single->gameObject();
+    parts.characterBtns.push_back(ActionButton(
+        single->transform(), "Skin Video Button", "UNLOCK", true, ShopBtn::Behaviours::Unlock,
+        MainStyle::Purple(), {0, 0}, ShopBtn::Targets::Characters, false));
+    single->gameObject().SetActive(false);
+
+    const Vector2 pageSize{900, 880};
+    UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kBottom,
+                           {1040, 980}, {0, -6})
+        ->raycastTarget = false;
+    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#E4DCF2"), kBottom,
+                                {980, 920}, {0, 20});
+    ScrollSnap* snap = UIBuilder::CreateScrollSnap("Character Pages", pagesPanel->transform(),
+                                                   kCenter, pageSize, {0, 6}, 80.0f);
+    parts.characterShopScrollSnap = snap;
+    RectTransform* content = snap->content.Get();
+    parts.characterShopContentLayoutGroup =
+        content->gameObject().GetComponent<HorizontalLayoutGroup>();
+    RectTransform* page =
+        UIBuilder::CreateRect("Character Page", content->transform(), {0, 0.5f}, pageSize);
+    auto* pageComp = page->gameObject().AddComponent<UICharacterShopPage>();
+    pageComp->columns = 3;
+    pageComp->rows = 2;
+    pageComp->cellStep = {294, 400};
+    parts.sampleCharacterShopPage = pageComp;
+    SampleCharacterButton(page->transform());
+    PageArrow(pagesPanel->transform(), "Previous Character Page Button", false, snap);
+    PageArrow(pagesPanel->transform(), "Next Character Page Button", true, snap);
+    screen->gameObject().SetActive(false);
+}
+
 }  // namespace
 
 ShopScreens::Parts ShopScreens::Build() {
@@ -310,6 +470,7 @@ ShopScreens::Parts ShopScreens::Build() {
     safe->gameObject().AddComponent<PellmarkTools::Menus::Utils::SafeArea>();
 
     BuildProjectileScreen(safe->transform(), parts);
+    BuildCharacterScreen(safe->transform(), parts);
 
     // The top bar: the wallet, the title and the way out.
     Image* wallet = Picture(safe->transform(), "Shop Wallet", "pill",
@@ -318,9 +479,6 @@ ShopScreens::Parts ShopScreens::Build() {
     Text* coins = Label(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {170, 96}, {88, 3});
     coins->alignment = TextAnchor::MiddleLeft;
     parts.shopCoinTxt = coins;
-    Image* ribbon = Picture(safe->transform(), "Title", "button", MainStyle::Orange(), kTop,
-                            {320, 120}, {0, -20});
-    Label(ribbon->transform(), "Label", "SHOP", 72, kCenter, {280, 100}, {0, 8});
     UIBuilder::ButtonStyle close;
     close.color = MainStyle::Red();
     close.icon = "cross";
@@ -328,7 +486,12 @@ ShopScreens::Parts ShopScreens::Build() {
                                                 kTopLeft, {124, 132}, {40, -22}, close);
     parts.closeButton->gameObject().AddComponent<JuicyButton>();
     parts.closeButton->onClick.Subscribe([] {
-        if (UIManager* ui = UIManager::instance()) ui->CloseProjectileShop();
+        UIManager* ui = UIManager::instance();
+        if (!ui) return;
+        if (ui->characterShopScreen && ui->characterShopScreen->ActiveSelf())
+            ui->CloseCharacterShop();
+        else
+            ui->CloseProjectileShop();
     });
     shopUI->gameObject().SetActive(false);
     return parts;
@@ -350,6 +513,19 @@ void ShopScreens::Wire(UIManager& pUI, const Parts& p) {
     pUI.projectileSkinContainer = p.projectileSkinContainer;
     pUI.unlockProjectileBtn = p.unlockProjectileBtn;
     pUI.upgradeProjectileBtns = p.upgradeProjectileBtns;
+    pUI.characterShopScreen = p.characterShopScreen;
+    pUI.characterBtns.clear();
+    for (ShopBtn* b : p.characterBtns) pUI.characterBtns.emplace_back(b);
+    pUI.characterShopScrollSnap = p.characterShopScrollSnap;
+    pUI.sampleCharacterShopPage = p.sampleCharacterShopPage;
+    pUI.characterShopContentLayoutGroup = p.characterShopContentLayoutGroup;
+    pUI.characterUpgradeFX = p.characterUpgradeFX;
+    pUI.characterPreviewContainer = p.characterPreviewContainer;
+    pUI.characterLockImg = p.characterLockImg;
+    pUI.characterSkinContainer = p.characterSkinContainer;
+    pUI.unlockCharacterBtn = p.unlockCharacterBtn;
+    pUI.unlockCharacterBtns = p.unlockCharacterBtns;
+    pUI.characterShopTab = p.characterShopTab;
     pUI.starFull = UISprites::Get("star");
     pUI.starEmpty = MainSprites::Get("star_empty");
     // The phone layout (9:16) is the reference; a 3:4 tablet shows it a little smaller so the

@@ -11,13 +11,16 @@ class ScrollSnap;
 class ShopBtn;
 class Text;
 class UIManager;
+class UICharacterShopPage;
 class UIProjectileShopPage;
 
 // Builds the shops' canvas in the game's look: one root (ShopUI) over the level with the
-// wallet, the close button and the shop tabs, and the projectile shop screen (a pulsing live
-// preview with its tier stars and lock, the unlock pair and the upgrade pair of ShopBtn, and a
-// pager of 3 x 3 live buttons built from a sample page at start). Drawn above the main canvas,
-// which the shop switches off while it is open.
+// wallet and the close button, and two screens with tabs between them: the projectile shop (a
+// pulsing live preview with its tier stars and lock, the unlock pair and the upgrade pair of
+// ShopBtn, and a pager of 3 x 3 live buttons built from a sample page at start) and the
+// character shop (a live preview with a pulsing lock, the random-unlock pair, the single unlock
+// of a rewarded-only kind and a pager of 3 x 2 live models). Drawn above the main canvas, which
+// the shop switches off while it is open.
 class ShopScreens {
 public:
     struct Parts {
@@ -37,6 +40,19 @@ public:
         GameObject* unlockProjectileBtn = nullptr;
         GameObject* upgradeProjectileBtns = nullptr;
         Button* closeButton = nullptr;
+        // The character shop.
+        GameObject* characterShopScreen = nullptr;
+        std::vector<ShopBtn*> characterBtns;
+        ScrollSnap* characterShopScrollSnap = nullptr;
+        UICharacterShopPage* sampleCharacterShopPage = nullptr;
+        HorizontalLayoutGroup* characterShopContentLayoutGroup = nullptr;
+        ParticleSystem* characterUpgradeFX = nullptr;
+        GameObject* characterPreviewContainer = nullptr;
+        GameObject* characterLockImg = nullptr;
+        GameObject* characterSkinContainer = nullptr;
+        GameObject* unlockCharacterBtn = nullptr;
+        GameObject* unlockCharacterBtns = nullptr;
+        GameObject* characterShopTab = nullptr;
     };
 
     // Builds the shop canvas in the active scene.
