@@ -55,11 +55,19 @@ void SetLayerRecursive(GameObject& go, int layer) {
 GameObject* UIModel::SetModel(const GameObject& prototype) {
     BuildStage();
     if (GameObject* old = _model.Get()) Object::Destroy(old);
+    // The copy wakes at once, even on a stage that is off (an element not shown yet), so the
+    // caller can use its components right away.
+    GameObject* stage = _stage.Get();
+    const bool stageWasOff = stage && !stage->ActiveSelf();
+    if (stageWasOff) stage->SetActive(true);
     GameObject* copy = GameObject::Instantiate(prototype, &_turntable->transform());
+    if (copy) {
+        copy->transform().SetLocalPosition({});
+        copy->transform().SetLocalRotation(Quaternion::Identity());
+        copy->SetActive(true);
+    }
+    if (stageWasOff) stage->SetActive(false);
     if (!copy) return nullptr;
-    copy->transform().SetLocalPosition({});
-    copy->transform().SetLocalRotation(Quaternion::Identity());
-    copy->SetActive(true);
     SetLayerRecursive(*copy, kLayer);
     _model = copy;
     _framed = false;

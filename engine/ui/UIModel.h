@@ -45,8 +45,8 @@ public:
     // Largest side of the render texture in pixels.
     int maxTextureSize = 1024;
 
-    // Shows a copy of the template object (its own components come along); replaces any
-    // earlier model. Returns the copy.
+    // Shows a copy of the template object (its own components come along, awake at once);
+    // replaces any earlier model. Returns the copy.
     GameObject* SetModel(const GameObject& prototype);
     // Shows a mesh with one material; replaces any earlier model.
     void SetMesh(std::shared_ptr<Mesh> shownMesh, std::shared_ptr<Material> material);
