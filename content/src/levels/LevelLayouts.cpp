@@ -67,7 +67,7 @@ LevelPlan LivingRoom1() {
     p.Group("Cushions", kSmall);
     p.Row(coffee, {"Cup", "FruitBowl", "Cup"});
     p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Floor("Bin", 2.25f, 5.2f);
     DiningSet(p, "Dining", 1.85f, 2.2f, {"Bottle", "PlateStack", "Cup", "Urn", "Bottle"}, false);
     p.Group("Clutter", kRoom);
@@ -81,6 +81,8 @@ LevelPlan LivingRoom1() {
     p.On(stool2, "Cup", 0.0f, 0.0f, 60.0f);
     p.Floor("Plant", -2.85f, 5.5f);
     CrateStack(p, -2.45f, 2.25f, 2, -12.0f, "");
+    p.SeatedOn(sofa, -0.05f);
+    p.Person(Character::Actions::LookingAround, 1.85f, 6.15f, 200.0f);
     return p;
 }
 
@@ -121,6 +123,8 @@ LevelPlan LivingRoom2() {
     p.On(s1, "PlateStack", 0.0f, 0.0f);
     int s2 = p.Floor("Stool", 1.05f, 4.15f);
     p.On(s2, "Vase", 0.0f, 0.0f);
+    p.SeatedOn(left, -0.3f);
+    p.Person(Character::Actions::SillyDancing, -0.1f, 1.35f, 180.0f);
     return p;
 }
 
@@ -153,6 +157,7 @@ LevelPlan Kitchen1() {
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.Floor("Bin", -2.6f, 5.05f);
     p.Floor("Plant", 2.6f, 6.3f);
+    p.Person(Character::Actions::LookingAround, -0.4f, 5.3f, 200.0f);
     return p;
 }
 
@@ -240,6 +245,7 @@ LevelPlan Office1() {
     p.Floor("Bin", 1.4f, 2.4f);
     int stool = p.Floor("Stool", 0.0f, 3.1f);
     p.On(stool, "Cup", 0.0f, 0.0f, 30.0f);
+    p.Person(Character::Actions::Breakdancing, -0.3f, 1.5f, 180.0f);
     return p;
 }
 
@@ -338,6 +344,9 @@ LevelPlan Garage1() {
     p.On(stool, "PlateStack", 0.0f, 0.0f);
     int planter = p.Floor("Barrel", -2.9f, 3.4f);
     p.On(planter, "Plant", 0.0f, 0.0f);
+    // Two mechanics by the drums: each chain throws one of them across the garage.
+    p.Person(Character::Actions::LookingAround, -0.6f, 5.6f, 170.0f);
+    p.Person(Character::Actions::LookingAround, 1.55f, 3.55f, 200.0f);
     return p;
 }
 
@@ -362,7 +371,7 @@ LevelPlan Bedroom1() {
     p.Floor("Chair", -0.8f, 5.3f, 180.0f);
     p.Group("Cushions", kSmall);
     p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "FruitBowl"});
     p.Group("Desk", kFurniture);
     int desk = p.Floor("Desk", 2.75f, 3.6f, 90.0f, true);
@@ -382,6 +391,8 @@ LevelPlan Bedroom1() {
     p.On(hamper, "Plant", 0.0f, 0.0f);
     Bottles(p, 0.3f, 2.1f);
     p.Floor("Urn", -2.8f, 3.4f);
+    p.SeatedOn(sofa, -0.05f);
+    p.Person(Character::Actions::Sleeping, -1.0f, 1.25f, 90.0f);
     return p;
 }
 
@@ -399,7 +410,7 @@ LevelPlan ShortLivingRoom() {
     p.On(cabinet, "Bottle", -0.615f, 0.0f);
     p.On(cabinet, "Bottle", 0.615f, 0.0f);
     p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "Vase", "PlateStack"});
     p.Row(shelf, {"Vase", "Clock"});
     p.Floor("Plant", 1.65f, 6.0f);
@@ -419,6 +430,7 @@ LevelPlan ShortLivingRoom() {
     p.On(s2, "PlateStack", 0.0f, 0.0f);
     int s3 = p.Floor("Stool", -0.2f, 3.6f);
     p.On(s3, "Vase", 0.0f, 0.0f);
+    p.SeatedOn(sofa, -0.05f);
     return p;
 }
 
