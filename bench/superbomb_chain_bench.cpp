@@ -607,18 +607,29 @@ struct RawObject {
     float ccdThreshold = 0, ccdRadius = 0;
 };
 
+// One joint of a ragdoll (a cone-twist or a hinge) between two objects of the snapshot.
+struct RawJoint {
+    bool hinge = false;
+    int a = -1, b = -1;  // indices into Snapshot::objects
+    btTransform frameA, frameB;
+    float limit[3] = {0, 0, 0};  // cone: swing1, swing2, twist; hinge: low, high
+    bool limited = false;
+};
+
 // The whole world at one frame of the chain.
 struct Snapshot {
     int frame = 0;
     WorldCount count;
     std::unique_ptr<ShapeCopies> shapes = std::make_unique<ShapeCopies>();
     std::vector<RawObject> objects;
+    std::vector<RawJoint> joints;
 };
 
 Snapshot TakeSnapshot(btDiscreteDynamicsWorld& w, int frame) {
     Snapshot s;
     s.frame = frame;
     s.count = CountWorld(w);
+    std::unordered_map<const btCollisionObject*, int> index;
     for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
         const btCollisionObject* o = w.getCollisionObjectArray()[i];
         RawObject r;
@@ -652,6 +663,34 @@ Snapshot TakeSnapshot(btDiscreteDynamicsWorld& w, int frame) {
             r.ccdRadius = b->getCcdSweptSphereRadius();
         }
         s.objects.push_back(r);
+        index[o] = static_cast<int>(s.objects.size()) - 1;
+    }
+    // The characters' ragdolls: the same joints between the copies of their bones.
+    for (int i = 0; i < w.getNumConstraints(); ++i) {
+        btTypedConstraint* c = w.getConstraint(i);
+        RawJoint j;
+        auto a = index.find(&c->getRigidBodyA()), b = index.find(&c->getRigidBodyB());
+        if (a == index.end() || b == index.end()) continue;
+        j.a = a->second;
+        j.b = b->second;
+        if (auto* cone = dynamic_cast<btConeTwistConstraint*>(c)) {
+            j.frameA = cone->getAFrame();
+            j.frameB = cone->getBFrame();
+            j.limit[0] = cone->getSwingSpan1();
+            j.limit[1] = cone->getSwingSpan2();
+            j.limit[2] = cone->getTwistSpan();
+            j.limited = true;
+        } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(c)) {
+            j.hinge = true;
+            j.frameA = hinge->getAFrame();
+            j.frameB = hinge->getBFrame();
+            j.limit[0] = hinge->getLowerLimit();
+            j.limit[1] = hinge->getUpperLimit();
+            j.limited = hinge->hasLimit();
+        } else {
+            continue;
+        }
+        s.joints.push_back(j);
     }
     return s;
 }
@@ -678,6 +717,7 @@ struct RawWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerPairs filter;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
     explicit RawWorld(const Snapshot& s) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -723,9 +763,28 @@ struct RawWorld {
             b->setDeactivationTime(r.deactivationTime);
             objects.push_back(std::move(b));
         }
+        for (const RawJoint& j : s.joints) {
+            auto* a = btRigidBody::upcast(objects[static_cast<size_t>(j.a)].get());
+            auto* b = btRigidBody::upcast(objects[static_cast<size_t>(j.b)].get());
+            if (!a || !b) continue;
+            std::unique_ptr<btTypedConstraint> c;
+            if (j.hinge) {
+                auto h = std::make_unique<btHingeConstraint>(*a, *b, j.frameA, j.frameB);
+                if (j.limited) h->setLimit(j.limit[0], j.limit[1]);
+                c = std::move(h);
+            } else {
+                auto cone = std::make_unique<btConeTwistConstraint>(*a, *b, j.frameA, j.frameB);
+                cone->setLimit(j.limit[0], j.limit[1], j.limit[2]);
+                c = std::move(cone);
+            }
+            // Joined bones do not collide, as in the engine's world.
+            world.addConstraint(c.get(), true);
+            joints.push_back(std::move(c));
+        }
     }
 
     ~RawWorld() {
+        for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 };
@@ -891,7 +950,10 @@ int main(int argc, char** argv) {
         "heaviest frame %d: %d dynamic bodies (%d awake), %d static objects, %d contact "
         "manifolds, %d joints%s\n",
         prepared.heaviest.frame, c.dynamic, c.awake, c.fixed, c.manifolds, c.constraints,
-        c.constraints ? " (not copied to the raw world)" : "");
+        static_cast<int>(prepared.heaviest.joints.size()) == c.constraints
+            ? " (the ragdolls', copied to the raw world)"
+            : " (some not copied to the raw world)");
+
     std::printf("after the chain: %d dynamic bodies, %d awake in the engine's world\n",
                 prepared.atEnd.dynamic, prepared.atEnd.awake);
     if (prepared.heaviest.shapes->unsupported > 0)

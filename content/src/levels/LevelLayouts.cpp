@@ -124,7 +124,7 @@ LevelPlan LivingRoom2() {
     int s2 = p.Floor("Stool", 1.05f, 4.15f);
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.SeatedOn(left, -0.3f);
-    p.Person(Character::Actions::SillyDancing, -0.1f, 1.35f, 180.0f);
+    p.Person(Character::Actions::SillyDancing, 1.75f, 5.45f, 200.0f);
     return p;
 }
 
@@ -232,7 +232,7 @@ LevelPlan Office1() {
     p.Floor("Plant", 3.1f, 2.7f);
     p.Floor("Plant", 0.0f, 6.95f);
     p.Floor("Bin", -0.6f, 6.5f);
-    p.Floor("Bin", 0.6f, 4.3f);
+    p.Floor("Bin", -3.1f, 3.6f);
     p.Floor("Lamp", -3.1f, 5.0f);
     p.Group("Moving Boxes", kSmall);
     CrateStack(p, -2.5f, 2.6f, 2, 6.0f, "Plant");
@@ -243,9 +243,9 @@ LevelPlan Office1() {
     p.Row(printer, {"Microwave", "Cup", "Plant"});
     Bottles(p, -1.0f, 2.3f);
     p.Floor("Bin", 1.4f, 2.4f);
-    int stool = p.Floor("Stool", 0.0f, 3.1f);
+    int stool = p.Floor("Stool", 0.0f, 2.1f);
     p.On(stool, "Cup", 0.0f, 0.0f, 30.0f);
-    p.Person(Character::Actions::Breakdancing, -0.3f, 1.5f, 180.0f);
+    p.Person(Character::Actions::Breakdancing, 0.0f, 3.5f, 180.0f);
     return p;
 }
 
@@ -382,9 +382,9 @@ LevelPlan Bedroom1() {
     p.Group("Moving Boxes", kRoom);
     CrateStack(p, -2.4f, 2.5f, 2, 8.0f, "Bottle");
     p.Floor("Crate", -1.7f, 2.1f, 15.0f);
-    int s1 = p.Floor("Stool", -1.3f, 3.2f);
+    int s1 = p.Floor("Stool", -1.0f, 1.5f);
     p.On(s1, "Cup", 0.0f, 0.0f);
-    int s2 = p.Floor("Stool", -0.3f, 3.0f);
+    int s2 = p.Floor("Stool", 0.0f, 1.4f);
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.Floor("Bin", 1.6f, 2.4f);
     int hamper = p.Floor("Barrel", 2.5f, 2.2f);
@@ -392,7 +392,7 @@ LevelPlan Bedroom1() {
     Bottles(p, 0.3f, 2.1f);
     p.Floor("Urn", -2.8f, 3.4f);
     p.SeatedOn(sofa, -0.05f);
-    p.Person(Character::Actions::Sleeping, -1.0f, 1.25f, 90.0f);
+    p.Person(Character::Actions::Sleeping, -0.9f, 3.1f, 90.0f);
     return p;
 }
 
