@@ -28,6 +28,9 @@
 // The ratio is the ratio of the medians.
 //
 // The heaviest frame is the one with the most awake bodies (then the most contact manifolds).
+// Of the bombs that set off the longest chain, the one whose chain reaches the most people is
+// taken: their ragdolls (eleven jointed bodies each) fly with the pieces, and the raw side gets
+// the same joints.
 //
 // While no level has super bombs (the content is adding them), the heaviest level by props
 // gets stand-in bombs at run time: a few props close together load from copies of their
@@ -73,6 +76,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/SuperBomb.h"
 #include "game/flow/GameManager.h"
@@ -438,6 +442,8 @@ public:
     int PropsBroken() const { return Broken(false); }
     // Bombs that the first one reaches directly or through others, by their radii.
     int ExpectedReach() const { return _reach; }
+    // People within a blast of the chain.
+    int PeopleInReach() const { return _people; }
 
 private:
     bool PlayUntilTitle() {
@@ -455,7 +461,8 @@ private:
         return false;
     }
 
-    // The bomb whose blasts reach the most bombs (first in hierarchy order on ties).
+    // The bomb whose blasts reach the most bombs (then the most people; first in hierarchy
+    // order on ties).
     void ChooseTrigger() {
         std::vector<SuperBomb*> bombs;
         if (_level)
@@ -479,8 +486,20 @@ private:
                     }
                 }
             }
-            if (static_cast<int>(queue.size()) > _reach) {
-                _reach = static_cast<int>(queue.size());
+            // People within a blast of the chain: their ragdolls make the moment heavier.
+            int people = 0;
+            for (Character* c : Engine::FindObjectsOfType<Character>())
+                for (size_t q : queue)
+                    if (Vector3::Distance(c->transform().Position(),
+                                          bombs[q]->transform().Position()) <=
+                        bombs[q]->explosionRadius) {
+                        ++people;
+                        break;
+                    }
+            const int size = static_cast<int>(queue.size());
+            if (size > _reach || (size == _reach && people > _people)) {
+                _reach = size;
+                _people = people;
                 _trigger = bombs[start];
             }
         }
@@ -502,6 +521,7 @@ private:
     Level* _level = nullptr;
     SuperBomb* _trigger = nullptr;
     int _reach = 0;
+    int _people = 0;
 };
 
 // ---- The raw side ----------------------------------------------------------------------------
@@ -797,6 +817,7 @@ struct Prepared {
     int bombsBroken = 0;
     int propsBroken = 0;
     int reach = 0;
+    int people = 0;
     int steps = 0;
     // The engine's world after the last frame of the chain.
     WorldCount atEnd;
@@ -814,6 +835,7 @@ bool Probe(Prepared& p) {
         return false;
     }
     p.reach = run.ExpectedReach();
+    p.people = run.PeopleInReach();
     uint64_t before = run.Steps();
     run.StartChain();
     int best = -1;
@@ -943,9 +965,10 @@ int main(int argc, char** argv) {
                 pl.standIns ? "stand-ins: the content has none yet" : "from the content",
                 pl.level.props, pl.level.bodies);
     std::printf(
-        "chain: the first bomb reaches %d by radius, %d went off, %d props broken in %d "
-        "frames (%d steps)\n",
-        prepared.reach, prepared.bombsBroken, prepared.propsBroken, kChainFrames, prepared.steps);
+        "chain: the first bomb reaches %d by radius and %d people, %d went off, %d props broken "
+        "in %d frames (%d steps)\n",
+        prepared.reach, prepared.people, prepared.bombsBroken, prepared.propsBroken, kChainFrames,
+        prepared.steps);
     std::printf(
         "heaviest frame %d: %d dynamic bodies (%d awake), %d static objects, %d contact "
         "manifolds, %d joints%s\n",

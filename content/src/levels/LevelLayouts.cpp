@@ -344,9 +344,10 @@ LevelPlan Garage1() {
     p.On(stool, "PlateStack", 0.0f, 0.0f);
     int planter = p.Floor("Barrel", -2.9f, 3.4f);
     p.On(planter, "Plant", 0.0f, 0.0f);
-    // Two mechanics by the drums: each chain throws one of them across the garage.
-    p.Person(Character::Actions::LookingAround, -0.6f, 5.6f, 170.0f);
+    // Two mechanics by the gas bottles at the front: that chain throws them across the
+    // garage (the fuel drums' chain at the back does not reach them).
     p.Person(Character::Actions::LookingAround, 1.55f, 3.55f, 200.0f);
+    p.Person(Character::Actions::LookingAround, 3.0f, 3.45f, 160.0f);
     return p;
 }
 
