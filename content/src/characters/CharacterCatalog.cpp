@@ -117,13 +117,13 @@ void Ragdoll(const std::vector<Transform*>& bones) {
     };
     cone(S::Spine, 25.0f, 35.0f, 20.0f);
     cone(S::Head, 45.0f, 35.0f, 25.0f);
-    cone(S::ArmL, 30.0f, 105.0f, 85.0f);
-    cone(S::ArmR, 30.0f, 105.0f, 85.0f);
+    cone(S::ArmL, 50.0f, 105.0f, 85.0f);
+    cone(S::ArmR, 50.0f, 105.0f, 85.0f);
     // A knee bends back (+ about X), an elbow forward (-).
     hinge(S::ForearmL, -130.0f, 2.0f);
     hinge(S::ForearmR, -130.0f, 2.0f);
-    cone(S::ThighL, 15.0f, 100.0f, 45.0f);
-    cone(S::ThighR, 15.0f, 100.0f, 45.0f);
+    cone(S::ThighL, 30.0f, 100.0f, 45.0f);
+    cone(S::ThighR, 30.0f, 100.0f, 45.0f);
     hinge(S::ShinL, -2.0f, 130.0f);
     hinge(S::ShinR, -2.0f, 130.0f);
 }

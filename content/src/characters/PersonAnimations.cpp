@@ -200,7 +200,7 @@ std::map<std::string, std::shared_ptr<AnimationClip>> MakeClips() {
         b.Set(S::Spine, {-4.0f, 0.0f, 0.0f}).Set(S::Head, {-6.0f, 0.0f, 0.0f});
         add(Loop("person/Sleep_A", 3.6f, {a, b}));
         Pose c = OnBack(), d;
-        c.Set(S::ArmR, {-100.0f, 0.0f, 60.0f}).Set(S::ForearmR, {-120.0f, 0.0f, 0.0f});
+        c.Set(S::ArmR, {-100.0f, 0.0f, 35.0f}).Set(S::ForearmR, {-120.0f, 0.0f, 0.0f});
         c.Set(S::ThighL, {-50.0f, 0.0f, -5.0f}).Set(S::ShinL, {90.0f, 0.0f, 0.0f});
         c.Set(S::Head, {0.0f, 20.0f, 0.0f});
         d = c;
