@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/levels/ContentGenerator.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/levels/LevelLayouts.h"
@@ -72,6 +73,7 @@ std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
     cfg.contentDir = contentDir;
     auto engine = std::make_unique<Engine>(cfg);
     engine->Module<Renderer>();
+    CharacterCatalog::RegisterTemplates();
     return engine;
 }
 

@@ -101,9 +101,8 @@ TEST_F(CharacterManagerTest, CoinUnlocksRaiseThePriceAndVideosDoNot) {
     EXPECT_EQ(Events("MoneySpent:UnlockSkin").size(), 1u);
     EXPECT_EQ(Events("PlayerPerf:UnlockShop:Skin:Vampire").size(), 1u);
     EXPECT_TRUE(Events("PlayerPerf:UnlockShop:Skin:Robber").empty());
-    // 750 coins are exactly enough for the next one.
-    EXPECT_TRUE(manager->UnlockCharacter(CharacterTypes::Boss, false, false) == false);
-    lm->AddCoins(750 - lm->coins);
+    // The 750 coins left are exactly enough for the next one.
+    ASSERT_EQ(lm->coins, 750);
     meshes[CharacterTypes::Thor] = std::make_shared<Mesh>();
     manager->charactersData.push_back({CharacterTypes::Thor, meshes[CharacterTypes::Thor], false});
     EXPECT_TRUE(manager->UnlockCharacter(CharacterTypes::Thor, false, false));
@@ -151,7 +150,7 @@ TEST_F(CharacterManagerTest, AnUnreadableSaveNeverLeavesThePlayerWithoutACharact
           "\"Boss\" repeats an owned kind", "CharacterData Thor was not found in the List."}},
         // Nothing readable: the base collection, with a line saying so.
         {"garbage", "Normal,Robber", {"\"garbage\" is not", "using the base collection"}},
-        {"", "Normal,Robber", {"using the base collection"}},
+        {"", "Normal,Robber", {"\"\" is not a character kind", "using the base collection"}},
         {"Thor", "Normal,Robber", {"CharacterData Thor was not found", "using the base"}},
     };
     Start();
