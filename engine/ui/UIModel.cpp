@@ -148,6 +148,9 @@ void UIModel::Frame() {
     model->transform().SetLocalPosition({});
     bool any = false;
     Bounds b;
+    // A skinned mesh's bounds follow its skinned vertices, which exist once it was skinned.
+    for (SkinnedMeshRenderer* s : model->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+        s->UpdateSkin();
     for (Renderable* r : model->GetComponentsInChildren<Renderable>(true)) {
         Bounds wb = r->WorldBounds();
         if (!any)

@@ -220,7 +220,7 @@ Button* Tab(Transform& parent, const std::string& name, const std::string& label
             float x) {
     UIBuilder::ButtonStyle style;
     style.color = lit ? MainStyle::Orange() : MainStyle::Steel();
-    Button* b = UIBuilder::CreateButton(name, parent, label, kTop, {250, 112}, {x, -28}, style);
+    Button* b = UIBuilder::CreateButton(name, parent, label, kTop, {230, 112}, {x, -28}, style);
     if (Transform* t = b->transform().Find("Label"))
         if (auto* text = t->gameObject().GetComponent<Text>()) {
             text->bestFit = true;
@@ -232,9 +232,9 @@ Button* Tab(Transform& parent, const std::string& name, const std::string& label
 }
 
 void Tabs(Transform& root, bool characters, ShopScreens::Parts& parts) {
-    Button* items = Tab(root, characters ? "Items Tab" : "Items Tab Lit", "ITEMS", !characters, -128);
+    Button* items = Tab(root, characters ? "Items Tab" : "Items Tab Lit", "ITEMS", !characters, -185);
     Button* heroes =
-        Tab(root, characters ? "Heroes Tab Lit" : "Heroes Tab", "HEROES", characters, 128);
+        Tab(root, characters ? "Heroes Tab Lit" : "Heroes Tab", "HEROES", characters, 55);
     if (characters) {
         items->onClick.Subscribe([] {
             if (UIManager* ui = UIManager::instance()) ui->OpenProjectileShop();
@@ -353,7 +353,9 @@ UICharacterBtn* SampleCharacterButton(Transform& page) {
                       ->gameObject()
                       .AddComponent<UIModel>();
     model->raycastTarget = false;
-    model->modelRotation = {-8.0f, 20.0f, 0.0f};
+    // People face +Z, away from the stage camera: turned to face the player, a little aside.
+    model->modelRotation = {-6.0f, 200.0f, 0.0f};
+    model->zoom = 1.25f;
     btn->skinView = model;
     Image* badge = Picture(b->transform(), "Lock Badge", "circle_lip", MainStyle::Ink(), kTopRight,
                            {84, 90}, {-44, -44});
@@ -404,7 +406,8 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
                         .AddComponent<UIModel>();
     preview->raycastTarget = false;
     preview->rotationSpeed = 25.0f;
-    preview->modelRotation = {-6.0f, 0.0f, 0.0f};
+    preview->modelRotation = {-6.0f, 180.0f, 0.0f};
+    preview->zoom = 1.3f;
     parts.characterSkinContainer = &skins->gameObject();
     Image* lockDisc = Picture(container->transform(), "Character Lock", "circle_lip",
                               MainStyle::Ink(), kCenter, {240, 255});
