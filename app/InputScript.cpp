@@ -232,9 +232,9 @@ public:
             out.subject = w == "active" ? S::Active : S::Pressable;
             return ReadName("object name", out.name);
         }
-        if (w == "thrown") {
-            out.subject = S::Thrown;
-            return ReadName("throwable kind", out.name);
+        if (w == "thrown" || w == "person") {
+            out.subject = w == "thrown" ? S::Thrown : S::Person;
+            return ReadName(w == "thrown" ? "throwable kind" : "character kind", out.name);
         }
         if (w == "state") {
             out.subject = S::State;

@@ -39,6 +39,7 @@ public:
         Active,     // an object named `name` is active in the hierarchy
         Pressable,  // a button named `name` is active, interactable and under its own centre
         Thrown,     // a throwable of the kind `name` (any tier) was thrown in the current level
+        Person,     // a person wearing the character kind `name` stands in the current level
         Quantity,   // a number of the game compared with `value` or another quantity
     };
 
@@ -62,7 +63,7 @@ public:
     struct Condition {
         Subject subject = Subject::Ready;
         bool negated = false;
-        // The state name (State), the object name (Active, Pressable) or the kind (Thrown).
+        // The state name (State), the object name (Active, Pressable) or the kind (Thrown, Person).
         std::string name;
         Quantity quantity = Quantity::Broken;
         Compare compare = Compare::Equal;

@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/flow/GameManager.h"
+#include "engine/core/Scene.h"
+#include "game/characters/Character.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/throwing/Projectile.h"
@@ -173,6 +175,20 @@ ScriptRunner::Outcome ScriptRunner::Evaluate(const InputScript::Condition& condi
                         out.holds = true;
             out.seen = level ? "'" + condition.name + "' was " + (out.holds ? "" : "not ") +
                                    "thrown in this level"
+                             : std::string("no level is loaded");
+            break;
+        }
+        case S::Person: {
+            LevelManager* lm = LevelManager::instance();
+            Level* level = lm ? lm->loadedLevel() : nullptr;
+            out.holds = false;
+            if (Scene* scene = level ? level->gameObject().GetScene() : nullptr)
+                for (GameObject* root : scene->RootObjects())
+                    for (Character* c : root->GetComponentsInChildren<Character>())
+                        if (CharacterTypeNames::Name(c->characterType()) == condition.name)
+                            out.holds = true;
+            out.seen = level ? (out.holds ? "someone wears '" : "nobody wears '") +
+                                   condition.name + "' in this level"
                              : std::string("no level is loaded");
             break;
         }
