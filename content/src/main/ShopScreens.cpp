@@ -407,7 +407,7 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     preview->raycastTarget = false;
     preview->rotationSpeed = 25.0f;
     preview->modelRotation = {-6.0f, 180.0f, 0.0f};
-    preview->zoom = 1.3f;
+    preview->zoom = 1.05f;
     parts.characterSkinContainer = &skins->gameObject();
     Image* lockDisc = Picture(container->transform(), "Character Lock", "circle_lip",
                               MainStyle::Ink(), kCenter, {240, 255});
