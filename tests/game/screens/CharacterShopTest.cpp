@@ -26,13 +26,16 @@ namespace {
 
 using T = CharacterTypes;
 
-// The real main scene with a character collection added before it starts: a skin template (a
-// skinned body and one decoration per kind) and the given records; Normal is owned.
+// The real main scene with its character collection replaced before it starts: a skin template
+// (a skinned body and a decoration for Robber) and the given records.
 class CharacterShopTest : public MainSceneTest {
 protected:
     CharacterManager* cm = nullptr;
 
-    void StartWith(const std::vector<CharacterData>& records) {
+    // Replaces the main scene's collection before the shop is built: a skin template of its
+    // own, the records, and the owned kinds.
+    void StartWith(const std::vector<CharacterData>& records,
+                   const std::vector<T>& owned = {T::Normal}) {
         Load();
         if (HasFatalFailure()) return;
         MeshBuilder b;
@@ -44,13 +47,14 @@ protected:
         GameObject* deco = GameObject::Create("Horns", &skin->transform());
         deco->AddComponent<CharacterParticle>()->characterType = T::Robber;
         auto* skinComp = skin->AddComponent<CharacterSkin>();
-        GameObject* holder = GameObject::Create("CharacterManager");
-        holder->SetActive(false);
-        cm = holder->AddComponent<CharacterManager>();
+        cm = CharacterManager::instance();
+        ASSERT_NE(cm, nullptr);
         cm->characterSkin = skinComp;
         cm->charactersData = records;
-        cm->baseCharacters = {T::Normal};
-        holder->SetActive(true);
+        cm->currentCharacters.clear();
+        for (const CharacterData& d : records)
+            for (T kind : owned)
+                if (d.characterType == kind) cm->currentCharacters.push_back(d);
         ASSERT_TRUE(RunUntil([this] { return AtTitle(); }, 5.0f));
     }
     static std::vector<CharacterData> Records(int n, std::vector<T> rewardedOnly = {}) {
@@ -143,8 +147,7 @@ TEST_F(CharacterShopTest, RandomAndRewardedOnlyUnlocks) {
 // The preview of an owned kind is a copy of its button's model with the decorations at 1.5
 // times the button's size; a locked kind previews as the pulsing lock.
 TEST_F(CharacterShopTest, PreviewShowsTheOwnedModelLarger) {
-    KeyValueStore::Shared().SetString(CharacterManager::SAVED_CHARACTERS, "Normal,Robber");
-    StartWith(Records(3));
+    StartWith(Records(3), {T::Normal, T::Robber});
     ASSERT_FALSE(HasFatalFailure());
     ui->OpenCharacterShop();
     UICharacterBtn* robber = Btn(T::Robber);
