@@ -63,10 +63,10 @@ void BM_ShopPage(benchmark::State& state, Page page) {
         Canvas* canvas = UIBuilder::CreateCanvas("Shop", 5);
         for (int i = 0; i < 9; ++i) {
             Vector2 at{(i % 3 - 1) * 294.0f, (1 - i / 3) * 290.0f};
-            auto* view = UIBuilder::CreateRect("View", canvas->transform(), {0.5f, 0.5f},
-                                               {236, 186}, at)
-                             ->gameObject()
-                             .AddComponent<UIModel>();
+            auto* view =
+                UIBuilder::CreateRect("View", canvas->transform(), {0.5f, 0.5f}, {236, 186}, at)
+                    ->gameObject()
+                    .AddComponent<UIModel>();
             view->mesh = DemoScene::PropMesh(i % 8);
             views.push_back(view);
         }

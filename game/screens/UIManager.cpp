@@ -6,31 +6,31 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/TransformTween.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIModel.h"
+#include "game/characters/CharacterManager.h"
+#include "game/characters/CharacterSkin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/JuicyToggle.h"
 #include "game/screens/LevelDisplay.h"
-#include "engine/core/Log.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/tween/TransformTween.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollSnap.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UIModel.h"
-#include "game/characters/CharacterManager.h"
-#include "game/characters/CharacterSkin.h"
 #include "game/shop/ShopBtn.h"
 #include "game/shop/UICharacterBtn.h"
 #include "game/shop/UICharacterShopPage.h"
@@ -458,14 +458,14 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     if (instance() != this) return;
-    if (GameManager* gm = GameManager::instance()) {
-        gm->onLoading.Subscribe(this, &UIManager::Loading);
-        gm->onTitle.Subscribe(this, &UIManager::Title);
-        gm->onPlay.Subscribe(this, &UIManager::Play);
-        gm->onGameover.Subscribe(this, &UIManager::Gameover);
-        gm->onLevelComplete.Subscribe(this, &UIManager::LevelComplete);
-        gm->onReset.Subscribe(this, &UIManager::Reset);
-    }
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+    gm->onLoading.Subscribe(this, &UIManager::Loading);
+    gm->onTitle.Subscribe(this, &UIManager::Title);
+    gm->onPlay.Subscribe(this, &UIManager::Play);
+    gm->onGameover.Subscribe(this, &UIManager::Gameover);
+    gm->onLevelComplete.Subscribe(this, &UIManager::LevelComplete);
+    gm->onReset.Subscribe(this, &UIManager::Reset);
     SetupProjectileShop();
     SetupCharacterShop();
     OnRatioChanged();

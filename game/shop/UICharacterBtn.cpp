@@ -66,7 +66,8 @@ void UICharacterBtn::Setup(CharacterTypes pCharacterType, bool pRewardedOnly,
         CharacterSkin* s = shown ? shown->GetComponent<CharacterSkin>() : nullptr;
         _skin = s;
         if (s) s->Activate(pCharacterType, 1.0f);
-        _skinMeshRenderer = shown ? shown->GetComponentInChildren<SkinnedMeshRenderer>(true) : nullptr;
+        _skinMeshRenderer =
+            shown ? shown->GetComponentInChildren<SkinnedMeshRenderer>(true) : nullptr;
         if (SkinnedMeshRenderer* r = _skinMeshRenderer.Get())
             r->SetSharedMesh(cm->GetCharacterMesh(pCharacterType));
     }
@@ -86,7 +87,8 @@ void UICharacterBtn::Setup(CharacterTypes pCharacterType, bool pRewardedOnly,
 void UICharacterBtn::SetSkinColor(const Color& c) {
     CharacterSkin* s = _skin.Get();
     if (!s) return;
-    for (SkinnedMeshRenderer* r : s->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    for (SkinnedMeshRenderer* r :
+         s->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>(true))
         for (const std::shared_ptr<Material>& m : r->materials())
             if (m) m->SetColor("_BaseColor", c);
 }
@@ -119,7 +121,7 @@ void UICharacterBtn::UnlockRewardedWatched() {
     ++_rewardedCounter;
     UpdateCounterText();
     const float to = rewardedToWatch > 0 ? std::min(1.0f, static_cast<float>(_rewardedCounter) /
-                                                               static_cast<float>(rewardedToWatch))
+                                                              static_cast<float>(rewardedToWatch))
                                          : 1.0f;
     Ref<UICharacterBtn> self(this);
     auto done = [self] {

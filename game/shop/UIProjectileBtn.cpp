@@ -130,10 +130,9 @@ void UIProjectileBtn::UnlockRewardedWatched() {
     ++_rewardedCounter;
     UpdateCounterText();
     Image* fill = rewardedGaugeFill.Get();
-    const float to =
-        rewardedToWatch > 0
-            ? std::min(1.0f, static_cast<float>(_rewardedCounter) / static_cast<float>(rewardedToWatch))
-            : 1.0f;
+    const float to = rewardedToWatch > 0 ? std::min(1.0f, static_cast<float>(_rewardedCounter) /
+                                                              static_cast<float>(rewardedToWatch))
+                                         : 1.0f;
     Ref<UIProjectileBtn> self(this);
     auto done = [self] {
         UIProjectileBtn* btn = self.Get();

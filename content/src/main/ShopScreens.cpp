@@ -83,9 +83,8 @@ ParticleSystem* Sparks(Transform& parent, const std::string& name, float spread,
     ps->maxParticles = count * 2;
     ps->bursts = {{0.0f, count, count}};
     ps->sizeOverLifetime = ParticleCurve::Linear(1.0f, 0.2f);
-    ps->colorOverLifetime = {{{0.0f, Color::White()},
-                              {0.6f, Color::White()},
-                              {1.0f, Color::White().WithAlpha(0.0f)}}};
+    ps->colorOverLifetime = {
+        {{0.0f, Color::White()}, {0.6f, Color::White()}, {1.0f, Color::White().WithAlpha(0.0f)}}};
     rt->gameObject().AddComponent<UIParticles>()->unitsPerMetre = 100.0f;
     return ps;
 }
@@ -93,13 +92,14 @@ ParticleSystem* Sparks(Transform& parent, const std::string& name, float spread,
 // Three tier stars in a row.
 GameObject* StarRow(Transform& parent, const std::string& name, float size, float gap,
                     Vector2 anchor, Vector2 at) {
-    RectTransform* row = UIBuilder::CreateRect(name, parent, anchor, {size * 3 + gap * 2, size}, at);
+    RectTransform* row =
+        UIBuilder::CreateRect(name, parent, anchor, {size * 3 + gap * 2, size}, at);
     for (int i = 0; i < 3; ++i) {
         float x = (static_cast<float>(i) - 1.0f) * (size + gap);
         // The middle star stands a little higher, like a podium.
         float y = i == 1 ? size * 0.12f : 0.0f;
-        Picture(row->transform(), "Star", "", Color::White(), kCenter, {size, size}, {x, y})->sprite =
-            MainSprites::Get("star_empty");
+        Picture(row->transform(), "Star", "", Color::White(), kCenter, {size, size}, {x, y})
+            ->sprite = MainSprites::Get("star_empty");
     }
     return &row->gameObject();
 }
@@ -114,8 +114,8 @@ GameObject* Unavailable(Button& button, Vector2 size, const std::string& name) {
 
 // A purchase button: a coin one shows the price, a video one the camcorder.
 ShopBtn* ActionButton(Transform& parent, const std::string& name, const std::string& action,
-                      bool rewarded, ShopBtn::Behaviours behaviour, const Color& face,
-                      Vector2 at, ShopBtn::Targets target = ShopBtn::Targets::Projectiles,
+                      bool rewarded, ShopBtn::Behaviours behaviour, const Color& face, Vector2 at,
+                      ShopBtn::Targets target = ShopBtn::Targets::Projectiles,
                       bool isRandom = false) {
     const Vector2 size{450, 178};
     UIBuilder::ButtonStyle style;
@@ -203,8 +203,9 @@ Button* PageArrow(Transform& parent, const std::string& name, bool next, ScrollS
     UIBuilder::ButtonStyle style;
     style.color = MainStyle::Blue();
     style.icon = "arrow";
-    Button* b = UIBuilder::CreateButton(name, parent, "", next ? Vector2{1, 0.5f} : Vector2{0, 0.5f},
-                                        {104, 112}, {next ? 10.0f : -10.0f, 0}, style);
+    Button* b =
+        UIBuilder::CreateButton(name, parent, "", next ? Vector2{1, 0.5f} : Vector2{0, 0.5f},
+                                {104, 112}, {next ? 10.0f : -10.0f, 0}, style);
     b->gameObject().AddComponent<JuicyButton>();
     if (!next)
         if (Transform* icon = b->transform().Find("Icon")) icon->SetLocalEulerAngles({0, 0, 180});
@@ -232,7 +233,8 @@ Button* Tab(Transform& parent, const std::string& name, const std::string& label
 }
 
 void Tabs(Transform& root, bool characters, ShopScreens::Parts& parts) {
-    Button* items = Tab(root, characters ? "Items Tab" : "Items Tab Lit", "ITEMS", !characters, -185);
+    Button* items =
+        Tab(root, characters ? "Items Tab" : "Items Tab Lit", "ITEMS", !characters, -185);
     Button* heroes =
         Tab(root, characters ? "Heroes Tab Lit" : "Heroes Tab", "HEROES", characters, 55);
     if (characters) {
@@ -257,17 +259,16 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
                            {1000, 490}, {0, -184})
         ->raycastTarget = false;
-    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430},
-                           {0, -170});
+    Image* panel =
+        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430}, {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Gold().WithAlpha(0.45f),
                           kCenter, {520, 520}, {0, 40});
     rays->sprite = MainSprites::Get("rays");
     rays->gameObject().AddComponent<LoopMotion>()->spin = 14.0f;
-    RectTransform* container =
-        UIBuilder::CreateRect("Preview Container", panel->transform(), kCenter, {500, 300}, {0, 50});
+    RectTransform* container = UIBuilder::CreateRect("Preview Container", panel->transform(),
+                                                     kCenter, {500, 300}, {0, 50});
     parts.projectilePreviewContainer = &container->gameObject();
-    RectTransform* skins =
-        UIBuilder::CreateStretched("Skin Container", container->transform());
+    RectTransform* skins = UIBuilder::CreateStretched("Skin Container", container->transform());
     auto* preview = UIBuilder::CreateStretched("Preview Model", skins->transform())
                         ->gameObject()
                         .AddComponent<UIModel>();
@@ -332,15 +333,14 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     PageArrow(pagesPanel->transform(), "Next Page Button", true, snap);
 }
 
-
 // The character grid's sample button: a live model on a coloured face, a lock badge, the
 // rewarded-video progress of a rewarded-only kind and a spark burst.
 UICharacterBtn* SampleCharacterButton(Transform& page) {
     const Vector2 size{272, 350};
     UIBuilder::ButtonStyle style;
     style.color = OwnedFace();
-    Button* b = UIBuilder::CreateButton("Sample Character Button", page, "", kCenter, size, {},
-                                        style);
+    Button* b =
+        UIBuilder::CreateButton("Sample Character Button", page, "", kCenter, size, {}, style);
     b->pressedScale = 0.94f;
     auto* btn = b->gameObject().AddComponent<UICharacterBtn>();
     btn->baseColor = OwnedFace();
@@ -391,8 +391,8 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
                            {1000, 490}, {0, -184})
         ->raycastTarget = false;
-    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430},
-                           {0, -170});
+    Image* panel =
+        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430}, {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Purple().WithAlpha(0.3f),
                           kCenter, {520, 520}, {0, 0});
     rays->sprite = MainSprites::Get("rays");
@@ -400,7 +400,8 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     RectTransform* container = UIBuilder::CreateRect("Character Preview Container",
                                                      panel->transform(), kCenter, {500, 400});
     parts.characterPreviewContainer = &container->gameObject();
-    RectTransform* skins = UIBuilder::CreateStretched("Character Skin Container", container->transform());
+    RectTransform* skins =
+        UIBuilder::CreateStretched("Character Skin Container", container->transform());
     auto* preview = UIBuilder::CreateStretched("Character Preview Model", skins->transform())
                         ->gameObject()
                         .AddComponent<UIModel>();
@@ -422,9 +423,9 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     parts.characterBtns.push_back(ActionButton(
         pair->transform(), "Random Coins Button", "RANDOM", false, ShopBtn::Behaviours::Unlock,
         MainStyle::Green(), {-240, 0}, ShopBtn::Targets::Characters, true));
-    parts.characterBtns.push_back(ActionButton(
-        pair->transform(), "Random Video Button", "RANDOM", true, ShopBtn::Behaviours::Unlock,
-        MainStyle::Blue(), {240, 0}, ShopBtn::Targets::Characters, true));
+    parts.characterBtns.push_back(ActionButton(pair->transform(), "Random Video Button", "RANDOM",
+                                               true, ShopBtn::Behaviours::Unlock, MainStyle::Blue(),
+                                               {240, 0}, ShopBtn::Targets::Characters, true));
     RectTransform* single =
         UIBuilder::CreateRect("Skin Unlock Button", root, kTop, {960, 180}, {0, pairY});
     parts.unlockCharacterBtn = &single->gameObject();

@@ -65,7 +65,8 @@ protected:
             CharacterData d;
             d.characterType = static_cast<T>(i % CharacterTypeNames::kCount);
             d.mesh = b.Build();
-            for (T r : rewardedOnly) d.unlockWithRewarded = d.unlockWithRewarded || r == d.characterType;
+            for (T r : rewardedOnly)
+                d.unlockWithRewarded = d.unlockWithRewarded || r == d.characterType;
             out.push_back(d);
         }
         return out;

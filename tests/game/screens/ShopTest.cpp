@@ -155,8 +155,9 @@ TEST_F(ShopTest, ThreeVideosUnlockAKindWithoutTouchingCoinsOrPrice) {
     }
     EXPECT_EQ(lm->coins, coins);
     EXPECT_EQ(pm->price(), price) << "a rewarded unlock leaves the price";
-    EXPECT_NE(KeyValueStore::Shared().GetString(ProjectileManager::SAVED_PROJECTILES).find("Anvil:0"),
-              std::string::npos);
+    EXPECT_NE(
+        KeyValueStore::Shared().GetString(ProjectileManager::SAVED_PROJECTILES).find("Anvil:0"),
+        std::string::npos);
     EXPECT_EQ(ui->selectedProjectileBtn(), anvil);
     EXPECT_FALSE(Shown(ui->projectileLockImg));
     EXPECT_TRUE(Shown(ui->projectileSkinContainer)) << "the owned kind previews in colour";
@@ -296,12 +297,15 @@ TEST_F(ShopTest, RewardedButtonsFollowVideoAvailability) {
     ShopBtn* video = Action("Unlock Video Button");
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->placement(), "UnlockObject");
-    EXPECT_EQ(ShopBtn::PlacementFor(ShopBtn::Behaviours::Upgrade, ShopBtn::Targets::Characters, true),
-              "UpgradeObject");
-    EXPECT_EQ(ShopBtn::PlacementFor(ShopBtn::Behaviours::Unlock, ShopBtn::Targets::Characters, true),
-              "UnlockRandomSkin");
-    EXPECT_EQ(ShopBtn::PlacementFor(ShopBtn::Behaviours::Unlock, ShopBtn::Targets::Characters, false),
-              "UnlockSkin");
+    EXPECT_EQ(
+        ShopBtn::PlacementFor(ShopBtn::Behaviours::Upgrade, ShopBtn::Targets::Characters, true),
+        "UpgradeObject");
+    EXPECT_EQ(
+        ShopBtn::PlacementFor(ShopBtn::Behaviours::Unlock, ShopBtn::Targets::Characters, true),
+        "UnlockRandomSkin");
+    EXPECT_EQ(
+        ShopBtn::PlacementFor(ShopBtn::Behaviours::Unlock, ShopBtn::Targets::Characters, false),
+        "UnlockSkin");
     ui->OpenProjectileShop();
     ui->SelectProjectileBtn(Btn(ProjectileTypes::Anvil));
     Settle();
@@ -317,8 +321,8 @@ TEST_F(ShopTest, RewardedButtonsFollowVideoAvailability) {
     // A watched video counts once, however often the button is tapped while it plays.
     FindButton("Unlock Video Button")->Press();
     FindButton("Unlock Video Button")->Press();
-    ASSERT_TRUE(RunUntil([this] { return Btn(ProjectileTypes::Anvil)->rewardedWatched() > 0; },
-                         10.0f));
+    ASSERT_TRUE(
+        RunUntil([this] { return Btn(ProjectileTypes::Anvil)->rewardedWatched() > 0; }, 10.0f));
     Settle();
     EXPECT_EQ(Btn(ProjectileTypes::Anvil)->rewardedWatched(), 1);
 }
