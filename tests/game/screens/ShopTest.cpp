@@ -24,6 +24,7 @@
 #include "game/throwing/Player.h"
 #include "game/throwing/Projectile.h"
 #include "game/throwing/ProjectileManager.h"
+#include "sdk/ads/AdNetwork.h"
 #include "tests/game/screens/MainSceneFixture.h"
 #include "toolkit/core/Device.h"
 #include "toolkit/sorb/Advertisement.h"
@@ -325,6 +326,17 @@ TEST_F(ShopTest, RewardedButtonsFollowVideoAvailability) {
         RunUntil([this] { return Btn(ProjectileTypes::Anvil)->rewardedWatched() > 0; }, 10.0f));
     Settle();
     EXPECT_EQ(Btn(ProjectileTypes::Anvil)->rewardedWatched(), 1);
+    // A video closed before its end grants nothing (and the button takes taps again).
+    ASSERT_TRUE(RunUntil([ads] { return ads->IsRewardedVideoAvailable(); }, 8.0f));
+    FindButton("Unlock Video Button")->Press();
+    Seconds(0.2f);
+    AdNetwork::Instance().CloseAd();
+    Seconds(2.0f);
+    EXPECT_EQ(Btn(ProjectileTypes::Anvil)->rewardedWatched(), 1);
+    ASSERT_TRUE(RunUntil([ads] { return ads->IsRewardedVideoAvailable(); }, 8.0f));
+    FindButton("Unlock Video Button")->Press();
+    ASSERT_TRUE(RunUntil([this] { return Btn(ProjectileTypes::Anvil)->rewardedWatched() == 2; },
+                         10.0f));
 }
 
 }  // namespace
