@@ -17,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -339,6 +340,10 @@ void CharacterCatalog::RegisterAssets() {
 
 void CharacterCatalog::RegisterTemplates() {
     RegisterAssets();
+    // A ragdoll's own limbs never collide (limbs that touch in a seated or lying pose would push
+    // each other apart the moment the bodies wake), nor do two people: a layer rule costs
+    // nothing per contact pair, unlike per-collider exceptions.
+    Physics::IgnoreLayerCollision(ContentLayers::kCharacters, ContentLayers::kCharacters);
     for (int a = 0; a <= static_cast<int>(Character::Actions::Sleeping); ++a)
         BuildCharacter(static_cast<Character::Actions>(a));
     BuildSkin();
