@@ -55,7 +55,8 @@ protected:
     static bool Playing(const Ref<ParticleSystem>& fx) { return fx && fx->IsPlaying(); }
     static float MaxSpeed(const Character& c) {
         float v = 0.0f;
-        for (const Ref<Rigidbody>& rb : c.rigidbodies()) v = std::max(v, rb->Velocity().Magnitude());
+        for (const Ref<Rigidbody>& rb : c.rigidbodies())
+            v = std::max(v, rb->Velocity().Magnitude());
         return v;
     }
 };
@@ -143,10 +144,8 @@ TEST_F(CharacterTest, WhoFreaksOutAtTheGetUp) {
         bool freakout;
     };
     const Case cases[] = {
-        {Actions::LookingAround, 10.0f, false},
-        {Actions::LookingAround, 50.0f, true},
-        {Actions::Sitting, 10.0f, true},
-        {Actions::Sleeping, 10.0f, true},
+        {Actions::LookingAround, 10.0f, false}, {Actions::LookingAround, 50.0f, true},
+        {Actions::Sitting, 10.0f, true},        {Actions::Sleeping, 10.0f, true},
         {Actions::SillyDancing, 10.0f, false},
     };
     gm->Play();
@@ -228,14 +227,16 @@ TEST_F(CharacterTest, AForcedKindShowsWhateverThePlayerOwns) {
     ASSERT_EQ(collection->currentCharacters.size(), 1u);
 
     Character* drawn = Spawn(Actions::LookingAround, {-1.5f, 0.0f, 5.0f});
-    GameObject* proto = Templates::Prototype(CharacterCatalog::TemplateName(Actions::LookingAround));
+    GameObject* proto =
+        Templates::Prototype(CharacterCatalog::TemplateName(Actions::LookingAround));
     GameObject* forcedObject = GameObject::Instantiate(*proto, &lm->loadedLevel()->transform());
     Character* forced = forcedObject->GetComponent<Character>();
     forced->forceCharacterType = true;
     forced->forcedCharacterType = CharacterTypes::Vampire;
     Frames(2);
     EXPECT_EQ(drawn->characterType(), CharacterTypes::Normal);
-    EXPECT_EQ(drawn->meshRenderer()->sharedMesh(), collection->GetCharacterMesh(CharacterTypes::Normal));
+    EXPECT_EQ(drawn->meshRenderer()->sharedMesh(),
+              collection->GetCharacterMesh(CharacterTypes::Normal));
     EXPECT_EQ(forced->characterType(), CharacterTypes::Vampire);
     EXPECT_EQ(forced->meshRenderer()->sharedMesh(),
               collection->GetCharacterMesh(CharacterTypes::Vampire));
