@@ -146,6 +146,10 @@ void MenuManager::PlayTransition(Menu& menu, Routine routine) {
     _transitioners[menu.InstanceId()] = StartRoutine(std::move(routine));
 }
 
+void MenuManager::TransitionEnded(Menu& menu) {
+    _transitioners.erase(menu.InstanceId());
+}
+
 void MenuManager::StopTransition(Menu& menu) {
     auto it = _transitioners.find(menu.InstanceId());
     if (it == _transitioners.end()) return;

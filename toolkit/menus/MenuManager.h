@@ -70,6 +70,8 @@ public:
     void PlayTransition(Menu& menu, Routine routine);
     // Stops the menu's transition routine; its completion never runs.
     void StopTransition(Menu& menu);
+    // Forgets the menu's routine as it ends by itself (its completion may start another).
+    void TransitionEnded(Menu& menu);
 
     std::map<std::string, Ref<Menu>> menusInDictionnary;
     std::vector<Ref<Menu>> menusInList;

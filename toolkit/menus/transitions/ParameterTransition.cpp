@@ -8,7 +8,7 @@
 
 namespace PellmarkTools::Menus::Transitions {
 
-Routine ParameterTransition::Run(Menu* menu, Callback callback) {
+Routine ParameterTransition::Run(Menu* menu, Callback callback, std::shared_ptr<Transition>) {
     if (Animator* animator = menu->gameObject().GetComponentInChildren<Animator>(true)) {
         switch (parameterType) {
             case ParameterTypes::Float:

@@ -21,7 +21,7 @@ public:
     bool parameterValueBool = true;
 
 protected:
-    Routine Run(Menu* menu, Callback callback) override;
+    Routine Run(Menu* menu, Callback callback, std::shared_ptr<Transition> keepAlive) override;
     void Read(const nlohmann::json& doc, const std::string& label) override;
 };
 

@@ -17,7 +17,7 @@ void TimedTransition::SetToTo(Menu& menu) {
     End(menu);
 }
 
-Routine TimedTransition::Run(Menu* menu, Callback callback) {
+Routine TimedTransition::Run(Menu* menu, Callback callback, std::shared_ptr<Transition>) {
     Ref<Menu> target(menu);
     const float start = Time::unscaledTime();
     Begin(*menu);

@@ -21,7 +21,7 @@ protected:
     // Puts the body into the end pose.
     virtual void End(Menu& menu) = 0;
 
-    Routine Run(Menu* menu, Callback callback) override;
+    Routine Run(Menu* menu, Callback callback, std::shared_ptr<Transition> keepAlive) override;
 };
 
 }  // namespace PellmarkTools::Menus::Transitions

@@ -28,7 +28,15 @@ void Transition::Play(Menu& menu, Callback callback) {
         if (callback) callback();
         return;
     }
-    manager->PlayTransition(menu, Run(&menu, std::move(callback)));
+    // A routine that ends by itself is no longer the menu's running one: a completion that
+    // poses the menu or starts another transition must not stop it from inside.
+    Ref<Menu> target(&menu);
+    Callback ended = [target, callback = std::move(callback)] {
+        Menu* m = target.GetLive();
+        if (MenuManager* mm = MenuManager::Instance(); m && mm) mm->TransitionEnded(*m);
+        if (callback) callback();
+    };
+    manager->PlayTransition(menu, Run(&menu, std::move(ended), weak_from_this().lock()));
 }
 
 void Transition::SetToFrom(Menu& menu) {

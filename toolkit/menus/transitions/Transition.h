@@ -20,7 +20,7 @@ namespace PellmarkTools::Menus::Transitions {
 // menu manager name. Files: content/data/transitions/<name>.json, {"type": "Fade", "duration":
 // 0.3, ...} with the class's fields by name. One transition runs per menu at a time, as a
 // routine of the menu manager; its callback runs when it ends (never when it is stopped).
-class Transition : public Asset {
+class Transition : public Asset, public std::enable_shared_from_this<Transition> {
 public:
     using Callback = std::function<void()>;
 
@@ -40,8 +40,9 @@ public:
     static float Eval(const AnimationCurve& curve, float t);
 
 protected:
-    // The routine of one run; it calls callback at its end.
-    virtual Routine Run(Menu* menu, Callback callback) = 0;
+    // The routine of one run; it calls callback at its end. It holds keepAlive (this asset, when
+    // a shared pointer owns it) so that a transition nobody else holds any more still ends.
+    virtual Routine Run(Menu* menu, Callback callback, std::shared_ptr<Transition> keepAlive) = 0;
     // Reads the fields of the document (faults to the log, naming label).
     virtual void Read(const nlohmann::json& doc, const std::string& label) = 0;
 };

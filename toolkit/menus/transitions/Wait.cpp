@@ -4,7 +4,7 @@
 
 namespace PellmarkTools::Menus::Transitions {
 
-Routine Wait::Run(Menu*, Callback callback) {
+Routine Wait::Run(Menu*, Callback callback, std::shared_ptr<Transition>) {
     co_await WaitForSeconds{duration};
     if (callback) callback();
 }

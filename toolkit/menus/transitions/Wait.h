@@ -10,7 +10,7 @@ public:
     float duration = 0.25f;
 
 protected:
-    Routine Run(Menu* menu, Callback callback) override;
+    Routine Run(Menu* menu, Callback callback, std::shared_ptr<Transition> keepAlive) override;
     void Read(const nlohmann::json& doc, const std::string& label) override;
 };
 
