@@ -34,8 +34,8 @@ class MethodTable {
 public:
     // Binds a parameterless callable taking the target.
     template <typename F>
-        requires(std::is_invocable_v<F, C&> && !std::is_member_function_pointer_v<F>)
-    MethodTable& Method(const char* name, F fn) {
+    requires(std::is_invocable_v<F, C&> &&
+             !std::is_member_function_pointer_v<F>) MethodTable& Method(const char* name, F fn) {
         Add(name, MethodArgKind::None, [fn](C& c, const MethodArgument&) { fn(c); });
         return *this;
     }

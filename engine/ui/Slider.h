@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/SceneEvent.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/RectTransform.h"

@@ -158,7 +158,8 @@ TEST_F(MenuTest, MovesAreInBodySizesAndPopWindowsWaitForTheirDelay) {
     move->_from = {0, -1};
     move->_to = {0, 0};
     shop->Show(nullptr, false, move);
-    EXPECT_EQ(shop->gameObject().GetComponent<RectTransform>()->anchoredPosition, (Vector2{0, -800}));
+    EXPECT_EQ(shop->gameObject().GetComponent<RectTransform>()->anchoredPosition,
+              (Vector2{0, -800}));
     engine->RunFrames(3);
     EXPECT_EQ(shop->gameObject().GetComponent<RectTransform>()->anchoredPosition, (Vector2{0, 0}));
 
@@ -175,7 +176,8 @@ TEST_F(MenuTest, MovesAreInBodySizesAndPopWindowsWaitForTheirDelay) {
 }
 
 TEST_F(MenuTest, TransitionFilesLoadByNameAndReportTheirFaults) {
-    WriteContent("transitions/SlowFade.json", R"({"type": "Fade", "duration": 0.5, "toAlpha": 0.8})");
+    WriteContent("transitions/SlowFade.json",
+                 R"({"type": "Fade", "duration": 0.5, "toAlpha": 0.8})");
     WriteContent("transitions/Broken.json", R"({"type": "Spin"})");
     WriteContent("transitions/Odd.json", R"({"type": "Move", "from": "left"})");
     auto fade = std::dynamic_pointer_cast<Fade>(Assets::Get<Transition>("SlowFade"));

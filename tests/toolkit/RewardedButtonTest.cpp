@@ -29,7 +29,8 @@ protected:
 
     void SetUp() override {
         ToolkitTest::SetUp();
-        WriteData("ads.json", R"({"fillRate": 1, "loadDelay": 1, "autoClose": false, "tablet": false})");
+        WriteData("ads.json",
+                  R"({"fillRate": 1, "loadDelay": 1, "autoClose": false, "tablet": false})");
         WriteData("sdk.json", R"({"crossPromoEnabled": false})");
         StartEngine(kFrame);
         GameObject* host = GameObject::Create("Ads");

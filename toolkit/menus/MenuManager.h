@@ -31,7 +31,8 @@ public:
     static constexpr Core::DesignPatterns::SingletonAttribute kSingletonAttribute{
         Core::DesignPatterns::KeepAcrossScenesMode::Enable,
         Core::DesignPatterns::MultipleInstanceMode::Replace,
-        Core::DesignPatterns::AutoCreateMode::Disable, Core::DesignPatterns::DestroyMode::SceneObject};
+        Core::DesignPatterns::AutoCreateMode::Disable,
+        Core::DesignPatterns::DestroyMode::SceneObject};
 
     // The menu with that name, or null with the error "Unable to find menu <name>!".
     Menu* GetMenu(const std::string& name) const;

@@ -24,7 +24,8 @@ void RewardedButton::Subscribe(bool on) {
     if (!ads) return;
     if (on) {
         ads->OnRewardedVideoAvailable.Subscribe(this, &RewardedButton::OnRewardedVideoAvailable);
-        ads->OnRewardedVideoNotAvailable.Subscribe(this, &RewardedButton::OnRewardedVideoNotAvailable);
+        ads->OnRewardedVideoNotAvailable.Subscribe(this,
+                                                   &RewardedButton::OnRewardedVideoNotAvailable);
     } else {
         ads->OnRewardedVideoAvailable.Unsubscribe(this, &RewardedButton::OnRewardedVideoAvailable);
         ads->OnRewardedVideoNotAvailable.Unsubscribe(this,

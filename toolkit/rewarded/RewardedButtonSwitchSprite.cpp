@@ -15,7 +15,8 @@ namespace PellmarkTools::SorbManager::Advertisements::RewardedButtons {
 namespace {
 
 [[maybe_unused]] const bool kDirectionNames =
-    EnumRegistry::RegisterSequential<RewardedButtonSwitchSprite::RotationDirections>({"Right", "Left"});
+    EnumRegistry::RegisterSequential<RewardedButtonSwitchSprite::RotationDirections>(
+        {"Right", "Left"});
 
 }  // namespace
 

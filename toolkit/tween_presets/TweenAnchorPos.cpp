@@ -23,7 +23,8 @@ TweenHandle TweenAnchorPos::CreateTween(bool forward) {
 }
 
 void TweenAnchorPos::SetToStartValue(bool forward) {
-    if (RectTransform* rect = Target()) rect->anchoredPosition = forward ? startPosition : endPosition;
+    if (RectTransform* rect = Target())
+        rect->anchoredPosition = forward ? startPosition : endPosition;
 }
 
 }  // namespace PellmarkTools::TweenAnimations

@@ -27,7 +27,9 @@ public:
     // Play(true, setToStartValue).
     TweenHandle PlayAnimation(bool setToStartValue) { return Play(true, setToStartValue); }
     // Play(false, setToStartValue).
-    TweenHandle PlayAnimationBackwards(bool setToStartValue) { return Play(false, setToStartValue); }
+    TweenHandle PlayAnimationBackwards(bool setToStartValue) {
+        return Play(false, setToStartValue);
+    }
     // Kills the running tween; with setToStartValue jumps to the start value.
     void Stop(bool setToStartValue);
     // Jumps to the start value.

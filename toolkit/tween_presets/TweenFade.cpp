@@ -12,8 +12,9 @@ RUBBLE_REGISTER_COMPONENT(TweenFade, TweenAnimation, [](TypeInfo& t) {
 })
 
 RUBBLE_REGISTER_METHODS(TweenFade, [](MethodTable<TweenFade>& m) {
-    m.MethodWith<bool>("Display", [](TweenFade& f, bool v) { f.Display(v, true); })
-        .Method("UpdateOpacityGroup", &TweenFade::UpdateOpacityGroup);
+    m.MethodWith<bool>("Display", [](TweenFade& f, bool v) {
+         f.Display(v, true);
+     }).Method("UpdateOpacityGroup", &TweenFade::UpdateOpacityGroup);
 })
 
 CanvasGroup* TweenFade::Group() {

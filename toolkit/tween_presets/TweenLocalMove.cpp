@@ -7,7 +7,8 @@
 namespace PellmarkTools::TweenAnimations {
 
 RUBBLE_REGISTER_COMPONENT(TweenLocalMove, TweenAnimation, [](TypeInfo& t) {
-    t.Field("startPosition", &TweenLocalMove::startPosition).Field("endPosition", &TweenLocalMove::endPosition);
+    t.Field("startPosition", &TweenLocalMove::startPosition)
+        .Field("endPosition", &TweenLocalMove::endPosition);
 })
 
 TweenHandle TweenLocalMove::CreateTween(bool forward) {

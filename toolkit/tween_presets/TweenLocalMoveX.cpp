@@ -17,7 +17,9 @@ TweenHandle TweenLocalMoveX::CreateTween(bool forward) {
 
 void TweenLocalMoveX::SetToStartValue(bool forward) {
     const float& v = forward ? startX : endX;
-    Vector3 p = transform().LocalPosition(); p.x = v; transform().SetLocalPosition(p);
+    Vector3 p = transform().LocalPosition();
+    p.x = v;
+    transform().SetLocalPosition(p);
 }
 
 }  // namespace PellmarkTools::TweenAnimations

@@ -17,7 +17,9 @@ TweenHandle TweenLocalMoveY::CreateTween(bool forward) {
 
 void TweenLocalMoveY::SetToStartValue(bool forward) {
     const float& v = forward ? startY : endY;
-    Vector3 p = transform().LocalPosition(); p.y = v; transform().SetLocalPosition(p);
+    Vector3 p = transform().LocalPosition();
+    p.y = v;
+    transform().SetLocalPosition(p);
 }
 
 }  // namespace PellmarkTools::TweenAnimations

@@ -17,7 +17,9 @@ TweenHandle TweenLocalMoveZ::CreateTween(bool forward) {
 
 void TweenLocalMoveZ::SetToStartValue(bool forward) {
     const float& v = forward ? startZ : endZ;
-    Vector3 p = transform().LocalPosition(); p.z = v; transform().SetLocalPosition(p);
+    Vector3 p = transform().LocalPosition();
+    p.z = v;
+    transform().SetLocalPosition(p);
 }
 
 }  // namespace PellmarkTools::TweenAnimations

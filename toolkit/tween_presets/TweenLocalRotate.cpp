@@ -7,7 +7,9 @@
 namespace PellmarkTools::TweenAnimations {
 
 RUBBLE_REGISTER_COMPONENT(TweenLocalRotate, TweenAnimation, [](TypeInfo& t) {
-    t.Field("startRotation", &TweenLocalRotate::startRotation).Field("endRotation", &TweenLocalRotate::endRotation).Field("rotateMode", &TweenLocalRotate::rotateMode);
+    t.Field("startRotation", &TweenLocalRotate::startRotation)
+        .Field("endRotation", &TweenLocalRotate::endRotation)
+        .Field("rotateMode", &TweenLocalRotate::rotateMode);
 })
 
 TweenHandle TweenLocalRotate::CreateTween(bool forward) {

@@ -7,7 +7,8 @@
 namespace PellmarkTools::TweenAnimations {
 
 RUBBLE_REGISTER_COMPONENT(TweenLocalRotateQuaternion, TweenAnimation, [](TypeInfo& t) {
-    t.Field("startRotation", &TweenLocalRotateQuaternion::startRotation).Field("endRotation", &TweenLocalRotateQuaternion::endRotation);
+    t.Field("startRotation", &TweenLocalRotateQuaternion::startRotation)
+        .Field("endRotation", &TweenLocalRotateQuaternion::endRotation);
 })
 
 TweenHandle TweenLocalRotateQuaternion::CreateTween(bool forward) {

@@ -7,7 +7,8 @@
 namespace PellmarkTools::TweenAnimations {
 
 RUBBLE_REGISTER_COMPONENT(TweenMove, TweenAnimation, [](TypeInfo& t) {
-    t.Field("startPosition", &TweenMove::startPosition).Field("endPosition", &TweenMove::endPosition);
+    t.Field("startPosition", &TweenMove::startPosition)
+        .Field("endPosition", &TweenMove::endPosition);
 })
 
 TweenHandle TweenMove::CreateTween(bool forward) {

@@ -7,7 +7,9 @@
 namespace PellmarkTools::TweenAnimations {
 
 RUBBLE_REGISTER_COMPONENT(TweenRotate, TweenAnimation, [](TypeInfo& t) {
-    t.Field("startRotation", &TweenRotate::startRotation).Field("endRotation", &TweenRotate::endRotation).Field("rotateMode", &TweenRotate::rotateMode);
+    t.Field("startRotation", &TweenRotate::startRotation)
+        .Field("endRotation", &TweenRotate::endRotation)
+        .Field("rotateMode", &TweenRotate::rotateMode);
 })
 
 TweenHandle TweenRotate::CreateTween(bool forward) {

@@ -7,7 +7,8 @@
 
 namespace PellmarkTools::TweenAnimations {
 
-// Animates the world rotation from Euler angles in degrees; the jumps write the local rotation between startRotation and endRotation.
+// Animates the world rotation from Euler angles in degrees; the jumps write the local rotation
+// between startRotation and endRotation.
 class TweenRotate : public TweenAnimation {
     RUBBLE_COMPONENT(TweenRotate)
 

@@ -7,7 +7,8 @@
 namespace PellmarkTools::TweenAnimations {
 
 RUBBLE_REGISTER_COMPONENT(TweenRotateQuaternion, TweenAnimation, [](TypeInfo& t) {
-    t.Field("startRotation", &TweenRotateQuaternion::startRotation).Field("endRotation", &TweenRotateQuaternion::endRotation);
+    t.Field("startRotation", &TweenRotateQuaternion::startRotation)
+        .Field("endRotation", &TweenRotateQuaternion::endRotation);
 })
 
 TweenHandle TweenRotateQuaternion::CreateTween(bool forward) {

@@ -6,7 +6,8 @@
 
 namespace PellmarkTools::TweenAnimations {
 
-// Animates the world rotation; the jumps write the local rotation between startRotation and endRotation.
+// Animates the world rotation; the jumps write the local rotation between startRotation and
+// endRotation.
 class TweenRotateQuaternion : public TweenAnimation {
     RUBBLE_COMPONENT(TweenRotateQuaternion)
 

@@ -11,13 +11,15 @@ namespace PellmarkTools::TweenAnimations {
 
 namespace {
 
-[[maybe_unused]] const bool kAddMethodNames = EnumRegistry::RegisterSequential<SequencePart::AddMethod>(
-    {"Append", "Insert", "AppendInterval", "AppendCallback"});
+[[maybe_unused]] const bool kAddMethodNames =
+    EnumRegistry::RegisterSequential<SequencePart::AddMethod>(
+        {"Append", "Insert", "AppendInterval", "AppendCallback"});
 
 }  // namespace
 
-RUBBLE_REGISTER_COMPONENT(TweenSequence, Component,
-                          [](TypeInfo& t) { t.Field("sequenceParts", &TweenSequence::sequenceParts); })
+RUBBLE_REGISTER_COMPONENT(TweenSequence, Component, [](TypeInfo& t) {
+    t.Field("sequenceParts", &TweenSequence::sequenceParts);
+})
 
 RUBBLE_REGISTER_METHODS(TweenSequence, [](MethodTable<TweenSequence>& m) {
     m.Method("Play", [](TweenSequence& s) { s.Play(); })

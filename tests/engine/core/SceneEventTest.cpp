@@ -23,9 +23,13 @@ public:
     SceneEvent<float> moved;
 
     void Ping() { Journal().push_back(gameObject().Name() + ".Ping"); }
-    void Flag(bool v) { Journal().push_back(gameObject().Name() + ".Flag " + (v ? "true" : "false")); }
+    void Flag(bool v) {
+        Journal().push_back(gameObject().Name() + ".Flag " + (v ? "true" : "false"));
+    }
     void Count(int n) { Journal().push_back(gameObject().Name() + ".Count " + std::to_string(n)); }
-    void Scale(float f) { Journal().push_back(gameObject().Name() + ".Scale " + std::to_string(f)); }
+    void Scale(float f) {
+        Journal().push_back(gameObject().Name() + ".Scale " + std::to_string(f));
+    }
     void Say(const std::string& s) { Journal().push_back(gameObject().Name() + ".Say " + s); }
     void Point(GameObject* go) {
         Journal().push_back(gameObject().Name() + ".Point " + (go ? go->Name() : "none"));
@@ -63,7 +67,8 @@ protected:
         return roots;
     }
     // A board (id 1) whose events call the receiver (id 2) and the lamp (id 3).
-    static nlohmann::json Board(const nlohmann::json& pressed, const nlohmann::json& toggled = nullptr,
+    static nlohmann::json Board(const nlohmann::json& pressed,
+                                const nlohmann::json& toggled = nullptr,
                                 const nlohmann::json& moved = nullptr) {
         nlohmann::json board = {{"type", "Switchboard"}, {"pressed", pressed}};
         if (!toggled.is_null()) board["toggled"] = toggled;
@@ -86,35 +91,40 @@ protected:
 TEST_F(SceneEventTest, EachArgumentFormRunsInListOrder) {
     int faults = -1;
     using L = nlohmann::json;
-    auto roots = Load(Board(L::array({Call("Ping"), Call("Flag", {{"argument", true}}),
-                             Call("Count", {{"argument", 7}}), Call("Scale", {{"argument", 2.5}}),
-                             Call("Say", {{"argument", "hello"}}),
-                             Call("Point", {{"argument", {{"ref", 3}}}}),
-                             Call("SetActive", {{"argument", false}}, 3, nullptr)}),
-                            L::array({Call("Flag", {{"eventArgument", true}})}),
-                            L::array({Call("Scale", {{"eventArgument", true}}), Call("Count", {{"argument", 1}})})),
-                      faults);
+    auto roots = Load(
+        Board(
+            L::array({Call("Ping"), Call("Flag", {{"argument", true}}),
+                      Call("Count", {{"argument", 7}}), Call("Scale", {{"argument", 2.5}}),
+                      Call("Say", {{"argument", "hello"}}),
+                      Call("Point", {{"argument", {{"ref", 3}}}}),
+                      Call("SetActive", {{"argument", false}}, 3, nullptr)}),
+            L::array({Call("Flag", {{"eventArgument", true}})}),
+            L::array({Call("Scale", {{"eventArgument", true}}), Call("Count", {{"argument", 1}})})),
+        faults);
     ASSERT_EQ(faults, 0);
     auto* board = roots[0]->GetComponent<Switchboard>();
     int codeCalls = 0;
     board->pressed.Subscribe([&] { ++codeCalls; });
     Journal().clear();
     board->pressed.Invoke();
-    EXPECT_EQ(Journal(), (Lines{"Receiver.Ping", "Receiver.Flag true", "Receiver.Count 7",
-                                "Receiver.Scale 2.500000", "Receiver.Say hello",
-                                "Receiver.Point Lamp"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"Receiver.Ping", "Receiver.Flag true", "Receiver.Count 7",
+                     "Receiver.Scale 2.500000", "Receiver.Say hello", "Receiver.Point Lamp"}));
     EXPECT_FALSE(roots[2]->ActiveSelf()) << "the object's own method ran";
     EXPECT_EQ(codeCalls, 1) << "code handlers run after the bound calls";
 
     Journal().clear();
     board->toggled.Invoke(false);
     board->moved.Invoke(0.25f);
-    EXPECT_EQ(Journal(), (Lines{"Receiver.Flag false", "Receiver.Scale 0.250000", "Receiver.Count 1"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"Receiver.Flag false", "Receiver.Scale 0.250000", "Receiver.Count 1"}));
 }
 
 TEST_F(SceneEventTest, DestroyedTargetsAreSkipped) {
     int faults = -1;
-    auto roots = Load(Board(nlohmann::json::array({Call("DestroySelf"), Call("Ping"), Call("Ping", {}, 1)})), faults);
+    auto roots =
+        Load(Board(nlohmann::json::array({Call("DestroySelf"), Call("Ping"), Call("Ping", {}, 1)})),
+             faults);
     ASSERT_EQ(faults, 0);
     auto* board = roots[0]->GetComponent<Switchboard>();
     Journal().clear();
@@ -135,10 +145,13 @@ TEST_F(SceneEventTest, BadCallsAreOneFaultEachAndTheRestLoads) {
     const Case cases[] = {
         {Call("Fly"), "call 1: unknown method 'Fly' of 'Switchboard'"},
         {Call("Ping", {}, 2, "Nope"), "call 1: unknown component type 'Nope'"},
-        {Call("Flag", {{"argument", "yes"}}), "call 1: the method takes a bool, the file gives a text"},
-        {Call("Count", {{"argument", 1.5}}), "the method takes an integer, the file gives a number"},
+        {Call("Flag", {{"argument", "yes"}}),
+         "call 1: the method takes a bool, the file gives a text"},
+        {Call("Count", {{"argument", 1.5}}),
+         "the method takes an integer, the file gives a number"},
         {Call("Flag"), "the method takes a bool, the file gives none"},
-        {Call("Flag", {{"eventArgument", true}}), "the method takes a bool, the event gives no argument"},
+        {Call("Flag", {{"eventArgument", true}}),
+         "the method takes a bool, the event gives no argument"},
         {Call("Ping", {}, 3), "object 'Lamp' has no Switchboard"},
         {{{"method", "Ping"}}, "call 1: expected {\"target\": {\"ref\": id}, \"method\": name}"},
     };
@@ -163,9 +176,11 @@ TEST_F(SceneEventTest, SavedCallsLoadBackAndClonesCallTheirOwnCopies) {
            {"name", "Panel"},
            {"components",
             {{{"type", "Switchboard"},
-              {"pressed", nlohmann::json::array({Call("Say", {{"argument", "copy"}}, 2),
-                                                 Call("Point", {{"argument", {{"ref", 2}}}}, 2)})}}}},
-           {"children", {{{"id", 2}, {"name", "Inner"}, {"components", {{{"type", "Switchboard"}}}}}}}}}}};
+              {"pressed",
+               nlohmann::json::array({Call("Say", {{"argument", "copy"}}, 2),
+                                      Call("Point", {{"argument", {{"ref", 2}}}}, 2)})}}}},
+           {"children",
+            {{{"id", 2}, {"name", "Inner"}, {"components", {{{"type", "Switchboard"}}}}}}}}}}};
     auto roots = Load(doc, faults);
     ASSERT_EQ(faults, 0);
     nlohmann::json saved = SceneSerializer::Save({roots[0]});

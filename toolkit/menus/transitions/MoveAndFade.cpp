@@ -50,7 +50,8 @@ void MoveAndFade::At(Menu& menu, float elapsed) {
 void MoveAndFade::End(Menu& menu) {
     const MoveFadeProperties& p = _moveFadeProperties;
     SetAlpha(menu, p.ToAlpha);
-    if (RectTransform* rect = Rect(menu)) rect->anchoredPosition = Vector2::Scale(p.ToPosition, _size);
+    if (RectTransform* rect = Rect(menu))
+        rect->anchoredPosition = Vector2::Scale(p.ToPosition, _size);
 }
 
 void MoveAndFade::Read(const nlohmann::json& doc, const std::string& label) {

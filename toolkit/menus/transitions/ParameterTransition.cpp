@@ -34,11 +34,16 @@ void ParameterTransition::Read(const nlohmann::json& doc, const std::string& lab
     f.Read("duration", duration);
     std::string type;
     f.Read("parameterType", type);
-    if (type == "Float") parameterType = ParameterTypes::Float;
-    else if (type == "Int") parameterType = ParameterTypes::Int;
-    else if (type == "Bool") parameterType = ParameterTypes::Bool;
-    else if (type == "Trigger") parameterType = ParameterTypes::Trigger;
-    else if (!type.empty()) Log::Error(label + ": unknown parameterType '" + type + "'");
+    if (type == "Float")
+        parameterType = ParameterTypes::Float;
+    else if (type == "Int")
+        parameterType = ParameterTypes::Int;
+    else if (type == "Bool")
+        parameterType = ParameterTypes::Bool;
+    else if (type == "Trigger")
+        parameterType = ParameterTypes::Trigger;
+    else if (!type.empty())
+        Log::Error(label + ": unknown parameterType '" + type + "'");
     f.Read("parameterName", parameterName);
     f.Read("parameterValueFloat", parameterValueFloat);
     f.Read("parameterValueInt", parameterValueInt);

@@ -59,13 +59,20 @@ std::shared_ptr<Transition> Transition::FromJson(const nlohmann::json& doc,
     }
     const std::string type = doc["type"].get<std::string>();
     std::shared_ptr<Transition> t;
-    if (type == "Fade") t = std::make_shared<Fade>();
-    else if (type == "Move") t = std::make_shared<Move>();
-    else if (type == "Scale") t = std::make_shared<Scale>();
-    else if (type == "Pop") t = std::make_shared<Pop>();
-    else if (type == "MoveAndFade") t = std::make_shared<MoveAndFade>();
-    else if (type == "Wait") t = std::make_shared<Wait>();
-    else if (type == "ParameterTransition") t = std::make_shared<ParameterTransition>();
+    if (type == "Fade")
+        t = std::make_shared<Fade>();
+    else if (type == "Move")
+        t = std::make_shared<Move>();
+    else if (type == "Scale")
+        t = std::make_shared<Scale>();
+    else if (type == "Pop")
+        t = std::make_shared<Pop>();
+    else if (type == "MoveAndFade")
+        t = std::make_shared<MoveAndFade>();
+    else if (type == "Wait")
+        t = std::make_shared<Wait>();
+    else if (type == "ParameterTransition")
+        t = std::make_shared<ParameterTransition>();
     if (!t) {
         Log::Error(label + ": unknown transition type '" + type + "'");
         return nullptr;
@@ -77,9 +84,10 @@ std::shared_ptr<Transition> Transition::FromJson(const nlohmann::json& doc,
 void Transition::RegisterLoader() {
     Assets::SetLoader<Transition>([](const std::string& name) -> std::shared_ptr<Asset> {
         // Names come from scene files: only plain names reach the transitions folder.
-        if (name.empty() || name.find_first_not_of(
-                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
-                                std::string::npos) {
+        if (name.empty() ||
+            name.find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+                std::string::npos) {
             Log::Error("transition name '" + name + "' is not a plain name");
             return nullptr;
         }

@@ -32,7 +32,8 @@ public:
     virtual void SetToTo(Menu& menu);
 
     // The transition a document describes; null with a log line naming label and the fault.
-    static std::shared_ptr<Transition> FromJson(const nlohmann::json& doc, const std::string& label);
+    static std::shared_ptr<Transition> FromJson(const nlohmann::json& doc,
+                                                const std::string& label);
     // Lets scene fields name transitions by file name (once per engine, at toolkit start-up).
     static void RegisterLoader();
 

@@ -14,7 +14,8 @@ namespace PellmarkTools::Menus::Transitions {
 // absent and writes a log line naming the file and the key when it has the wrong kind.
 class TransitionFields {
 public:
-    TransitionFields(const nlohmann::json& doc, std::string label) : _doc(doc), _label(std::move(label)) {}
+    TransitionFields(const nlohmann::json& doc, std::string label)
+        : _doc(doc), _label(std::move(label)) {}
 
     void Read(const char* key, float& out) const;
     void Read(const char* key, int& out) const;
