@@ -98,6 +98,27 @@ TEST_F(CharacterTest, AHitKnocksDownFromATwentyFifthOfTheHitPointsAndForGoodAtZe
     }
 }
 
+TEST_F(CharacterTest, AHitPushesTheHipsAgainstTheImpulseUpToTheCap) {
+    gm->Play();
+    struct Case {
+        Vector3 impulse;
+        float speed;
+    };
+    float x = -2.0f;
+    // The projectile's side reports the impulse pointing back at the thrower (-Z here).
+    for (Case c :
+         {Case{{0.0f, 0.0f, -3.0f}, 3.0f}, Case{{0.0f, 0.0f, -60.0f}, Character::kMaxPushSpeed}}) {
+        SCOPED_TRACE(c.impulse.z);
+        Character* ch = Spawn(Actions::LookingAround, {x, 0.0f, 6.0f});
+        x += 3.0f;
+        ASSERT_NE(ch, nullptr);
+        ch->TakeDamage(10.0f, c.impulse);
+        const Vector3 v = ch->rigidbodies().front()->Velocity();
+        EXPECT_NEAR(v.z, c.speed, 0.05f);
+        EXPECT_NEAR(v.Magnitude(), c.speed, 0.05f);
+    }
+}
+
 TEST_F(CharacterTest, ABlastOfNoDamageKnocksDownAndPushesEveryBodyAlsoWhenDown) {
     gm->Play();
     Character* ch = Spawn(Actions::LookingAround);
