@@ -9,7 +9,6 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -124,13 +123,6 @@ void Character::Awake() {
         for (const Ref<ParticleSystem>* fx : {&knowkoutFX, &knowdownFX, &exclamationFX, &cursingFX})
             if (ParticleSystem* ps = fx->Get()) ps->transform().SetParent(h, true);
 
-    // A ragdoll's own limbs never collide: limbs that touch in a seated or lying pose would
-    // push each other apart the moment the bodies wake.
-    for (size_t i = 0; i < _colliders.size(); ++i)
-        for (size_t j = i + 1; j < _colliders.size(); ++j)
-            if (Collider* a = _colliders[i].Get())
-                if (Collider* b = _colliders[j].Get()) Physics::IgnoreCollision(*a, *b);
-
     _maxHp = hp;
 }
 
@@ -165,7 +157,8 @@ void Character::OnDestroy() {
     for (const Ref<Transform>& bone : _bones)
         if (Transform* t = bone.Get()) Tweens::CompleteAndKill(t);
     if (_subscribed)
-        if (GameManager* gm = GameManager::instance()) gm->onPlay.Unsubscribe(this, &Character::Play);
+        if (GameManager* gm = GameManager::instance())
+            gm->onPlay.Unsubscribe(this, &Character::Play);
 }
 
 void Character::Animate() {
