@@ -5,6 +5,7 @@
 #include "content/src/main/LoopMotion.h"
 #include "content/src/main/MainSprites.h"
 #include "content/src/main/MainStyle.h"
+#include "content/src/main/PagerDots.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -216,6 +217,16 @@ Button* PageArrow(Transform& parent, const std::string& name, bool next, ScrollS
     return b;
 }
 
+// One dot per page under the pager, the shown one lit.
+void Dots(Transform& panel, ScrollSnap* snap) {
+    auto* dots = UIBuilder::CreateRect("Page Dots", panel, kBottom, {400, 30}, {0, 4})
+                     ->gameObject()
+                     .AddComponent<PagerDots>();
+    dots->pager = snap;
+    dots->litColor = MainStyle::Blue();
+    dots->dimColor = MainStyle::Ink().WithAlpha(0.25f);
+}
+
 // The two shops' tabs at the top of each screen, the screen's own one lit.
 Button* Tab(Transform& parent, const std::string& name, const std::string& label, bool lit,
             float x) {
@@ -331,6 +342,7 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     SampleButton(page->transform());
     PageArrow(pagesPanel->transform(), "Previous Page Button", false, snap);
     PageArrow(pagesPanel->transform(), "Next Page Button", true, snap);
+    Dots(pagesPanel->transform(), snap);
 }
 
 // The character grid's sample button: a live model on a coloured face, a lock badge, the
@@ -456,6 +468,7 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     SampleCharacterButton(page->transform());
     PageArrow(pagesPanel->transform(), "Previous Character Page Button", false, snap);
     PageArrow(pagesPanel->transform(), "Next Character Page Button", true, snap);
+    Dots(pagesPanel->transform(), snap);
     screen->gameObject().SetActive(false);
 }
 
