@@ -201,15 +201,8 @@ void SetBackupAside(const fs::path& backup, const std::string& why) {
                  (aside.empty() ? std::string() : "; moved it aside to " + Quote(aside)));
 }
 
-// Opens the backup read-only when it is a sound copy of a store; says why otherwise.
-sqlite3* OpenBackup(const fs::path& backup, std::string& why) {
-    std::error_code ec;
-    if (!fs::exists(backup, ec)) {
-        why = "there is no backup";
-        return nullptr;
-    }
-    sqlite3* db = OpenDatabase(backup, SQLITE_OPEN_READONLY, why);
-    if (db == nullptr) return nullptr;
+// True when db passes the full check and has the table; says why otherwise.
+bool IsSoundStore(sqlite3* db, std::string& why) {
     sqlite3_stmt* probe = nullptr;
     bool ok = CheckIntegrity(db, why);
     if (ok && sqlite3_prepare_v2(db, kSelectColumns, -1, &probe, nullptr) != SQLITE_OK) {
@@ -217,11 +210,63 @@ sqlite3* OpenBackup(const fs::path& backup, std::string& why) {
         why = sqlite3_errmsg(db);
     }
     sqlite3_finalize(probe);
-    if (!ok) {
-        sqlite3_close(db);
+    return ok;
+}
+
+// The file name as an SQLite URI path.
+std::string UriPath(const fs::path& path) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(path).string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(c >> 4) & 0xf];
+            uri += hex[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Opens a store file (or a backup) only to read it, when it is a sound copy of a store; says why
+// otherwise. A plain read-only open needs the log's shared index, which a full disk or a
+// read-only folder cannot give, so two more ways are tried: exclusive locking (the index then
+// lives in this process's memory) and, when there is no log to read, an immutable open.
+sqlite3* OpenBackup(const fs::path& backup, std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(backup, ec)) {
+        why = "there is no backup";
         return nullptr;
     }
-    return db;
+    const fs::path wal = WithSuffix(backup, "-wal");
+    const bool noLog = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+    std::string firstWhy;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        sqlite3* db = nullptr;
+        if (attempt == 0) {
+            db = OpenDatabase(backup, SQLITE_OPEN_READONLY, why);
+        } else if (attempt == 1) {
+            db = OpenDatabase(backup, SQLITE_OPEN_READWRITE, why);
+            if (db != nullptr && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", why)) {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+        } else if (noLog) {
+            db = OpenDatabase(UriPath(backup) + "?immutable=1",
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+        }
+        if (db != nullptr && IsSoundStore(db, why)) return db;
+        sqlite3_close(db);
+        if (firstWhy.empty()) firstWhy = why;
+        // Damage reads as damage whichever way the file is opened.
+        if (why.find("integrity check failed") != std::string::npos ||
+            why.find("not a database") != std::string::npos ||
+            why.find("malformed") != std::string::npos)
+            break;
+    }
+    why = firstWhy;
+    return nullptr;
 }
 
 std::uint32_t BigEndian32(const unsigned char* p) {
@@ -499,8 +544,9 @@ bool KeyValueStore::OpenLocked(const fs::path& path) {
     // An empty file reads as a new empty store, but a store that has a backup was never empty:
     // it lost its pages (a truncation), and the backup still has them. (A new store's first
     // pages may sit only in its log, so a file with a log is left to the log.)
+    const fs::path wal = WithSuffix(path, "-wal");
     const bool emptied = existed && fs::file_size(path, ec) == 0 && !ec &&
-                         fs::file_size(WithSuffix(path, "-wal"), ec) == 0 &&
+                         (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) &&
                          fs::exists(backup, ec);
     if (emptied) {
         why = "the file is empty but a backup exists";
