@@ -174,14 +174,16 @@ bool GameRunner::ApplyStartLevel() {
     const auto& bonus = design->bonusLevelNames;
     if (auto it = std::find(levels.begin(), levels.end(), _options.level); it != levels.end()) {
         int index = static_cast<int>(it - levels.begin());
-        store.SetInt(LevelManager::LEVEL, index);
-        store.SetInt(LevelManager::EVENT_LEVEL, index + 1);
-        store.SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 0);
+        store.Apply(KeyValueBatch()
+                        .SetInt(LevelManager::LEVEL, index)
+                        .SetInt(LevelManager::EVENT_LEVEL, index + 1)
+                        .SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 0));
         return true;
     }
     if (auto it = std::find(bonus.begin(), bonus.end(), _options.level); it != bonus.end()) {
-        store.SetInt(LevelManager::BONUS_LEVEL, static_cast<int>(it - bonus.begin()));
-        store.SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 1);
+        store.Apply(KeyValueBatch()
+                        .SetInt(LevelManager::BONUS_LEVEL, static_cast<int>(it - bonus.begin()))
+                        .SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 1));
         return true;
     }
     std::string known;
