@@ -313,7 +313,11 @@ void LevelManager::Awake() {
     _level = ReadClamped(s, LEVEL, 0, 0, kIntMax);
     _eventLevel = ReadClamped(s, EVENT_LEVEL, 1, 1, MAX_LEVEL_NUMBER);
     _bonusLevel = ReadClamped(s, BONUS_LEVEL, 0, 0, kIntMax);
-    _isBonusLevelActive = ReadClamped(s, IS_BONUS_LEVEL_ACTIVE, 0, 0, 1) == 1;
+    const int bonusFlag = s.GetInt(IS_BONUS_LEVEL_ACTIVE, 0);
+    if (bonusFlag != 0 && bonusFlag != 1)
+        Log::Warning(Format("LevelManager: the stored \"{0}\" of {1} is out of range; read as 0",
+                            IS_BONUS_LEVEL_ACTIVE, bonusFlag));
+    _isBonusLevelActive = bonusFlag == 1;
     coins = ReadClamped(s, COINS, 0, 0, kIntMax);
 }
 
