@@ -86,7 +86,7 @@ int GameRunner::Run() {
             std::fprintf(stderr, "%s\n", InputScript::FormatFault(_options.script, f).c_str());
         if (!faults.empty()) return 2;
     }
-    if (!Start()) return 1;
+    if (!Start()) return _badCommandLine ? 2 : 1;
     if (_script) return RunScript();
     if (_options.demoFlow) return RunDemoFlow();
     if (_options.autoplay > 0) return RunAutoplay();
@@ -191,6 +191,7 @@ bool GameRunner::ApplyStartLevel() {
         for (const std::string& n : *list) known += (known.empty() ? "" : ", ") + n;
     std::fprintf(stderr, "rubble: unknown level '%s' (levels: %s)\n", _options.level.c_str(),
                  known.c_str());
+    _badCommandLine = true;
     return false;
 }
 
