@@ -9,6 +9,7 @@
 #include "content/src/main/MainSprites.h"
 #include "content/src/main/MainStyle.h"
 #include "content/src/main/PopIn.h"
+#include "content/src/main/ShowGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -513,6 +514,8 @@ void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* safe = nullptr;
     RectTransform* root = Screen(canvas, "Rating Popup", &safe);
     Backdrop(root->transform(), 0.6f)->transform().SetSiblingIndex(0);
+    // Opens at a level's end, often under a finger still tapping to throw.
+    root->gameObject().AddComponent<ShowGuard>();
     parts.ratingPopup = &root->gameObject();
     const Vector2 size{900, 660};
     RectTransform* popup = UIBuilder::CreateStretched("Popup", safe->transform());

@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -231,6 +232,32 @@ TEST_F(MainSceneTest, ScreensDrawInTheGameLook) {
     Draw("main_loading.png");
     Color bar = PixelOf(*renderer, "Loading Gauge", 0.06f, 0.5f);
     EXPECT_GT(bar.r, bar.b + 0.3f) << "the orange loading fill";
+}
+
+}  // namespace
+
+namespace {
+
+// The rating pop-up opens at a level's end while the player may still be tapping to throw:
+// taps in its first moments land on nothing, and its buttons work once it is shown.
+TEST_F(MainSceneTest, ThePopUpTakesNoTapUntilItIsFullyShown) {
+    Start();
+    ui->ShowRatingPopup();
+    Button* rate = FindButton("Rate Button");
+    ASSERT_NE(rate, nullptr);
+    UIEventSystem* events = UIEventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    GameObject* popup = ui->ratingPopup.Get();
+    for (float t = 0.0f; t < 0.5f; t += 0.1f) {
+        Seconds(0.05f);
+        events->InjectTap(rate->gameObject().GetComponent<RectTransform>()->ScreenPivot());
+        Seconds(0.05f);
+        ASSERT_TRUE(popup->ActiveSelf()) << "a tap " << t << " s in rated the game unseen";
+    }
+    Seconds(0.3f);
+    events->InjectTap(rate->gameObject().GetComponent<RectTransform>()->ScreenPivot());
+    Seconds(0.1f);
+    EXPECT_FALSE(popup->ActiveSelf()) << "the shown pop-up takes the tap";
 }
 
 }  // namespace
