@@ -23,6 +23,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/CoinShower.h"
 #include "game/screens/LevelDisplay.h"
 #include "game/screens/UIManager.h"
 #include "tests/game/screens/MainSceneFixture.h"
@@ -258,6 +259,39 @@ TEST_F(MainSceneTest, ThePopUpTakesNoTapUntilItIsFullyShown) {
     events->InjectTap(rate->gameObject().GetComponent<RectTransform>()->ScreenPivot());
     Seconds(0.1f);
     EXPECT_FALSE(popup->ActiveSelf()) << "the shown pop-up takes the tap";
+}
+
+}  // namespace
+
+namespace {
+
+// The level's pay flies from the reward into the reward screen's wallet once the screen is
+// shown, and the wallet's count rolls up to the new balance as the coins land.
+TEST_F(MainSceneTest, TheRewardsCoinsFlyIntoTheWalletAndItsCountRollsUp) {
+    Start();
+    const int before = lm->coins;
+    gm->Play();
+    BreakUntilComplete();
+    CoinShower* shower = ui->rewardCoins.Get();
+    ASSERT_NE(shower, nullptr);
+    const int after = lm->coins;
+    ASSERT_GT(after, before);
+    EXPECT_EQ(shower->Shown(), before) << "the wallet waits for the screen";
+    EXPECT_EQ(shower->CoinsInFlight(), 0);
+    Seconds(2.4f);  // the screen has faded in
+    EXPECT_GT(shower->CoinsInFlight(), 3);
+    EXPECT_EQ(shower->Shown(), before) << "the count moves as the coins land";
+    int last = before;
+    bool between = false;
+    for (int i = 0; i < 60; ++i) {
+        Seconds(1.0f / 30.0f);
+        EXPECT_GE(shower->Shown(), last) << "the count only rolls up";
+        last = shower->Shown();
+        between = between || (last > before && last < after);
+    }
+    EXPECT_TRUE(between) << "the count rolled through the values between";
+    EXPECT_EQ(shower->Shown(), after);
+    EXPECT_EQ(shower->CoinsInFlight(), 0);
 }
 
 }  // namespace
