@@ -108,12 +108,12 @@ TEST_P(CompletionKillTest, TheStoreHoldsAllOfTheCompletionOrNoneOfIt) {
     ASSERT_GT(took.count(), 0);
 
     // Kills spread over the completion and a little past it; the store is written back to the
-    // start state before each.
+    // start state before each. A loaded machine can slow the children down, so when no kill
+    // came late enough to find the whole completion, later ones follow (a bounded few).
     constexpr int kKills = 24;
     int none = 0, all = 0;
-    for (int i = 0; i < kKills; ++i) {
+    auto killAt = [&](std::chrono::nanoseconds at) {
         for (const auto& [k, v] : before) KeyValueStore::Shared().SetInt(k, v);
-        const auto at = took * i / (kKills - 4);
         CompleteInChild(at);
         const Progress found = StoredProgress();
         SCOPED_TRACE("killed " + std::to_string(at.count() / 1000) + " us in");
@@ -122,8 +122,10 @@ TEST_P(CompletionKillTest, TheStoreHoldsAllOfTheCompletionOrNoneOfIt) {
             << Describe(after);
         none += found == before;
         all += found == after;
-    }
-    // Both outcomes seen: the kills did land inside the completion's writes.
+    };
+    for (int i = 0; i < kKills; ++i) killAt(took * i / (kKills - 4));
+    for (int late = 2; all == 0 && late <= 64; late *= 2) killAt(took * late);
+    // Both outcomes seen: the kills did land on both sides of the completion's writes.
     EXPECT_GT(none, 0);
     EXPECT_GT(all, 0);
 }
