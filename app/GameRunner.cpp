@@ -247,6 +247,9 @@ bool GameRunner::Shot(const std::string& name) {
     char file[128];
     std::snprintf(file, sizeof(file), "%02d_%s.png", ++_shots, name.c_str());
     std::filesystem::path path = std::filesystem::path(_options.screenshotDir) / file;
+    // A window's first events can resize it, which starts its frame over empty: draw the frame
+    // again right before reading it, so the first picture is never black.
+    _renderer->RenderFrame();
     if (!_renderer->Screenshot(path.string())) return false;
     Say("screenshot", path.string());
     return true;
