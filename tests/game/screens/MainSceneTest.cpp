@@ -249,14 +249,18 @@ TEST_F(MainSceneTest, ThePopUpTakesNoTapUntilItIsFullyShown) {
     UIEventSystem* events = UIEventSystem::Current();
     ASSERT_NE(events, nullptr);
     GameObject* popup = ui->ratingPopup.Get();
-    for (float t = 0.0f; t < 0.5f; t += 0.1f) {
-        Seconds(0.05f);
-        events->InjectTap(rate->gameObject().GetComponent<RectTransform>()->ScreenPivot());
-        Seconds(0.05f);
-        ASSERT_TRUE(popup->ActiveSelf()) << "a tap " << t << " s in rated the game unseen";
+    auto centre = [rate] {
+        return rate->gameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+    };
+    // A finger still tapping where the button comes up, five times in its first half second.
+    for (int i = 0; i < 5; ++i) {
+        Seconds(0.1f);
+        events->InjectTap(centre());
     }
+    Seconds(0.05f);
+    EXPECT_TRUE(popup->ActiveSelf()) << "a tap while it came up rated the game unseen";
     Seconds(0.3f);
-    events->InjectTap(rate->gameObject().GetComponent<RectTransform>()->ScreenPivot());
+    events->InjectTap(centre());
     Seconds(0.1f);
     EXPECT_FALSE(popup->ActiveSelf()) << "the shown pop-up takes the tap";
 }
