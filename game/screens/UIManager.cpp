@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/tween/Tween.h"
@@ -30,6 +29,7 @@
 #include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/JuicyToggle.h"
+#include "game/screens/CoinShower.h"
 #include "game/screens/LevelDisplay.h"
 #include "game/shop/ShopBtn.h"
 #include "game/shop/UICharacterBtn.h"
@@ -72,6 +72,7 @@ RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
         .Field("objectRemainingTxt", &UIManager::objectRemainingTxt)
         .Field("pointerMaxRotation", &UIManager::pointerMaxRotation)
         .Field("gainedCoinTxt", &UIManager::gainedCoinTxt)
+        .Field("rewardCoins", &UIManager::rewardCoins)
         .Field("claimBtn", &UIManager::claimBtn)
         .Field("noThxBtn", &UIManager::noThxBtn)
         .Field("afterRVBtn", &UIManager::afterRVBtn)
@@ -388,6 +389,14 @@ void UIManager::UpdateRemaingObjects(int pObjectsLeft) {
 void UIManager::UpdateCoins(int pAmount) {
     if (Text* t = coinTxt.Get()) t->text = std::to_string(pAmount);
     if (Text* t = shopCoinTxt.Get()) t->text = std::to_string(pAmount);
+    // Coins earned fly into the reward screen's wallet; any other change just shows.
+    if (CoinShower* shower = rewardCoins.Get()) {
+        if (_walletShown >= 0 && pAmount > _walletShown)
+            shower->Pay(_walletShown, pAmount);
+        else
+            shower->Show(pAmount);
+    }
+    _walletShown = pAmount;
 }
 
 void UIManager::UpdateTapeTimingGameUI() {
@@ -882,15 +891,8 @@ void UIManager::UnlockCharacter(UICharacterBtn* pCharacterBtn, bool pWithRewarde
                                 bool pOnlyRVCharacter) {
     CharacterManager* cm = CharacterManager::instance();
     if (!pCharacterBtn || !cm) return;
-    bool unlocked = false;
-    {
-        // The coins, the price and the collection are stored as one step.
-        KeyValueStore::Transaction purchase;
-        unlocked =
-            cm->UnlockCharacter(pCharacterBtn->characterType(), pWithRewarded, pOnlyRVCharacter);
-        purchase.Commit();
-    }
-    if (!unlocked) return;
+    if (!cm->UnlockCharacter(pCharacterBtn->characterType(), pWithRewarded, pOnlyRVCharacter))
+        return;
     pCharacterBtn->Unlock(true, false);
     SelectCharacterBtn(pCharacterBtn);
     if (ParticleSystem* fx = characterUpgradeFX.Get()) fx->Play();

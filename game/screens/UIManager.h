@@ -12,6 +12,7 @@
 #include "game/flow/GameSingleton.h"
 #include "game/throwing/ProjectileTypes.h"
 
+class CoinShower;
 class Canvas;
 class CanvasGroup;
 class HorizontalLayoutGroup;
@@ -72,6 +73,8 @@ public:
     // Level complete.
     Vector3 pointerMaxRotation{0.0f, 0.0f, 60.0f};
     Ref<Text> gainedCoinTxt;
+    // The reward screen's wallet: coins fly into it and its count rolls up (optional).
+    Ref<CoinShower> rewardCoins;
     Ref<GameObject> claimBtn;
     Ref<GameObject> noThxBtn;
     Ref<GameObject> afterRVBtn;
@@ -240,4 +243,6 @@ private:
     std::vector<Ref<LevelDisplay>> _levelDisplays;
     TweenHandle _pointerTween;
     TweenHandle _jaugeTween;
+    // The wallet value last shown (-1 before the first).
+    int _walletShown = -1;
 };

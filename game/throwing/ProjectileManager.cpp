@@ -1,12 +1,16 @@
 #include "game/throwing/ProjectileManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/KeyValueBatch.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/UIManager.h"
@@ -83,15 +87,11 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
         }
     // Without a tier-0 template nothing is sold (and a rewarded video is not reported).
     if (!unlocked) return nullptr;
-    {
-        // The coins, the price and the collection are stored as one step: a kill in between
-        // never leaves coins paid for nothing.
-        KeyValueStore::Transaction purchase(Store());
-        if (!pWithRewarded) Buy();
-        currentProjectiles.emplace_back(unlocked);
-        SaveCurrentProjectiles();
-        purchase.Commit();
-    }
+    KeyValueBatch change;
+    if (!pWithRewarded) Buy(change);
+    currentProjectiles.emplace_back(unlocked);
+    SaveCurrentProjectiles(change);
+    Store().Apply(change);
     if (pWithRewarded && lm) lm->ProjectileUnlocked(ProjectileTypeNames::Name(pProjectileType));
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return unlocked;
@@ -120,31 +120,42 @@ Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType
         break;
     }
     if (!upgraded) return nullptr;
-    {
-        KeyValueStore::Transaction purchase(Store());
-        if (!pWithRewarded) Buy();
-        *entry = upgraded;
-        SaveCurrentProjectiles();
-        purchase.Commit();
-    }
+    KeyValueBatch change;
+    if (!pWithRewarded) Buy(change);
+    *entry = upgraded;
+    SaveCurrentProjectiles(change);
+    Store().Apply(change);
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return upgraded;
 }
 
 void ProjectileManager::Buy() {
+    KeyValueBatch change;
+    Buy(change);
+    Store().Apply(change);
+}
+
+void ProjectileManager::Buy(KeyValueBatch& pChange) {
     LevelManager* lm = LevelManager::instance();
     if (lm) {
         // Reported while the wallet still holds the coins.
         lm->ProjectileUpgraded(_price);
-        lm->UseCoins(_price);
+        lm->SpendCoins(_price, pChange);
     }
-    _price += priceAddition;
-    Store().SetInt(PROJECTILE_PRICE, _price);
+    _price = static_cast<int>(std::min<std::int64_t>(std::int64_t{_price} + priceAddition,
+                                                     std::numeric_limits<int>::max()));
+    pChange.SetInt(PROJECTILE_PRICE, _price);
     NotifyPrice();
 }
 
 void ProjectileManager::SaveCurrentProjectiles() {
-    Store().SetString(SAVED_PROJECTILES, FormatCollection(currentProjectiles));
+    KeyValueBatch change;
+    SaveCurrentProjectiles(change);
+    Store().Apply(change);
+}
+
+void ProjectileManager::SaveCurrentProjectiles(KeyValueBatch& pChange) {
+    pChange.SetString(SAVED_PROJECTILES, FormatCollection(currentProjectiles));
 }
 
 std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
@@ -159,14 +170,22 @@ std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
         size_t colon = entry.find(':');
         ProjectileTypes kind{};
         int tier = 0;
-        if (colon == std::string_view::npos ||
-            !ProjectileTypeNames::TryParse(entry.substr(0, colon), kind) ||
-            !ParseTier(entry.substr(colon + 1), tier)) {
+        Projectile* p = nullptr;
+        if (!ProjectileTypeNames::TryParse(entry.substr(0, colon), kind)) {
             Log::Error(
                 Format("ProjectileManager: saved projectile entry \"{0}\" is not a kind and a "
                        "tier; dropped",
                        entry));
-        } else if (Projectile* p = GetProjectile(kind, tier)) {
+        } else if (colon == std::string_view::npos || !ParseTier(entry.substr(colon + 1), tier) ||
+                   !(p = GetProjectile(kind, tier))) {
+            // The kind is known, so the player owns it: a tier that cannot be read costs the
+            // upgrades, not the object.
+            Log::Error(Format("ProjectileManager: saved projectile entry \"{0}\" has no usable "
+                              "tier; read as tier 0",
+                              entry));
+            p = GetProjectile(kind, 0);
+        }
+        if (p) {
             bool duplicate = false;
             for (const Ref<Projectile>& r : out)
                 if (Projectile* q = r.Get(); q && q->projectileType == kind) duplicate = true;
@@ -199,8 +218,13 @@ void ProjectileManager::Awake() {
     if (!InitSingleton()) return;
     if (Store().HasKey(SAVED_PROJECTILES))
         currentProjectiles = LoadSavedProjectiles();
-    else
+    // Nothing readable left would leave nothing to throw, and no level could be finished.
+    if (currentProjectiles.empty() || !Store().HasKey(SAVED_PROJECTILES)) {
+        if (Store().HasKey(SAVED_PROJECTILES))
+            Log::Error("ProjectileManager: the saved collection has no readable entry; starting "
+                       "from the base collection");
         currentProjectiles = baseProjectiles;
+    }
     _price =
         Store().HasKey(PROJECTILE_PRICE) ? Store().GetInt(PROJECTILE_PRICE, basePrice) : basePrice;
 }
