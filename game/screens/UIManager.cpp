@@ -551,6 +551,8 @@ void UIManager::SetupProjectileShop() {
     ProjectileManager* pm = ProjectileManager::instance();
     ScrollSnap* snap = projectileShopScrollSnap.Get();
     UIProjectileShopPage* sample = sampleProjectilShopPage.Get();
+    // A scene without a shop screen (tools, tests of other parts) has nothing to build.
+    if (!projectileShopScreen && !snap && !sample) return;
     if (!pm || !snap || !sample) {
         Log::Error("UIManager: the projectile shop has no collection, pager or sample page");
         return;
