@@ -152,7 +152,7 @@ ShopBtn* ActionButton(Transform& parent, const std::string& name, const std::str
 // The grid's sample button: a live skin on a coloured face, tier stars, a lock badge, the
 // rewarded-video progress and a spark burst.
 UIProjectileBtn* SampleButton(Transform& page) {
-    const Vector2 size{272, 270};
+    const Vector2 size{272, 262};
     UIBuilder::ButtonStyle style;
     style.color = OwnedFace();
     Button* b = UIBuilder::CreateButton("Sample Button", page, "", kCenter, size, {}, style);
@@ -268,10 +268,10 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
 
     // The preview: the selected kind turning on a sunburst, its stars under it.
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
-                           {1000, 490}, {0, -184})
+                           {1000, 470}, {0, -184})
         ->raycastTarget = false;
     Image* panel =
-        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430}, {0, -170});
+        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 410}, {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Gold().WithAlpha(0.45f),
                           kCenter, {520, 520}, {0, 40});
     rays->sprite = MainSprites::Get("rays");
@@ -298,7 +298,7 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     parts.projectileUpgradeFX->transform().SetLocalPosition({0, 40, 0});
 
     // The purchase pairs under the preview: unlock (locked kinds) or upgrade (owned ones).
-    const float pairY = -705;
+    const float pairY = -690;
     RectTransform* unlock =
         UIBuilder::CreateRect("Unlock Buttons", root, kTop, {960, 180}, {0, pairY});
     parts.unlockProjectileBtn = &unlock->gameObject();
@@ -320,12 +320,12 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     upgrade->gameObject().SetActive(false);
 
     // The pages: a pager of 3 x 3 grids on a panel, arrows at its sides.
-    const Vector2 pageSize{900, 880};
+    const Vector2 pageSize{900, 850};
     UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kBottom,
-                           {1040, 980}, {0, -6})
+                           {1040, 940}, {0, -6})
         ->raycastTarget = false;
     Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#DCE6F2"), kBottom,
-                                {980, 920}, {0, 20});
+                                {980, 880}, {0, 20});
     const float spacing = 80.0f;
     ScrollSnap* snap = UIBuilder::CreateScrollSnap("Pages", pagesPanel->transform(), kCenter,
                                                    pageSize, {0, 6}, spacing);
@@ -337,7 +337,7 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     auto* pageComp = page->gameObject().AddComponent<UIProjectileShopPage>();
     pageComp->columns = 3;
     pageComp->rows = 3;
-    pageComp->cellStep = {294, 290};
+    pageComp->cellStep = {294, 278};
     parts.sampleProjectilShopPage = pageComp;
     SampleButton(page->transform());
     PageArrow(pagesPanel->transform(), "Previous Page Button", false, snap);
@@ -348,7 +348,7 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
 // The character grid's sample button: a live model on a coloured face, a lock badge, the
 // rewarded-video progress of a rewarded-only kind and a spark burst.
 UICharacterBtn* SampleCharacterButton(Transform& page) {
-    const Vector2 size{272, 350};
+    const Vector2 size{272, 340};
     UIBuilder::ButtonStyle style;
     style.color = OwnedFace();
     Button* b =
@@ -401,16 +401,16 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     Tabs(root, true, parts);
 
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
-                           {1000, 490}, {0, -184})
+                           {1000, 470}, {0, -184})
         ->raycastTarget = false;
     Image* panel =
-        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 430}, {0, -170});
+        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 410}, {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Purple().WithAlpha(0.3f),
                           kCenter, {520, 520}, {0, 0});
     rays->sprite = MainSprites::Get("rays");
     rays->gameObject().AddComponent<LoopMotion>()->spin = 14.0f;
     RectTransform* container = UIBuilder::CreateRect("Character Preview Container",
-                                                     panel->transform(), kCenter, {500, 400});
+                                                     panel->transform(), kCenter, {500, 380});
     parts.characterPreviewContainer = &container->gameObject();
     RectTransform* skins =
         UIBuilder::CreateStretched("Character Skin Container", container->transform());
@@ -428,7 +428,7 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     parts.characterLockImg = &lockDisc->gameObject();
     parts.characterUpgradeFX = Sparks(panel->transform(), "Character Upgrade FX", 6.0f, 40);
 
-    const float pairY = -705;
+    const float pairY = -690;
     RectTransform* pair =
         UIBuilder::CreateRect("Random Unlock Buttons", root, kTop, {960, 180}, {0, pairY});
     parts.unlockCharacterBtns = &pair->gameObject();
@@ -446,12 +446,12 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
         MainStyle::Purple(), {0, 0}, ShopBtn::Targets::Characters, false));
     single->gameObject().SetActive(false);
 
-    const Vector2 pageSize{900, 880};
+    const Vector2 pageSize{900, 850};
     UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kBottom,
-                           {1040, 980}, {0, -6})
+                           {1040, 940}, {0, -6})
         ->raycastTarget = false;
     Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#E4DCF2"), kBottom,
-                                {980, 920}, {0, 20});
+                                {980, 880}, {0, 20});
     ScrollSnap* snap = UIBuilder::CreateScrollSnap("Character Pages", pagesPanel->transform(),
                                                    kCenter, pageSize, {0, 6}, 80.0f);
     parts.characterShopScrollSnap = snap;
@@ -463,7 +463,7 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     auto* pageComp = page->gameObject().AddComponent<UICharacterShopPage>();
     pageComp->columns = 3;
     pageComp->rows = 2;
-    pageComp->cellStep = {294, 400};
+    pageComp->cellStep = {294, 392};
     parts.sampleCharacterShopPage = pageComp;
     SampleCharacterButton(page->transform());
     PageArrow(pagesPanel->transform(), "Previous Character Page Button", false, snap);
