@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,6 +69,15 @@ public:
     bool DeleteKey(std::string_view key);
     // Removes every key; true once durable.
     bool DeleteAll();
+    // One stored key with its value: the integer, or the text when `isText`.
+    struct Entry {
+        std::string key;
+        bool isText = false;
+        int number = 0;
+        std::string text;
+    };
+    // Every stored key with its value, in key order (for makers' tools; empty when closed).
+    std::vector<Entry> Entries() const;
     // Marks a safe point: refreshes the backup from the current values. True when it was written.
     bool Save();
 

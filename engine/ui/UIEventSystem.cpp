@@ -15,6 +15,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -152,6 +153,19 @@ void UIEventSystem::UpdateLayout() {
     for (Canvas* c : UIFrame::RootCanvases()) LayoutTree(c->gameObject());
 }
 
+InputField* UIEventSystem::FocusedField() const {
+    return _focused.GetLive();
+}
+
+void UIEventSystem::SetFocusedField(InputField* field) {
+    InputField* old = _focused.Get();
+    if (old == field) return;
+    _focused = field;
+    if (old) old->SetFocused(false);
+    // The old field's handlers may have moved the focus already.
+    if (field && _focused.Get() == field) field->SetFocused(true);
+}
+
 void UIEventSystem::Down(const PointerEvent& event) {
     // A second press of the same pointer without a release ends the first one.
     if (_pointers.count(event.pointerId)) Up(event, true);
@@ -173,6 +187,9 @@ void UIEventSystem::Down(const PointerEvent& event) {
                 h->OnInitializePotentialDrag(data);
         }
     }
+    // A press elsewhere ends the edit of the focused field.
+    if (InputField* field = _focused.GetLive())
+        if (data.pointerPress.Get() != &field->gameObject()) SetFocusedField(nullptr);
     _pointers[event.pointerId] = data;
 }
 
