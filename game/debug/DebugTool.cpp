@@ -109,8 +109,10 @@ bool DebugTool::ParseDecimal(const std::string& text, float& out) {
 }
 
 std::string DebugTool::FormatNumber(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general);
+    // Shortest digits that read back, never with an exponent (3.5e-06 would not read back as a
+    // plain decimal).
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed);
     std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
     std::replace(s.begin(), s.end(), ',', '.');
     return s;

@@ -76,7 +76,7 @@ public:
     // A decimal number with a point as separator whatever the device's language; false for
     // anything else (empty, "1,5", "abc", inf, nan).
     static bool ParseDecimal(const std::string& text, float& out);
-    // The number in the shortest general form that reads back exactly, with a point.
+    // The number in the shortest plain decimal form that reads back exactly, with a point.
     static std::string FormatNumber(float value);
     // The angle brought into the slider's range: minus 360 above its maximum, plus 360 below
     // its minimum.

@@ -1,5 +1,6 @@
 #include "content/src/debug/DebugScene.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/src/main/MainStyle.h"
@@ -143,7 +144,7 @@ void DebugScene::Build(Scene& scene) {
     // UI helpers create objects in the active scene.
     SceneManager::SetActiveScene(&scene);
 
-    GameObject* root = GameObject::Create("DebugTool", &scene);
+    GameObject* root = GameObject::Create("DebugTool", scene);
     auto* tool = root->AddComponent<DebugTool>();
     // Above the game's screens and popups, under the SDK's pages.
     Canvas* canvas = UIBuilder::CreateCanvas("Debug Canvas", 500, &scene);

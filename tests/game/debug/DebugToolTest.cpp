@@ -36,6 +36,13 @@ protected:
         ASSERT_NE(rig->mainCam.Get(), nullptr);
     }
 
+    // The console opened from its button, as a maker does first.
+    void StartWithOpenConsole(bool fog = false) {
+        StartWithConsole(fog);
+        if (HasFatalFailure()) return;
+        Press("Debug Button");
+    }
+
     void Press(const std::string& button) {
         Button* b = FindButton(button);
         ASSERT_NE(b, nullptr) << button;
@@ -88,7 +95,7 @@ TEST_F(DebugToolTest, TheFirstPressOpensTheConsoleOnItsMainMenuAndPressesWhileOp
 }
 
 TEST_F(DebugToolTest, TheLevelJumpTakesAWholeNumberAndBadTextsChangeNothing) {
-    StartWithConsole();
+    StartWithOpenConsole();
     if (HasFatalFailure()) return;
     InputField* field = tool->levelInputField.Get();
     ASSERT_NE(field, nullptr);
@@ -106,6 +113,7 @@ TEST_F(DebugToolTest, TheLevelJumpTakesAWholeNumberAndBadTextsChangeNothing) {
     EXPECT_EQ(LoadedLevelName(), "T1");
 
     field->SetTextWithoutNotify(" 3 ");
+    Press("Level Settings Button");
     Press("Select Level Button");
     ASSERT_TRUE(RunUntil([this] { return AtTitle() && LoadedLevelName() == "T3"; }, 10.0f));
     // A jump is for trying levels: the saved progress stays.
@@ -113,7 +121,7 @@ TEST_F(DebugToolTest, TheLevelJumpTakesAWholeNumberAndBadTextsChangeNothing) {
 }
 
 TEST_F(DebugToolTest, MaxCoinsGrantsTheSumIntoTheStoreWithoutWrappingRound) {
-    StartWithConsole();
+    StartWithOpenConsole();
     if (HasFatalFailure()) return;
     const int before = lm->coins;
     Press("Max Coins Button");
@@ -127,12 +135,13 @@ TEST_F(DebugToolTest, MaxCoinsGrantsTheSumIntoTheStoreWithoutWrappingRound) {
 }
 
 TEST_F(DebugToolTest, TheGreenScreenRoundTripBringsBackTheColourAndTheFog) {
-    StartWithConsole(true);
+    StartWithOpenConsole(true);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(tool->usingFog());
     Camera* cam = rig->mainCam.Get();
     const Color sky = Color::FromHex("#336699");
     cam->backgroundColor = sky;
+    Press("Color Settings Button");
     for (int round = 0; round < 2; ++round) {
         Press("Green Screen Button");
         EXPECT_TRUE(tool->greenScreen());
@@ -146,7 +155,7 @@ TEST_F(DebugToolTest, TheGreenScreenRoundTripBringsBackTheColourAndTheFog) {
 }
 
 TEST_F(DebugToolTest, CameraFieldsShowAndMoveTheRigWithAPointWhateverTheLanguage) {
-    StartWithConsole();
+    StartWithOpenConsole();
     if (HasFatalFailure()) return;
     tool->OnCameraSettingsBtn();
     engine->RunFrames(1);
@@ -155,6 +164,7 @@ TEST_F(DebugToolTest, CameraFieldsShowAndMoveTheRigWithAPointWhateverTheLanguage
     EXPECT_FLOAT_EQ(tool->yPosSlider->Value(), start.y);
     EXPECT_EQ(DebugTool::FormatNumber(-1.25f), "-1.25");
     EXPECT_EQ(DebugTool::FormatNumber(0.1f), "0.1") << "the shortest form that reads back";
+    EXPECT_EQ(DebugTool::FormatNumber(3.5e-6f), "0.0000035") << "never an exponent";
 
     InputField& x = *tool->xPosInputfield;
     // A comma typed on a keyboard that writes decimals with one becomes the point.
@@ -183,7 +193,7 @@ TEST_F(DebugToolTest, CameraFieldsShowAndMoveTheRigWithAPointWhateverTheLanguage
 }
 
 TEST_F(DebugToolTest, RotationSlidersFoldAnglesIntoTheirRangeAndTheCameraTakesTheTypedAngles) {
-    StartWithConsole();
+    StartWithOpenConsole();
     if (HasFatalFailure()) return;
     tool->OnCameraSettingsBtn();
     engine->RunFrames(1);
@@ -217,7 +227,7 @@ TEST_F(DebugToolTest, TheStartFoldsTheCameraAnglesIntoTheRotationSliders) {
 }
 
 TEST_F(DebugToolTest, CameraControlsWorkOnlyOnTheTitleScreen) {
-    StartWithConsole();
+    StartWithOpenConsole();
     if (HasFatalFailure()) return;
     tool->OnCameraSettingsBtn();
     engine->RunFrames(1);
@@ -260,8 +270,12 @@ TEST(DebugToolNumbers, TextsReadAsNumbersOnlyWhenWhole) {
         float f = -99.0f;
         EXPECT_EQ(DebugTool::ParseInteger(c.text, n), c.integer) << "'" << c.text << "'";
         EXPECT_EQ(DebugTool::ParseDecimal(c.text, f), c.decimal) << "'" << c.text << "'";
-        if (c.integer) EXPECT_EQ(n, static_cast<int>(c.value));
-        if (c.decimal) EXPECT_FLOAT_EQ(f, c.value) << "'" << c.text << "'";
+        if (c.integer) {
+            EXPECT_EQ(n, static_cast<int>(c.value));
+        }
+        if (c.decimal) {
+            EXPECT_FLOAT_EQ(f, c.value) << "'" << c.text << "'";
+        }
     }
 }
 
