@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <iterator>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -171,6 +172,11 @@ bool Inspector::Attach(Window& window, bool visible) {
     style.WindowRounding = 6.0f;
     style.FrameRounding = 4.0f;
     style.Colors[ImGuiCol_WindowBg].w = 0.88f;
+    // Readable on a phone and a tablet alike: everything grows with the frame's short side.
+    _scale = std::clamp(static_cast<float>(std::min(window.Width(), window.Height())) / 700.0f,
+                        1.0f, 2.5f);
+    style.ScaleAllSizes(_scale);
+    io.FontGlobalScale = _scale;
     if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), SDL_GL_GetCurrentContext()) ||
         !ImGui_ImplOpenGL3_Init("#version 300 es")) {
         Log::Error("Inspector: Dear ImGui could not start on this context");
@@ -283,19 +289,17 @@ void Inspector::Draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    // Two panels down the left side, leaving the middle of the view to the game.
-    const float width = std::min(screen.x * 0.66f, 520.0f);
-    const float topHeight = screen.y * 0.42f;
-    ImGui::SetNextWindowPos({8.0f, 8.0f}, ImGuiCond_Once);
-    ImGui::SetNextWindowSize({width, topHeight}, ImGuiCond_Once);
+    // Three panels down the left side, leaving the rest of the view to the game.
+    const float width = std::min(screen.x * 0.66f, 520.0f * _scale);
+    const float gap = 6.0f * _scale;
+    const float top = screen.y * 0.36f, middle = screen.y * 0.37f;
+    const float bottom = screen.y - top - middle - 4.0f * gap;
+    ImGui::SetNextWindowPos({gap, gap}, ImGuiCond_Once);
+    ImGui::SetNextWindowSize({width, top}, ImGuiCond_Once);
     if (ImGui::Begin("Inspector")) {
         if (ImGui::BeginTabBar("tabs")) {
             if (ImGui::BeginTabItem("Scenes")) {
                 DrawHierarchy();
-                ImGui::EndTabItem();
-            }
-            if (ImGui::BeginTabItem("Frame")) {
-                DrawFrame();
                 ImGui::EndTabItem();
             }
             if (ImGui::BeginTabItem("Store")) {
@@ -306,25 +310,19 @@ void Inspector::Draw() {
         }
     }
     ImGui::End();
-    ImGui::SetNextWindowPos({8.0f, topHeight + 16.0f}, ImGuiCond_Once);
-    ImGui::SetNextWindowSize({width, screen.y * 0.5f - 24.0f}, ImGuiCond_Once);
+    ImGui::SetNextWindowPos({gap, top + 2.0f * gap}, ImGuiCond_Once);
+    ImGui::SetNextWindowSize({width, middle}, ImGuiCond_Once);
     if (ImGui::Begin("Object")) DrawSelected();
+    ImGui::End();
+    ImGui::SetNextWindowPos({gap, top + middle + 3.0f * gap}, ImGuiCond_Once);
+    ImGui::SetNextWindowSize({width, bottom}, ImGuiCond_Once);
+    if (ImGui::Begin("Frame")) DrawFrame();
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void Inspector::DrawHierarchy() {
-    // Pause and step sit above the tree, so they are one tap away.
-    bool paused = _paused;
-    if (ImGui::Checkbox("Pause", &paused)) SetPaused(paused);
-    ImGui::SameLine();
-    ImGui::BeginDisabled(!_paused);
-    if (ImGui::Button("Step")) Step();
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    ImGui::Text("frame %llu", static_cast<unsigned long long>(Time::frameCount()));
-    ImGui::Separator();
     ImGui::BeginChild("tree");
     std::vector<GameObject*> roots = Engine::Current().AllRoots();
     // Roots come scene by scene; each scene is one node.
@@ -421,6 +419,14 @@ void Inspector::DrawComponent(Component& component, int index) {
 }
 
 void Inspector::DrawFrame() {
+    bool paused = _paused;
+    if (ImGui::Checkbox("Pause", &paused)) SetPaused(paused);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!_paused);
+    if (ImGui::Button("Step")) Step();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::Text("frame %llu", static_cast<unsigned long long>(Time::frameCount()));
     std::array<float, 120> ordered{};
     const size_t n = std::min(_frameNext, _frameMs.size());
     float worst = 0.0f, sum = 0.0f;
@@ -432,33 +438,31 @@ void Inspector::DrawFrame() {
     }
     const float mean = n > 0 ? sum / static_cast<float>(n) : 0.0f;
     char overlay[64];
-    std::snprintf(overlay, sizeof(overlay), "mean %.1f ms, worst %.1f ms", mean, worst);
+    std::snprintf(overlay, sizeof(overlay), "frame time: mean %.1f ms, worst %.1f ms", mean, worst);
     ImGui::PlotLines("##frames", ordered.data(), static_cast<int>(n), 0, overlay, 0.0f,
-                     std::max(34.0f, worst * 1.2f), {ImGui::GetContentRegionAvail().x, 70.0f});
-    if (ImGui::BeginTable("figures", 2, ImGuiTableFlags_RowBg)) {
-        auto row = [](const char* name, long long value) {
-            ImGui::TableNextRow();
-            ImGui::TableSetColumnIndex(0);
-            ImGui::TextUnformatted(name);
-            ImGui::TableSetColumnIndex(1);
-            ImGui::Text("%lld", value);
+                     std::max(34.0f, worst * 1.2f),
+                     {ImGui::GetContentRegionAvail().x, 44.0f * _scale});
+    // Two figures a row, so the panel stays short.
+    if (ImGui::BeginTable("figures", 4, ImGuiTableFlags_RowBg)) {
+        const std::pair<const char*, long long> figures[] = {
+            {"draw calls", _stats.drawCalls},
+            {"triangles", _stats.triangles},
+            {"awake bodies", _awakeBodies},
+            {"of bodies", _bodies},
+            {"contacts", static_cast<long long>(_contacts)},
+            {"tweens", _tweens},
+            {"routines", static_cast<long long>(_routines)},
+            {"objects", static_cast<long long>(_objects)},
         };
-        row("draw calls", _stats.drawCalls);
-        row("triangles", _stats.triangles);
-        row("awake bodies", _awakeBodies);
-        row("bodies", _bodies);
-        row("contacts", static_cast<long long>(_contacts));
-        row("tweens", _tweens);
-        row("routines", static_cast<long long>(_routines));
-        row("objects", static_cast<long long>(_objects));
+        for (size_t i = 0; i < std::size(figures); ++i) {
+            if (i % 2 == 0) ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(static_cast<int>(i % 2) * 2);
+            ImGui::TextDisabled("%s", figures[i].first);
+            ImGui::TableSetColumnIndex(static_cast<int>(i % 2) * 2 + 1);
+            ImGui::Text("%lld", figures[i].second);
+        }
         ImGui::EndTable();
     }
-    bool paused = _paused;
-    if (ImGui::Checkbox("Pause##frame", &paused)) SetPaused(paused);
-    ImGui::SameLine();
-    ImGui::BeginDisabled(!_paused);
-    if (ImGui::Button("Step##frame")) Step();
-    ImGui::EndDisabled();
 }
 
 void Inspector::DrawStore() {

@@ -73,6 +73,8 @@ private:
     bool _stepQueued = false;
     float _savedScale = 1.0f;
     int _overlay = 0;
+    // Size of the panels' text and spacing (1 on a phone).
+    float _scale = 1.0f;
     Window* _window = nullptr;
     Ref<GameObject> _selected;
     bool _pickedDefault = false;

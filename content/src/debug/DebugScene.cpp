@@ -152,7 +152,7 @@ void DebugScene::Build(Scene& scene) {
     safe->gameObject().AddComponent<SafeArea>();
 
     Button* debugButton = MakeButton(safe->transform(), "Debug Button", "DEBUG", kTopLeft,
-                                     {190.0f, 78.0f}, {36.0f, -400.0f}, MainStyle::Purple());
+                                     {190.0f, 78.0f}, {36.0f, -460.0f}, MainStyle::Purple());
     Bind(debugButton, tool, &DebugTool::OnDebugBtn);
 
     RectTransform* console = UIBuilder::CreateStretched("Debug Console", safe->transform());
@@ -211,11 +211,22 @@ void DebugScene::Build(Scene& scene) {
 
     // Colour settings: the green screen switch.
     RectTransform* colours = MakeScreen(panel->transform(), "Color Settings Screen", "COLOURS");
-    InkLabel(colours->transform(), "Green Hint", "Flat green background, fog off", 40.0f, kTop,
-             {800.0f, 70.0f}, {0.0f, -170.0f});
-    Bind(MakeButton(colours->transform(), "Green Screen Button", "GREEN SCREEN", kTop,
-                    {520.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green()),
-         tool, &DebugTool::OnBtnGreenScreen);
+    InkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f,
+             kTop, {860.0f, 70.0f}, {0.0f, -170.0f});
+    Button* green = MakeButton(colours->transform(), "Green Screen Button", "GREEN SCREEN: OFF",
+                               kTop, {620.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green());
+    {
+        // The label says which way it is: inside a closed room little of the sky shows.
+        Ref<DebugTool> target(tool);
+        Ref<Text> label(green->gameObject().GetComponentInChildren<Text>());
+        green->onClick.Subscribe([target, label] {
+            DebugTool* t = target.Get();
+            if (!t) return;
+            t->OnBtnGreenScreen();
+            if (Text* l = label.Get())
+                l->text = t->greenScreen() ? "GREEN SCREEN: ON" : "GREEN SCREEN: OFF";
+        });
+    }
 
     // Camera settings: rig position and camera rotation, a field and a slider per axis.
     RectTransform* camera = MakeScreen(panel->transform(), "Camera Settings Screen", "CAMERA");
