@@ -320,6 +320,8 @@ void Inspector::Draw() {
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The game's fields turn the platform's text input off when they lose focus.
+    if (ImGui::GetIO().WantTextInput && !SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 void Inspector::DrawHierarchy() {

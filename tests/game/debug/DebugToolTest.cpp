@@ -11,6 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "game/screens/UIManager.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/pellmark/CrossPromoManager.h"
+#include "sdk/pellmark/PellmarkSDK.h"
 #include "game/debug/DebugTool.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -132,6 +136,17 @@ TEST_F(DebugToolTest, MaxCoinsGrantsTheSumIntoTheStoreWithoutWrappingRound) {
     EXPECT_EQ(lm->coins, INT_MAX);
     tool->OnMaxCoinBtn();
     EXPECT_EQ(lm->coins, INT_MAX);
+}
+
+TEST_F(DebugToolTest, TheMenuOpensTheRatingPopupThePromoSquareAndTheMediationSuite) {
+    StartWithOpenConsole();
+    if (HasFatalFailure()) return;
+    Press("Rating Popup Button");
+    EXPECT_TRUE(ui->ratingPopup->ActiveInHierarchy());
+    Press("Cross Promo Button");
+    EXPECT_TRUE(PellmarkSDK::CrossPromo().IsSquareShowing());
+    Press("Test Mediation Button");
+    EXPECT_TRUE(AdNetwork::Instance().IsTestSuiteOpen());
 }
 
 TEST_F(DebugToolTest, TheGreenScreenRoundTripBringsBackTheColourAndTheFog) {
