@@ -151,7 +151,8 @@ void DebugTool::Start() {
 }
 
 void DebugTool::LateUpdate() {
-    if (!Shown(cameraSettingsScreen) || _selected) return;
+    GameObject* screen = cameraSettingsScreen.Get();
+    if (!screen || !screen->ActiveInHierarchy() || _selected) return;
     CustomCamera* rig = CustomCamera::instance();
     Transform* cam = CameraTransform();
     if (!rig || !cam) return;
