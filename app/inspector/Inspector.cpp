@@ -229,27 +229,27 @@ void Inspector::SetPaused(bool paused) {
         _savedScale = Time::timeScale() > 0.0f ? Time::timeScale() : 1.0f;
         Time::SetTimeScale(0.0f);
     } else {
-        _stepping = _stepQueued = false;
+        _stepping = false;
         Time::SetTimeScale(_savedScale);
     }
 }
 
 void Inspector::Step() {
-    if (_paused) _stepQueued = true;
+    if (!_paused) return;
+    // The frame's time step is taken when it starts: the scale must be back before the next
+    // frame begins, and stays until that frame ends.
+    _stepping = true;
+    _stepFrame = Time::frameCount();
+    Time::SetTimeScale(_savedScale);
 }
 
 void Inspector::Input() {
     if (!_attached) return;
     if (::Input::GetKeyDown(kToggleKey)) _visible = !_visible;
-    if (_stepQueued) {
-        _stepQueued = false;
-        _stepping = true;
-        Time::SetTimeScale(_savedScale);
-    }
 }
 
 void Inspector::EndFrame() {
-    if (!_stepping) return;
+    if (!_stepping || Time::frameCount() <= _stepFrame) return;
     _stepping = false;
     if (_paused) Time::SetTimeScale(0.0f);
 }

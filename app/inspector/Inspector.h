@@ -45,7 +45,7 @@ public:
     // While paused: runs the next frame at the saved time scale, then pauses again.
     void Step();
 
-    // The F1 toggle and a pending step.
+    // The F1 toggle.
     void Input() override;
     // The frame's figures (the renderer's of the frame before, complete).
     void PreRender() override;
@@ -70,7 +70,8 @@ private:
     bool _visible = false;
     bool _paused = false;
     bool _stepping = false;
-    bool _stepQueued = false;
+    // The frame during which the step was asked for; the frame after it is the stepped one.
+    uint64_t _stepFrame = 0;
     float _savedScale = 1.0f;
     int _overlay = 0;
     // Size of the panels' text and spacing (1 on a phone).
