@@ -280,6 +280,7 @@ void Inspector::PreRender() {
         if (Camera* cam = Camera::Main()) {
             _selected = &cam->gameObject();
             _pickedDefault = true;
+            _reveal = true;
         }
     }
 }
@@ -341,6 +342,7 @@ void Inspector::DrawHierarchy() {
         }
         i = end;
     }
+    _reveal = false;
     ImGui::EndChild();
 }
 
@@ -349,6 +351,10 @@ void Inspector::DrawNode(Transform& node) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (node.ChildCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
     if (_selected.Get() == &go) flags |= ImGuiTreeNodeFlags_Selected;
+    // The default pick is shown where it lies: its ancestors open once.
+    GameObject* picked = _selected.Get();
+    if (_reveal && picked && picked != &go && picked->transform().IsChildOf(node))
+        ImGui::SetNextItemOpen(true);
     const bool inactive = !go.ActiveInHierarchy();
     if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
     std::string label = go.Name();

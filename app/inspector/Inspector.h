@@ -79,6 +79,8 @@ private:
     Window* _window = nullptr;
     Ref<GameObject> _selected;
     bool _pickedDefault = false;
+    // Opens the tree down to the selection on the next draw.
+    bool _reveal = false;
     // Frame times in milliseconds, oldest first once the ring has wrapped.
     std::array<float, 120> _frameMs{};
     size_t _frameNext = 0;
