@@ -43,9 +43,9 @@ const std::vector<std::pair<const char*, InputScript::Compare>>& Comparisons() {
 const std::vector<std::pair<const char*, InputScript::Op>>& Ops() {
     using O = InputScript::Op;
     static const std::vector<std::pair<const char*, O>> table = {
-        {"tap", O::Tap},          {"drag", O::Drag},     {"press", O::Press}, {"type", O::Type}, {"wait", O::Wait},
+        {"tap", O::Tap},          {"drag", O::Drag},     {"press", O::Press}, {"wait", O::Wait},
         {"wait-for", O::WaitFor}, {"expect", O::Expect}, {"shot", O::Shot},   {"quit", O::Quit},
-        {"repeat", O::Repeat},    {"end", O::End},
+        {"repeat", O::Repeat},    {"end", O::End},       {"type", O::Type},
     };
     return table;
 }
@@ -274,7 +274,8 @@ public:
         }
         std::string known = "state NAME, ready, tutorial, active NAME, pressable NAME";
         for (const auto& [word, quantity] : Quantities())
-            known += std::string(", ") + word + (quantity == InputScript::Quantity::Stored ? " KEY" : "");
+            known += std::string(", ") + word +
+                     (quantity == InputScript::Quantity::Stored ? " KEY" : "");
         return Fail("unknown condition '" + t->text + "' (" + known + ")");
     }
 

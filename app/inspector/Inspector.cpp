@@ -122,9 +122,8 @@ bool EditValue(const FieldInfo& field, const Json& value, Json& changed) {
             float v[4] = {};
             if (!ReadFloats(value, v, n)) break;
             bool edited = n == 2   ? ImGui::DragFloat2(label, v, 0.01f)
-                          : n == 3 ? ImGui::DragFloat3(label, v, field.kind == Kind::Quaternion
-                                                                     ? 0.5f
-                                                                     : 0.01f)
+                          : n == 3 ? ImGui::DragFloat3(
+                                         label, v, field.kind == Kind::Quaternion ? 0.5f : 0.01f)
                                    : ImGui::DragFloat4(label, v, 0.01f);
             if (!edited) return false;
             changed = Json::array();
@@ -356,7 +355,8 @@ void Inspector::DrawNode(Transform& node) {
     if (_reveal && picked && picked != &go && picked->transform().IsChildOf(node))
         ImGui::SetNextItemOpen(true);
     const bool inactive = !go.ActiveInHierarchy();
-    if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+    if (inactive)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
     std::string label = go.Name();
     if (go.Layer() != 0) label += "  L" + std::to_string(go.Layer());
     if (!go.Tag().empty() && go.Tag() != "Untagged") label += "  #" + go.Tag();
@@ -411,7 +411,8 @@ void Inspector::DrawComponent(Component& component, int index) {
     const TypeInfo& type = component.GetType();
     ImGui::PushID(&component);
     ImGui::SetNextItemOpen(index < 2, ImGuiCond_Once);
-    const bool open = ImGui::CollapsingHeader(type.Name().c_str(), ImGuiTreeNodeFlags_AllowItemOverlap);
+    const bool open =
+        ImGui::CollapsingHeader(type.Name().c_str(), ImGuiTreeNodeFlags_AllowItemOverlap);
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 24.0f);
     bool enabled = component.Enabled();
     if (ImGui::Checkbox("##enabled", &enabled)) component.SetEnabled(enabled);
@@ -478,8 +479,9 @@ void Inspector::DrawStore() {
         ImGui::TextDisabled("The store is empty");
         return;
     }
-    if (!ImGui::BeginTable("store", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV |
-                                           ImGuiTableFlags_ScrollY))
+    if (!ImGui::BeginTable(
+            "store", 2,
+            ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_ScrollY))
         return;
     ImGui::TableSetupColumn("key");
     ImGui::TableSetupColumn("value");

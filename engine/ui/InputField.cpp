@@ -269,8 +269,8 @@ void InputField::PlaceCaret() {
     std::shared_ptr<Font> font = label->ResolvedFont();
     if (!labelRect || !font || !font->IsValid()) return;
     const float size = label->ResolvedSize();
-    const float before = TextLayout::Build(*font, std::string_view(text).substr(0, _caret), size)
-                             .Width();
+    const float before =
+        TextLayout::Build(*font, std::string_view(text).substr(0, _caret), size).Width();
     const float whole = TextLayout::Build(*font, text, size).Width();
     const float room = labelRect->Size().x;
     float start = 0.0f;

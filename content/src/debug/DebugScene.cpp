@@ -126,8 +126,9 @@ CameraRow MakeCameraRow(Transform& screen, const std::string& axis, bool rotatio
     InkLabel(screen, axis + " " + what + " Label", (rotation ? "ROT " : "POS ") + axis, 38.0f,
              kTopLeft, {170.0f, 90.0f}, {40.0f, y});
     CameraRow row;
-    row.field = MakeField(screen, axis + " " + what + " Field", "0", InputContentType::DecimalNumber,
-                          10, kTopLeft, {230.0f, 84.0f}, {210.0f, y});
+    row.field =
+        MakeField(screen, axis + " " + what + " Field", "0", InputContentType::DecimalNumber, 10,
+                  kTopLeft, {230.0f, 84.0f}, {210.0f, y});
     row.slider = MakeSlider(screen, axis + " " + what + " Slider", minValue, maxValue, kTopLeft,
                             {480.0f, 44.0f}, {480.0f, y - 20.0f});
     return row;
@@ -203,16 +204,16 @@ void DebugScene::Build(Scene& scene) {
     InkLabel(levels->transform(), "Level Hint", "Level number to play", 40.0f, kTop,
              {800.0f, 70.0f}, {0.0f, -170.0f});
     InputField* levelField =
-        MakeField(levels->transform(), "Level Input Field", "1", InputContentType::IntegerNumber,
-                  4, kTop, {360.0f, 110.0f}, {-150.0f, -270.0f});
+        MakeField(levels->transform(), "Level Input Field", "1", InputContentType::IntegerNumber, 4,
+                  kTop, {360.0f, 110.0f}, {-150.0f, -270.0f});
     Bind(MakeButton(levels->transform(), "Select Level Button", "GO", kTop, {240.0f, 120.0f},
                     {200.0f, -265.0f}, MainStyle::Green()),
          tool, &DebugTool::OnSelectLevelBtn);
 
     // Colour settings: the green screen switch.
     RectTransform* colours = MakeScreen(panel->transform(), "Color Settings Screen", "COLOURS");
-    InkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f,
-             kTop, {860.0f, 70.0f}, {0.0f, -170.0f});
+    InkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f, kTop,
+             {860.0f, 70.0f}, {0.0f, -170.0f});
     Button* green = MakeButton(colours->transform(), "Green Screen Button", "GREEN SCREEN: OFF",
                                kTop, {620.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green());
     {

@@ -25,16 +25,14 @@ protected:
     InputField* MakeField(const std::string& name, Vector2 at) {
         Image* box = UIBuilder::CreateImage(name, canvas->transform(), "rounded", Color::White(),
                                             {0.5f, 0.5f}, {400, 100}, at);
-        Text* label = UIBuilder::CreateText("Text", box->transform(), "", 40, {0.5f, 0.5f},
-                                            {360, 80});
+        Text* label =
+            UIBuilder::CreateText("Text", box->transform(), "", 40, {0.5f, 0.5f}, {360, 80});
         auto* field = box->gameObject().AddComponent<InputField>();
         field->textComponent = label;
-        field->onValueChanged.Subscribe([this, name](const std::string& t) {
-            log.push_back(name + " changed " + t);
-        });
-        field->onEndEdit.Subscribe([this, name](const std::string& t) {
-            log.push_back(name + " end " + t);
-        });
+        field->onValueChanged.Subscribe(
+            [this, name](const std::string& t) { log.push_back(name + " changed " + t); });
+        field->onEndEdit.Subscribe(
+            [this, name](const std::string& t) { log.push_back(name + " end " + t); });
         field->onSelect.Subscribe([this, name] { log.push_back(name + " select"); });
         field->onDeselect.Subscribe([this, name] { log.push_back(name + " deselect"); });
         return field;
@@ -84,10 +82,9 @@ TEST_F(InputFieldTest, ATapFocusesTheFieldWhichTakesTextAndEditingKeysUntilRetur
     EXPECT_EQ(ui->FocusedField(), nullptr);
     Type("zzz");
     EXPECT_EQ(field->text, "xac");
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "Name select", "Name changed abc", "Name changed ac", "Name changed xac",
-                       "Name changed xacé", "Name changed xac", "Name end xac",
-                       "Name deselect"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Name select", "Name changed abc", "Name changed ac",
+                                             "Name changed xac", "Name changed xacé",
+                                             "Name changed xac", "Name end xac", "Name deselect"}));
 }
 
 struct FilterCase {
@@ -148,9 +145,8 @@ TEST_F(InputFieldTest, APressElsewhereEndsTheEditBeforeTheOtherControlActs) {
     EXPECT_FALSE(second->IsFocused());
     EXPECT_EQ(seenAtClick, "Second deselect") << "the edit ended before the click";
     EXPECT_EQ(log, (std::vector<std::string>{"First select", "First changed 1", "First end 1",
-                                             "First deselect", "Second select",
-                                             "Second changed 2", "Second end 2",
-                                             "Second deselect"}));
+                                             "First deselect", "Second select", "Second changed 2",
+                                             "Second end 2", "Second deselect"}));
 
     second->interactable = false;
     Tap(CentreOf(*second));
@@ -173,8 +169,8 @@ TEST_F(InputFieldTest, TheCaretBlinksAtItsPlaceWhileFocusedAndThePlaceholderShow
     Image* caret = UIBuilder::CreateImage("Caret", label->transform(), "", Color::Black(),
                                           {0.0f, 0.5f}, {4, 40});
     caret->rectTransform()->pivot = {0.0f, 0.5f};
-    Text* hint = UIBuilder::CreateText("Hint", field->transform(), "type here", 40, {0.5f, 0.5f},
-                                       {360, 80});
+    Text* hint =
+        UIBuilder::CreateText("Hint", field->transform(), "type here", 40, {0.5f, 0.5f}, {360, 80});
     field->caret = caret;
     field->placeholder = hint;
     Frame();

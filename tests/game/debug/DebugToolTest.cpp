@@ -11,14 +11,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
-#include "game/screens/UIManager.h"
-#include "sdk/ads/AdNetwork.h"
-#include "sdk/pellmark/CrossPromoManager.h"
-#include "sdk/pellmark/PellmarkSDK.h"
 #include "game/debug/DebugTool.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/UIManager.h"
 #include "game/throwing/CustomCamera.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/pellmark/CrossPromoManager.h"
+#include "sdk/pellmark/PellmarkSDK.h"
 #include "tests/game/screens/MainSceneFixture.h"
 
 namespace {
@@ -130,7 +130,8 @@ TEST_F(DebugToolTest, MaxCoinsGrantsTheSumIntoTheStoreWithoutWrappingRound) {
     const int before = lm->coins;
     Press("Max Coins Button");
     EXPECT_EQ(lm->coins, before + DebugTool::kMaxCoins);
-    EXPECT_EQ(KeyValueStore::Shared().GetInt(LevelManager::COINS, 0), before + DebugTool::kMaxCoins);
+    EXPECT_EQ(KeyValueStore::Shared().GetInt(LevelManager::COINS, 0),
+              before + DebugTool::kMaxCoins);
     lm->coins = INT_MAX - 5;
     tool->OnMaxCoinBtn();
     EXPECT_EQ(lm->coins, INT_MAX);
@@ -252,9 +253,9 @@ TEST_F(DebugToolTest, CameraControlsWorkOnlyOnTheTitleScreen) {
     gm->Play();
     engine->RunFrames(1);
     EXPECT_FALSE(z.IsFocused()) << "play ends an edit in progress";
-    for (const Ref<InputField>* f : {&tool->xPosInputfield, &tool->yPosInputfield,
-                                     &tool->zPosInputfield, &tool->xRotInputfield,
-                                     &tool->yRotInputfield, &tool->zRotInputfield})
+    for (const Ref<InputField>* f :
+         {&tool->xPosInputfield, &tool->yPosInputfield, &tool->zPosInputfield,
+          &tool->xRotInputfield, &tool->yRotInputfield, &tool->zRotInputfield})
         EXPECT_FALSE((*f)->IsInteractable());
     for (const Ref<Slider>* s : {&tool->xPosSlider, &tool->yPosSlider, &tool->zPosSlider,
                                  &tool->xRotSlider, &tool->yRotSlider, &tool->zRotSlider})
@@ -275,10 +276,10 @@ TEST(DebugToolNumbers, TextsReadAsNumbersOnlyWhenWhole) {
         float value;
     };
     const Case cases[] = {
-        {"12", true, true, 12.0f},   {" -3 ", true, true, -3.0f}, {"+7", true, true, 7.0f},
-        {"1.5", false, true, 1.5f},  {"-0.25", false, true, -0.25f}, {"1,5", false, false, 0},
-        {"", false, false, 0},       {"abc", false, false, 0},     {"1e3", false, false, 0},
-        {"inf", false, false, 0},    {"+-1", false, false, 0},     {"3.", false, true, 3.0f},
+        {"12", true, true, 12.0f},  {" -3 ", true, true, -3.0f},    {"+7", true, true, 7.0f},
+        {"1.5", false, true, 1.5f}, {"-0.25", false, true, -0.25f}, {"1,5", false, false, 0},
+        {"", false, false, 0},      {"abc", false, false, 0},       {"1e3", false, false, 0},
+        {"inf", false, false, 0},   {"+-1", false, false, 0},       {"3.", false, true, 3.0f},
     };
     for (const Case& c : cases) {
         int n = -99;
