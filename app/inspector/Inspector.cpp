@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -59,8 +60,10 @@ bool ReadFloats(const Json& j, float* out, size_t n) {
     return true;
 }
 
-// The field's editor; true when the value changed (written back by the caller).
-bool EditValue(const FieldInfo& field, const Json& value, Json& changed) {
+// The editor of one field; true when the value changed (written back by the caller). `ids`
+// names the objects a reference written as {"ref": id} points at.
+bool EditValue(const FieldInfo& field, const Json& value, const std::map<int, GameObject*>& ids,
+               Json& changed) {
     const char* label = field.name.c_str();
     switch (field.kind) {
         case Kind::Bool: {
@@ -135,6 +138,12 @@ bool EditValue(const FieldInfo& field, const Json& value, Json& changed) {
     }
     // References, assets, lists and records are shown, not edited.
     std::string text = value.is_null() ? std::string("none") : value.dump();
+    if (value.is_object() && value.contains("ref") && value["ref"].is_number_integer()) {
+        auto it = ids.find(value["ref"].get<int>());
+        text = it != ids.end() ? "-> " + it->second->Name() : std::string("-> ?");
+    } else if (value.is_object() && value.contains("template")) {
+        text = "template " + value["template"].dump();
+    }
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     ImGui::TextDisabled("%s: %s", label, text.c_str());
     return false;
@@ -387,10 +396,22 @@ void Inspector::DrawSelected() {
                 go->GetScene() ? go->GetScene()->Name().c_str() : "-");
     ImGui::Separator();
     DrawTransform(go->transform());
+    // Every live object gets an id, so references show the name of what they point at.
+    SaveContext save;
+    std::map<int, GameObject*> ids;
+    std::vector<Transform*> open;
+    for (GameObject* root : Engine::Current().AllRoots()) open.push_back(&root->transform());
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        ids[save.Assign(&t->gameObject())] = &t->gameObject();
+        for (int i = 0; i < t->ChildCount(); ++i)
+            if (Transform* child = t->GetChild(i)) open.push_back(child);
+    }
     int index = 0;
     for (const auto& c : go->Components()) {
         if (dynamic_cast<Transform*>(c.get())) continue;
-        DrawComponent(*c, index++);
+        DrawComponent(*c, index++, save, ids);
     }
 }
 
@@ -407,7 +428,8 @@ void Inspector::DrawTransform(Transform& transform) {
     ImGui::PopID();
 }
 
-void Inspector::DrawComponent(Component& component, int index) {
+void Inspector::DrawComponent(Component& component, int index, SaveContext& save,
+                              const std::map<int, GameObject*>& ids) {
     const TypeInfo& type = component.GetType();
     ImGui::PushID(&component);
     ImGui::SetNextItemOpen(index < 2, ImGuiCond_Once);
@@ -417,11 +439,10 @@ void Inspector::DrawComponent(Component& component, int index) {
     bool enabled = component.Enabled();
     if (ImGui::Checkbox("##enabled", &enabled)) component.SetEnabled(enabled);
     if (open) {
-        SaveContext save;
         type.ForEachField([&](const FieldInfo& field) {
             const Json value = field.write(&component, save);
             Json changed;
-            if (EditValue(field, value, changed)) WriteField(field, component, changed);
+            if (EditValue(field, value, ids, changed)) WriteField(field, component, changed);
         });
     }
     ImGui::PopID();

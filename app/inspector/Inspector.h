@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 class Component;
 class GameObject;
+class SaveContext;
 class Transform;
 class Window;
 union SDL_Event;
@@ -60,7 +62,8 @@ private:
     void DrawNode(Transform& node);
     void DrawSelected();
     void DrawTransform(Transform& transform);
-    void DrawComponent(Component& component, int index);
+    void DrawComponent(Component& component, int index, SaveContext& save,
+                       const std::map<int, GameObject*>& ids);
     void DrawFrame();
     void DrawStore();
     // SDL's event filter: feeds Dear ImGui and keeps what it takes from the game.
