@@ -28,7 +28,13 @@ void MakerTools::Prepare(const AppOptions& options) {
 
 void MakerTools::Attach(const AppOptions& options, Engine& engine, Window* window) {
     // Headless runs draw the inspector only when asked (pictures of it).
-    if (!window || (window->Headless() && !options.inspector)) return;
+    if (!window) {
+        if (options.inspector)
+            Log::Warning("MakerTools: nothing is drawn in this run; --inspector needs a window or "
+                         "--screenshot");
+        return;
+    }
+    if (window->Headless() && !options.inspector) return;
 #ifdef RUBBLE_INSPECTOR
     engine.Module<Inspector>().Attach(*window, options.inspector);
 #else
