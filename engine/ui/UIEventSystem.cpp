@@ -176,10 +176,17 @@ void UIEventSystem::Down(const PointerEvent& event) {
     data.eligibleForClick = true;
     GameObject* hit = Raycast(event.position);
     data.pointerEnter = hit;
+    IPointerDownHandler* down = nullptr;
+    if (hit) data.pointerPress = PressReceiver(hit, &down);
+    // A press elsewhere ends the edit of the focused field before the pressed control reacts
+    // (a slider moves on the down): the edit's handlers see the state before the press.
+    if (InputField* field = _focused.GetLive())
+        if (data.pointerPress.Get() != &field->gameObject()) SetFocusedField(nullptr);
     if (hit) {
-        IPointerDownHandler* down = nullptr;
-        data.pointerPress = PressReceiver(hit, &down);
-        if (down) down->OnPointerDown(data);
+        // The edit's handlers may have hidden the control; objects are freed only at the end
+        // of the frame, so the handler is still there to ask.
+        GameObject* receiver = data.pointerPress.Get();
+        if (down && receiver && receiver->ActiveInHierarchy()) down->OnPointerDown(data);
         GameObject* dragOwner = nullptr;
         if (FindHandler<IDragHandler>(hit, &dragOwner)) {
             data.pointerDrag = dragOwner;
@@ -187,9 +194,6 @@ void UIEventSystem::Down(const PointerEvent& event) {
                 h->OnInitializePotentialDrag(data);
         }
     }
-    // A press elsewhere ends the edit of the focused field.
-    if (InputField* field = _focused.GetLive())
-        if (data.pointerPress.Get() != &field->gameObject()) SetFocusedField(nullptr);
     _pointers[event.pointerId] = data;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -147,6 +148,17 @@ TEST_F(InputFieldTest, APressElsewhereEndsTheEditBeforeTheOtherControlActs) {
     EXPECT_EQ(log, (std::vector<std::string>{"First select", "First changed 1", "First end 1",
                                              "First deselect", "Second select", "Second changed 2",
                                              "Second end 2", "Second deselect"}));
+
+    // A slider acts on the press itself: the edit still ends first.
+    Slider* slider = UIBuilder::CreateGauge("Slider", canvas->transform(), Color::Green(),
+                                            {0.5f, 0.5f}, {800, 80}, {0, -600});
+    slider->interactable = true;
+    slider->gameObject().GetComponent<Image>()->raycastTarget = true;
+    slider->onValueChanged.Subscribe([this](float) { log.push_back("slider moved"); });
+    Tap(CentreOf(*first));
+    log.clear();
+    Tap(CentreOf(*slider) + Vector2{100, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"First end 1", "First deselect", "slider moved"}));
 
     second->interactable = false;
     Tap(CentreOf(*second));
