@@ -6,6 +6,7 @@
 
 #include "engine/core/EnumRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Input.h"
@@ -15,6 +16,13 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIEventSystem.h"
 
+RUBBLE_REGISTER_METHODS(InputField, [](MethodTable<InputField>& m) {
+    m.Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField)
+        .MethodWith<std::string>("SetText",
+                                 [](InputField& f, const std::string& v) { f.SetText(v); });
+})
+
 RUBBLE_REGISTER_COMPONENT(InputField, Selectable, [](TypeInfo& t) {
     t.Field("textComponent", &InputField::textComponent)
         .Field("placeholder", &InputField::placeholder)
@@ -22,7 +30,11 @@ RUBBLE_REGISTER_COMPONENT(InputField, Selectable, [](TypeInfo& t) {
         .Field("text", &InputField::text)
         .Field("contentType", &InputField::contentType)
         .Field("characterLimit", &InputField::characterLimit)
-        .Field("caretBlinkSeconds", &InputField::caretBlinkSeconds);
+        .Field("caretBlinkSeconds", &InputField::caretBlinkSeconds)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Field("onSelect", &InputField::onSelect)
+        .Field("onDeselect", &InputField::onDeselect);
 })
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Event.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/InputContentType.h"
@@ -37,13 +37,14 @@ public:
     // Seconds of one blink of the caret (shown half of it), in real time.
     float caretBlinkSeconds = 1.0f;
 
-    // Raised with the new text whenever typing or SetText changes it.
-    Event<const std::string&> onValueChanged;
+    // Raised with the new text whenever typing or SetText changes it. Like the other events,
+    // scene files bind calls to it by its name, code subscribes.
+    SceneEvent<const std::string&> onValueChanged;
     // Raised with the text when an edit ends.
-    Event<const std::string&> onEndEdit;
+    SceneEvent<const std::string&> onEndEdit;
     // Raised when the field gains and loses focus.
-    Event<> onSelect;
-    Event<> onDeselect;
+    SceneEvent<> onSelect;
+    SceneEvent<> onDeselect;
 
     InputField() { pressedScale = 1.0f; }
 

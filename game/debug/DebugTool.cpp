@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
@@ -20,6 +21,27 @@
 #include "game/flow/LevelManager.h"
 #include "game/screens/UIManager.h"
 #include "game/throwing/CustomCamera.h"
+
+// The handlers, for scene files that bind the panel's controls by name.
+RUBBLE_REGISTER_METHODS(DebugTool, [](MethodTable<DebugTool>& m) {
+    m.Method("OnDebugBtn", &DebugTool::OnDebugBtn)
+        .Method("OnCloseDebugConsoleBtn", &DebugTool::OnCloseDebugConsoleBtn)
+        .Method("OnLevelSettingsBtn", &DebugTool::OnLevelSettingsBtn)
+        .Method("OnSelectLevelBtn", &DebugTool::OnSelectLevelBtn)
+        .Method("OnMaxCoinBtn", &DebugTool::OnMaxCoinBtn)
+        .Method("OnRatingPopupBtn", &DebugTool::OnRatingPopupBtn)
+        .Method("ShowSquareCrossPromo", &DebugTool::ShowSquareCrossPromo)
+        .Method("TestMediation", &DebugTool::TestMediation)
+        .Method("OnColorSettingsBtn", &DebugTool::OnColorSettingsBtn)
+        .Method("OnBtnGreenScreen", &DebugTool::OnBtnGreenScreen)
+        .Method("OnCameraSettingsBtn", &DebugTool::OnCameraSettingsBtn)
+        .Method("OnSelect", &DebugTool::OnSelect)
+        .Method("OnDeselect", &DebugTool::OnDeselect)
+        .Method("ChangeCameraPos", &DebugTool::ChangeCameraPos)
+        .Method("ChangeCameraRotation", &DebugTool::ChangeCameraRotation)
+        .Method("ChangeCameraPosWithSlider", &DebugTool::ChangeCameraPosWithSlider)
+        .Method("ChangeCameraRotationWithSlider", &DebugTool::ChangeCameraRotationWithSlider);
+})
 
 RUBBLE_REGISTER_COMPONENT(DebugTool, Component, [](TypeInfo& t) {
     t.Field("debugConsole", &DebugTool::debugConsole)

@@ -174,6 +174,23 @@ TEST_F(InputFieldTest, APressElsewhereEndsTheEditBeforeTheOtherControlActs) {
     EXPECT_EQ(ui->FocusedField(), nullptr);
 }
 
+TEST_F(InputFieldTest, SceneFilesBindTheEventsAndTheMethodsByName) {
+    InputField* source = MakeField("Source", {0, 300});
+    InputField* copy = MakeField("Copy", {0, 0});
+    // What a scene file's {"onEndEdit": [{"target": ..., "component": "InputField", "method":
+    // "SetText", "eventArgument": true}]} and an "ActivateInputField" call on select make.
+    ASSERT_TRUE(source->onEndEdit.bound.AddCall(&copy->gameObject(), "InputField", "SetText", {},
+                                                true));
+    ASSERT_TRUE(
+        copy->onSelect.bound.AddCall(&source->gameObject(), "InputField", "ActivateInputField"));
+    source->ActivateInputField();
+    Type("hello");
+    Key(SDLK_RETURN);
+    EXPECT_EQ(copy->text, "hello");
+    copy->ActivateInputField();
+    EXPECT_TRUE(source->IsFocused()) << "the bound call moved the focus back";
+}
+
 TEST_F(InputFieldTest, TheCaretBlinksAtItsPlaceWhileFocusedAndThePlaceholderShowsWhenEmpty) {
     InputField* field = MakeField("Field", {0, 0});
     Text* label = field->textComponent.Get();
