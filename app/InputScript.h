@@ -13,7 +13,7 @@
 // caller decides what to do.
 class InputScript {
 public:
-    enum class Op { Tap, Drag, Press, Wait, WaitFor, Expect, Shot, Quit, Repeat, End };
+    enum class Op { Tap, Drag, Press, Type, Wait, WaitFor, Expect, Shot, Quit, Repeat, End };
 
     // One screen coordinate: pixels from the left (x) or top (y) edge, or a percentage of the
     // frame's width or height.
@@ -55,6 +55,7 @@ public:
         Misses,    // missed throws in the current level
         Owned,     // throwable kinds owned
         Price,     // the price of the next throwable purchase with coins
+        Stored,    // the integer the store holds under the key `name` (left side only)
     };
 
     enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
@@ -63,7 +64,8 @@ public:
     struct Condition {
         Subject subject = Subject::Ready;
         bool negated = false;
-        // The state name (State), the object name (Active, Pressable) or the kind (Thrown, Person).
+        // The state name (State), the object name (Active, Pressable), the kind (Thrown, Person)
+        // or the store key (Stored).
         std::string name;
         Quantity quantity = Quantity::Broken;
         Compare compare = Compare::Equal;
@@ -85,7 +87,7 @@ public:
         Point to;
         // Wait: the pause; drag: its length; wait-for: the timeout. Seconds.
         double seconds = 0.0;
-        // Press: the object name; shot: the picture name.
+        // Press: the object name; type: the text; shot: the picture name.
         std::string name;
         // Expect, wait-for, and a repeat with `until`.
         Condition condition;
