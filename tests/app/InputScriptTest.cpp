@@ -228,6 +228,7 @@ TEST(InputScript, ReadsTheShopConditions) {
     EXPECT_EQ(c[2].condition.name, "Anvil");
     EXPECT_EQ(c[3].condition.subject, S::Person);
     EXPECT_EQ(c[3].condition.name, "Effreet");
+}
 
 TEST(InputScript, ReadsTypedTextAndStoredValues) {
     const InputScript s = InputScript::Parse(
