@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/src/levels/ThemedLevels.h"
 #include "content/src/rooms/RoomStyle.h"
 
 namespace {
@@ -571,9 +572,23 @@ LevelPlan BonusChinaShop() {
 }  // namespace
 
 const std::vector<LevelPlan>& LevelLayouts::All() {
-    static const std::vector<LevelPlan> all{
-        LivingRoom1(), Kitchen1(),    Office1(),       Bedroom1(),        LivingRoom2(),
-        Kitchen2(),    Office2(),     Garage1(),       ShortLivingRoom(), ShortKitchen(),
-        ShortStudy(),  BonusGarden(), BonusChinaShop()};
+    static const std::vector<LevelPlan> all = [] {
+        std::vector<LevelPlan> out{LivingRoom1(), Kitchen1(), Office1(), Bedroom1(), LivingRoom2(),
+                                   Kitchen2(),    Office2(),  Garage1()};
+        // The themed levels of each kind follow the hand-made ones of that kind.
+        auto themed = [&out](LevelKind kind) {
+            for (const ThemedLevels::Theme& t : ThemedLevels::Themes())
+                if (t.kind == kind) out.push_back(ThemedLevels::Build(t));
+        };
+        themed(LevelKind::Long);
+        out.push_back(ShortLivingRoom());
+        out.push_back(ShortKitchen());
+        out.push_back(ShortStudy());
+        themed(LevelKind::Short);
+        out.push_back(BonusGarden());
+        out.push_back(BonusChinaShop());
+        themed(LevelKind::Bonus);
+        return out;
+    }();
     return all;
 }

@@ -574,6 +574,14 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     room["floor"] = SceneJson::Ref(2);
     room["walls"] = s.outdoor ? Json(nullptr) : SceneJson::Ref(3);
     room["ceiling"] = s.outdoor ? Json(nullptr) : SceneJson::Ref(4);
+    auto names = [](const std::vector<std::string>& list) {
+        Json out = Json::array();
+        for (const std::string& n : list) out.push_back(n);
+        return out;
+    };
+    room["floorTextures"] = names(s.floorPatterns);
+    room["wallsTextures"] = names(s.outdoor ? std::vector<std::string>{} : s.wallPatterns);
+    room["ceilingTextures"] = names(s.outdoor ? std::vector<std::string>{} : s.ceilingPatterns);
     SceneJson::AddComponent(root, std::move(room));
     Json look = SceneJson::Component("RoomLook");
     look["ambientSky"] = SceneJson::Hex(s.ambientSky);

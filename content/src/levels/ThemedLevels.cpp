@@ -1,0 +1,498 @@
+#include "content/src/levels/ThemedLevels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/src/props/PropCatalog.h"
+#include "content/src/props/PropModel.h"
+#include "content/src/rooms/RoomStyle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Vector2.h"
+
+namespace {
+
+using Theme = ThemedLevels::Theme;
+using Centre = ThemedLevels::Centre;
+
+constexpr BreakableTypes kFurniture = BreakableTypes::Furniture;
+constexpr BreakableTypes kSmall = BreakableTypes::SmallObject;
+constexpr BreakableTypes kOutside = BreakableTypes::Outside;
+constexpr BreakableTypes kRoom = BreakableTypes::Room;
+
+// Clear space kept between neighbours and from the walls, metres.
+constexpr float kGap = 0.12f;
+// The front rows stand between these depths; everything else stays behind them.
+constexpr float kFrontRow = 2.15f;
+constexpr float kSecondRow = 2.8f;
+constexpr float kCentreFront = 3.35f;
+
+// Lays out one theme: keeps the cursors of the small things and clutter lists.
+class Composer {
+public:
+    Composer(const Theme& t, const RoomStyle& room)
+        : _t(t), _room(room), _plan(t.name, room, t.kind, t.breakPercentage) {
+        // The theme's own things come first and most often; the household set after them
+        // keeps every room varied.
+        _tops_ = Merged(t.tops, {"Cup", "Bottle", "Vase", "Clock", "PlateStack", "Urn",
+                                 "FruitBowl", "Plant"});
+        _clutter_ =
+            Merged(t.clutter, {"Bin", "Stool", "Crate", "Plant", "Urn", "Barrel", "Lamp", "Chair"});
+    }
+
+    LevelPlan Run() {
+        const float halfW = _room.width * 0.5f;
+        const float depth = _room.depth;
+        const BreakableTypes furniture = _room.outdoor ? kOutside : kFurniture;
+        // The back wall.
+        _plan.Group(_t.groups[0], furniture);
+        float backDepth = 0.0f;
+        {
+            float total = 0.0f;
+            for (const std::string& k : _t.back) total += SizeX(k);
+            const float gap = std::max(kGap, (_room.width - 0.3f - total) /
+                                                  static_cast<float>(_t.back.size() + 1));
+            float x = -halfW + 0.15f + gap;
+            for (size_t i = 0; i < _t.back.size(); ++i) {
+                const std::string& k = _t.back[i];
+                const float w = SizeX(k), d = SizeZ(k);
+                backDepth = std::max(backDepth, d);
+                int at = _plan.Floor(k, x + w * 0.5f, depth - 0.05f - d * 0.5f, 0.0f, i == 0);
+                _tops.push_back(at);
+                x += w + gap;
+            }
+        }
+        // The side walls: from behind the back row's depth to the centre's front.
+        _plan.Group(_t.groups[1], furniture);
+        float sideDepth = 0.0f;
+        const float sideStart = depth - 0.05f - std::min(backDepth, 0.7f) - 0.25f;
+        for (int side = 0; side < 2; ++side) {
+            const auto& list = side == 0 ? _t.left : _t.right;
+            const float sign = side == 0 ? -1.0f : 1.0f;
+            // A deep back piece (a bed) stands in the middle; the walls are free behind it.
+            float z = sideStart;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string& k = list[i];
+                const float along = SizeX(k), d = SizeZ(k);
+                if (z - along < kCentreFront - 0.2f) break;
+                sideDepth = std::max(sideDepth, d);
+                int at = _plan.Floor(k, sign * (halfW - 0.05f - d * 0.5f), z - along * 0.5f,
+                                     sign * 90.0f, i == 0);
+                _tops.push_back(at);
+                z -= along + kGap + 0.08f;
+            }
+        }
+        // The centre set, in the space the walls leave.
+        const float cx = halfW - 0.05f - sideDepth - 0.2f;
+        const float zBack = depth - 0.05f - backDepth - 0.2f;
+        _plan.Group(_t.groups[2], furniture);
+        CentreSet(cx, kCentreFront, zBack);
+        // Small things on every top.
+        _plan.Group("Things", kSmall);
+        for (int support : _tops) FillTop(support);
+        // The front rows, with the bombs spread among them in a group of their own.
+        _plan.Group(_t.groups[3], _room.outdoor ? kOutside : kRoom);
+        for (int row = 0; row < _t.rows; ++row) FrontRow(row == 0 ? kFrontRow : kSecondRow, row);
+        Bombs();
+        for (const std::string& p : _plan.Problems()) Log::Error("ThemedLevels: " + p);
+        return std::move(_plan);
+    }
+
+private:
+    static std::vector<std::string> Merged(const std::vector<std::string>& own,
+                                           const std::vector<std::string>& common) {
+        std::vector<std::string> out = own;
+        out.insert(out.end(), own.begin(), own.end());
+        for (const std::string& k : common)
+            if (std::find(own.begin(), own.end(), k) == own.end()) out.push_back(k);
+        return out;
+    }
+
+    const PropModel* Model(const std::string& kind) const {
+        return PropCatalog::Model(kind, *_room.props);
+    }
+    float SizeX(const std::string& kind) const {
+        const PropModel* m = Model(kind);
+        return m ? m->bounds.Size().x : 0.3f;
+    }
+    float SizeZ(const std::string& kind) const {
+        const PropModel* m = Model(kind);
+        return m ? m->bounds.Size().z : 0.3f;
+    }
+    bool HasTop(const std::string& kind) const {
+        const PropModel* m = Model(kind);
+        return m && !m->surfaces.empty();
+    }
+    // The next small thing of the list that fits on the top of that kind, or "" when none
+    // does.
+    std::string NextTopFor(const std::string& support) {
+        const PropModel* m = Model(support);
+        if (!m || m->surfaces.empty() || _tops_.empty()) return {};
+        const Vector2 top = m->surfaces.front().size;
+        for (size_t tries = 0; tries < _tops_.size(); ++tries) {
+            const std::string& k = _tops_[_topCursor++ % _tops_.size()];
+            if (SizeX(k) <= top.x - 0.02f && SizeZ(k) <= top.y - 0.02f) return k;
+        }
+        return {};
+    }
+    const std::string& NextClutter() { return _clutter_[_clutterCursor++ % _clutter_.size()]; }
+
+    // A row of small things along a top, as many as fit (at most the theme's fill).
+    void FillTop(int support) {
+        const std::string kind = _plan.props()[static_cast<size_t>(support)].kind;
+        const PropModel* m = Model(kind);
+        if (!m || m->surfaces.empty() || _tops_.empty()) return;
+        const float width = m->surfaces.front().size.x;
+        const float deep = m->surfaces.front().size.y;
+        if (width < 0.6f) {
+            const std::string k = NextTopFor(kind);
+            if (!k.empty()) _plan.On(support, k, 0.0f, 0.0f, 15.0f);
+            return;
+        }
+        std::vector<std::string> row;
+        float used = 0.0f;
+        for (int tries = 0; tries < _t.fill; ++tries) {
+            const std::string& k = _tops_[_topCursor % _tops_.size()];
+            const float w = SizeX(k);
+            if (used + w + 0.06f * static_cast<float>(row.size() + 1) > width || SizeZ(k) > deep)
+                break;
+            ++_topCursor;
+            row.push_back(k);
+            used += w;
+        }
+        if (!row.empty()) _plan.Row(support, row);
+    }
+
+    void CentreSet(float cx, float z0, float z1) {
+        const float span = z1 - z0;
+        switch (_t.centre) {
+            case Centre::Dining:
+            case Centre::Party: {
+                // One table, or two side by side; chairs behind, and in front when there is
+                // room.
+                if (span < 1.35f) break;
+                const int tables = cx >= 1.55f ? 2 : 1;
+                const bool front = span >= 2.1f;
+                const float zt = front ? (z0 + z1) * 0.5f : z1 - 1.05f;
+                for (int i = 0; i < tables; ++i) {
+                    const float x = tables == 1 ? 0.0f : (i == 0 ? -0.85f : 0.85f);
+                    int table = _plan.Floor("Table", x, zt, 0.0f, true);
+                    _tops.push_back(table);
+                    for (float dx : {-0.35f, 0.35f}) {
+                        _plan.Floor("Chair", x + dx, zt + 0.72f, 0.0f, i == 0);
+                        if (front && _t.centre == Centre::Dining)
+                            _plan.Floor("Chair", x + dx, zt - 0.72f, 180.0f);
+                    }
+                }
+                if (_t.centre == Centre::Party && span >= 2.1f)
+                    for (float x : {-cx + 0.25f, cx - 0.25f}) {
+                        int stool = _plan.Floor("Stool", x, z0 + 0.3f);
+                        _tops.push_back(stool);
+                    }
+                break;
+            }
+            case Centre::Lounge: {
+                const float zs = z1 - 0.45f;
+                int sofa = _plan.Floor("Sofa", 0.0f, zs, 0.0f, true);
+                _tops.push_back(sofa);
+                const float zc = zs - 1.05f;
+                if (zc - 0.3f >= z0) {
+                    int coffee = _plan.Floor("CoffeeTable", 0.0f, zc, 0.0f, true);
+                    _tops.push_back(coffee);
+                }
+                if (cx >= 1.7f && zs - 0.6f - 0.5f >= z0)
+                    for (float side : {-1.0f, 1.0f})
+                        _plan.Floor("Armchair", side * (cx - 0.5f), zs - 0.6f, side * 25.0f);
+                break;
+            }
+            case Centre::Desks:
+            case Centre::Classroom: {
+                const std::string chair = _t.centre == Centre::Desks ? "OfficeChair" : "Chair";
+                const int cols = cx >= 1.6f ? 2 : 1;
+                const int rows = span >= 3.0f ? 2 : 1;
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < cols; ++c) {
+                        const float x = cols == 1 ? 0.0f : (c == 0 ? -0.85f : 0.85f);
+                        const float z = z1 - 0.4f - 1.45f * static_cast<float>(r);
+                        int desk = _plan.Floor("Desk", x, z, 0.0f, r == 0);
+                        _tops.push_back(desk);
+                        _plan.Floor(chair, x, z - 0.72f, 180.0f, r == 0 && c == 0);
+                    }
+                break;
+            }
+            case Centre::Shelves: {
+                // An aisle of shelves facing the player and a display table in front.
+                const int count = std::clamp(static_cast<int>((2.0f * cx) / 1.0f), 1, 4);
+                const float w = 0.92f;
+                for (int i = 0; i < count; ++i) {
+                    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * w;
+                    int shelf = _plan.Floor("Bookshelf", x, z1 - 0.2f, 0.0f, i == 0);
+                    _tops.push_back(shelf);
+                }
+                if (span >= 1.6f) {
+                    for (float x : {-0.75f, 0.75f}) {
+                        if (cx < 1.4f && x > 0.0f) break;
+                        int table = _plan.Floor("Table", cx < 1.4f ? 0.0f : x, z1 - 1.2f, 0.0f,
+                                                true);
+                        _tops.push_back(table);
+                    }
+                }
+                break;
+            }
+            case Centre::Workbench: {
+                const float zt = std::max(z0 + 0.5f, z1 - 0.9f);
+                int table = _plan.Floor("Table", 0.0f, zt, 0.0f, true);
+                _tops.push_back(table);
+                for (float dx : {-0.4f, 0.4f}) {
+                    int stool = _plan.Floor("Stool", dx, zt + 0.7f);
+                    _tops.push_back(stool);
+                }
+                if (cx >= 1.5f)
+                    for (float side : {-1.0f, 1.0f}) {
+                        int crate = _plan.Floor("Crate", side * (cx - 0.35f), zt, side * 4.0f);
+                        int top = _plan.On(crate, "Crate", 0.0f, 0.0f, -side * 4.0f);
+                        _tops.push_back(top);
+                    }
+                break;
+            }
+            case Centre::Islands: {
+                const int count = cx >= 1.6f ? 2 : 1;
+                for (int i = 0; i < count; ++i) {
+                    const float x = count == 1 ? 0.0f : (i == 0 ? -0.82f : 0.82f);
+                    int island = _plan.Floor("Cabinet", x, z1 - 0.3f, 0.0f, true);
+                    _tops.push_back(island);
+                }
+                if (span >= 1.4f)
+                    for (float x : {-0.5f, 0.5f}) {
+                        int stool = _plan.Floor("Stool", x, z1 - 1.05f);
+                        _tops.push_back(stool);
+                    }
+                break;
+            }
+        }
+    }
+
+    // One row of clutter across the room at depth z, small things on what has a top. The
+    // second row keeps evenly spread gaps for the bombs, placed later in a group of their own.
+    void FrontRow(float z, int row) {
+        if (_clutter_.empty()) return;
+        const float halfW = _room.width * 0.5f;
+        std::vector<float> bombs;
+        if (row == 1)
+            for (int i = 0; i < _t.bombs; ++i) {
+                const float t = _t.bombs == 1 ? 0.5f : static_cast<float>(i) / (_t.bombs - 1);
+                bombs.push_back(-halfW + 1.2f + t * (2.0f * halfW - 2.4f));
+            }
+        size_t nextBomb = 0;
+        float x = -halfW + 0.35f + (row == 1 ? 0.2f : 0.0f);
+        bool first = true;
+        while (true) {
+            if (nextBomb < bombs.size() && bombs[nextBomb] - 0.22f < x + 0.9f) {
+                _bombSpots.push_back({std::max(bombs[nextBomb], x + 0.22f), z + 0.05f});
+                x = _bombSpots.back().x + 0.22f + 0.22f;
+                ++nextBomb;
+                continue;
+            }
+            const std::string& k = NextClutter();
+            const float w = SizeX(k);
+            if (x + w > halfW - 0.35f) break;
+            if (nextBomb < bombs.size() && x + w + 0.2f > bombs[nextBomb] - 0.22f) {
+                // Too wide for the gap before the bomb: leave the gap.
+                x = bombs[nextBomb] - 0.22f - 0.9f + 0.01f;
+                continue;
+            }
+            int at = _plan.Floor(k, x + w * 0.5f, z + (row == 1 ? 0.05f : 0.0f),
+                                 row == 1 ? 6.0f : -4.0f, first);
+            first = false;
+            if (HasTop(k) && SizeX(k) < 0.7f) {
+                const std::string top = NextTopFor(k);
+                if (!top.empty()) _plan.On(at, top, 0.0f, 0.0f, 20.0f);
+            }
+            x += w + 0.22f;
+        }
+    }
+
+    void Bombs() {
+        if (_bombSpots.empty()) return;
+        _plan.Group("Gas Cans", _room.outdoor ? kOutside : kRoom);
+        for (size_t i = 0; i < _bombSpots.size(); ++i)
+            _plan.Floor("ExplosiveBarrel", _bombSpots[i].x, _bombSpots[i].y, 0.0f, i == 0);
+    }
+
+    const Theme& _t;
+    const RoomStyle& _room;
+    LevelPlan _plan;
+    std::vector<int> _tops;
+    size_t _topCursor = 0;
+    size_t _clutterCursor = 0;
+    std::vector<Vector2> _bombSpots;
+    std::vector<std::string> _tops_;
+    std::vector<std::string> _clutter_;
+};
+
+}  // namespace
+
+LevelPlan ThemedLevels::Build(const Theme& pTheme) {
+    const RoomStyle* room = RoomStyle::Find(pTheme.room);
+    if (!room) {
+        Log::Error("ThemedLevels: no room '" + pTheme.room + "' for level '" + pTheme.name + "'");
+        room = &RoomStyle::LivingRoom();
+    }
+    return Composer(pTheme, *room).Run();
+}
+
+const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
+    using C = Centre;
+    constexpr LevelKind L = LevelKind::Long, S = LevelKind::Short, B = LevelKind::Bonus;
+    // name, room, kind, break percentage, back, left, right, centre, tops, fill, clutter,
+    // rows, bombs, group names.
+    static const std::vector<Theme> themes = {
+        // The long list, after the hand-made levels, getting harder: more props, a higher
+        // share to break and more of them tucked along the walls.
+        {"Bathroom_1", "Bathroom", L, 70.0f, {"Bathtub", "Cabinet", "Plant"},
+         {"Bookshelf", "Cabinet"}, {"Cabinet", "Bin"}, C::Islands,
+         {"Bottle", "Cup", "Vase", "Bottle", "Urn", "Plant", "Clock"}, 5,
+         {"Bin", "Stool", "Plant", "Crate", "Urn", "Lamp", "Barrel"}, 2, 0,
+         {"Bath", "Towel Shelves", "Vanity", "Laundry Pile"}},
+        {"Classroom_1", "Classroom", L, 70.0f, {"Bookshelf", "Cabinet", "Desk", "Bookshelf"},
+         {"Bookshelf", "Plant"}, {"Cabinet", "Lamp"}, C::Classroom,
+         {"Clock", "Cup", "Vase", "Bottle", "FruitBowl"}, 3, {"Chair", "Bin", "Stool", "Crate"},
+         2, 0, {"Teacher's Wall", "Reading Corner", "Pupils' Desks", "Back of the Class"}},
+        {"Shop_1", "CornerShop", L, 72.0f, {"Fridge", "Fridge", "Cabinet", "Cabinet"},
+         {"Bookshelf", "Bookshelf"}, {"Bookshelf", "Fridge"}, C::Shelves,
+         {"Bottle", "Cup", "FruitBowl", "Bottle", "PlateStack", "Vase"}, 4,
+         {"Crate", "Barrel", "Crate", "Bin"}, 2, 0,
+         {"Chillers", "Left Aisle", "Shop Shelves", "Deliveries"}},
+        {"Attic_1", "Attic", L, 72.0f, {"Wardrobe", "Crate", "Armchair", "Crate"},
+         {"Bookshelf", "Lamp"}, {"Wardrobe", "Barrel"}, C::Workbench,
+         {"Clock", "Vase", "Urn", "Bottle", "Cup"}, 3, {"Crate", "Barrel", "Stool", "Crate", "Urn"},
+         2, 0, {"Old Furniture", "Junk Shelves", "Hobby Table", "Boxes"}},
+        {"Bedroom_2", "KidsRoom", L, 72.0f, {"Bookshelf", "Bed", "Wardrobe"}, {"Bookshelf"},
+         {"Cabinet"}, C::Dining, {"Clock", "Vase", "Cup", "FruitBowl", "Bottle"}, 3,
+         {"Crate", "Stool", "Bin", "Crate", "Plant"}, 2, 0,
+         {"Bed and Wardrobe", "Toy Shelves", "Play Table", "Toy Boxes"}},
+        {"LivingRoom_3", "FamilyRoom", L, 74.0f, {"Bookshelf", "Cabinet", "Lamp", "Bookshelf"},
+         {"Cabinet", "Plant"}, {"Lamp", "Armchair"}, C::Lounge,
+         {"Vase", "Clock", "Cup", "Bottle", "FruitBowl"}, 4, {"Stool", "Plant", "Bin", "Crate", "Urn"},
+         2, 2, {"Shelves", "Sideboard", "Sofa Corner", "Clutter"}},
+        {"Kitchen_3", "Galley", L, 74.0f, {"Fridge", "Cabinet", "Cabinet", "Fridge"},
+         {"Cabinet", "Cabinet"}, {"Cabinet", "Fridge"}, C::Islands,
+         {"Microwave", "Cup", "PlateStack", "Bottle", "Vase", "Cup"}, 4,
+         {"Stool", "Bin", "Barrel", "Stool", "Crate"}, 2, 0,
+         {"Counter", "Left Counter", "Island", "Pantry"}},
+        {"Office_3", "CallCentre", L, 75.0f, {"Cabinet", "Bookshelf", "Cabinet"},
+         {"Bookshelf", "Plant"}, {"Cabinet", "Lamp"}, C::Desks,
+         {"Monitor", "Cup", "Clock", "Bottle", "Cup"}, 3, {"OfficeChair", "Bin", "Plant", "Crate"},
+         2, 2, {"Filing", "Archive", "Phone Desks", "Spare Chairs"}},
+        {"Garage_2", "Workshop", L, 76.0f, {"Desk", "Cabinet", "Bookshelf", "Desk"},
+         {"Bookshelf", "Barrel"}, {"Fridge", "Crate"}, C::Workbench,
+         {"Bottle", "Cup", "Clock", "Microwave", "PlateStack"}, 3,
+         {"Barrel", "Crate", "Bin", "Stool"}, 2, 3, {"Benches", "Racks", "Work Table", "Scrap"}},
+        {"Diner_2", "Pizzeria", L, 76.0f, {"Fridge", "Cabinet", "Cabinet"}, {"Cabinet"},
+         {"Bookshelf", "Plant"}, C::Dining, {"PlateStack", "Bottle", "Cup", "FruitBowl", "Vase"},
+         4, {"Stool", "Barrel", "Bin", "Plant"}, 2, 2,
+         {"Oven Counter", "Side Counter", "Tables", "Flour Sacks"}},
+        {"Library_1", "Library", L, 76.0f,
+         {"Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf"},
+         {"Bookshelf", "Bookshelf"}, {"Bookshelf", "Bookshelf"}, C::Classroom,
+         {"Vase", "Clock", "Urn", "Cup", "Bottle", "Plant"}, 2,
+         {"Stool", "Plant", "Chair", "Urn", "Lamp", "Bin", "Crate"}, 2,
+         0,
+         {"Stacks", "Wall Shelves", "Reading Desks", "Returns"}},
+        {"Laundry_1", "Laundry", L, 77.0f, {"Cabinet", "Cabinet", "Bookshelf"}, {"Cabinet"},
+         {"Barrel", "Bin"}, C::Islands, {"Bottle", "Bottle", "Cup", "Vase", "Plant", "Clock"}, 4,
+         {"Barrel", "Bin", "Stool", "Crate", "Chair", "Lamp", "Urn"}, 2, 3,
+         {"Machines", "Shelf", "Folding Table", "Baskets"}},
+        {"Bedroom_3", "GuestBedroom", L, 77.0f, {"Stool", "Bed", "Stool", "Wardrobe"},
+         {"Cabinet"}, {"Bookshelf", "Lamp"}, C::Lounge,
+         {"Clock", "Vase", "Cup", "Bottle", "Plant"}, 3, {"Crate", "Stool", "Bin", "Plant", "Urn"},
+         2, 2, {"Bed", "Dresser", "Sitting Area", "Suitcases"}},
+        {"Classroom_2", "ArtClass", L, 78.0f, {"Cabinet", "Bookshelf", "Cabinet"},
+         {"Bookshelf", "Urn"}, {"Cabinet", "Plant"}, C::Classroom,
+         {"Vase", "Urn", "Cup", "Bottle", "Vase", "FruitBowl"}, 4,
+         {"Stool", "Urn", "Crate", "Vase", "Stool"}, 2, 2,
+         {"Supplies", "Pottery Shelf", "Easels", "Pots"}},
+        {"Bakery_1", "Bakery", L, 78.0f, {"Cabinet", "Fridge", "Cabinet"}, {"Bookshelf", "Cabinet"},
+         {"Cabinet"}, C::Islands, {"PlateStack", "FruitBowl", "Cup", "Vase", "PlateStack", "Bottle"},
+         4, {"Barrel", "Crate", "Stool", "Bin"}, 2, 2,
+         {"Ovens", "Bread Shelves", "Counters", "Flour"}},
+        {"Cellar_1", "Cellar", L, 80.0f, {"Barrel", "Barrel", "Bookshelf", "Barrel", "Barrel"},
+         {"Crate", "Barrel", "Crate"}, {"Bookshelf", "Barrel"}, C::Workbench,
+         {"Bottle", "Bottle", "Urn", "Vase", "Bottle"}, 3, {"Barrel", "Crate", "Barrel", "Urn"}, 2,
+         3, {"Casks", "Racks", "Tasting Table", "Crates"}},
+        {"Bedroom_4", "HotelRoom", L, 80.0f, {"Stool", "Bed", "Stool", "Lamp"}, {"Wardrobe"},
+         {"Cabinet", "Plant"}, C::Lounge, {"Clock", "Vase", "Bottle", "Cup", "FruitBowl"}, 3,
+         {"Crate", "Bin", "Stool", "Plant"}, 2, 2, {"Bed", "Wardrobe", "Lounge", "Luggage"}},
+        {"Pub_1", "Pub", L, 80.0f, {"Cabinet", "Cabinet", "Bookshelf", "Cabinet"},
+         {"Barrel", "Barrel", "Barrel"}, {"Bookshelf", "Barrel"}, C::Dining,
+         {"Bottle", "Cup", "Bottle", "PlateStack", "Bottle"}, 4, {"Stool", "Barrel", "Stool", "Crate"},
+         2, 3, {"Bar", "Kegs", "Tables", "Stools"}},
+        {"Shop_2", "Boutique", L, 82.0f, {"Wardrobe", "Bookshelf", "Wardrobe", "Bookshelf"},
+         {"Cabinet", "Plant"}, {"Cabinet", "Lamp"}, C::Shelves,
+         {"Vase", "Urn", "Clock", "Cup", "Vase"}, 3, {"Stool", "Urn", "Plant", "Stool"}, 2, 2,
+         {"Rails", "Counter", "Displays", "Pedestals"}},
+        {"LivingRoom_4", "MusicRoom", L, 82.0f, {"Bookshelf", "Cabinet", "Bookshelf"},
+         {"Lamp", "Armchair"}, {"Cabinet", "Plant"}, C::Lounge,
+         {"Clock", "Vase", "Urn", "Cup", "Bottle"}, 3, {"Stool", "Chair", "Urn", "Crate"}, 2, 3,
+         {"Record Shelves", "Listening Chair", "Sofa", "Cases"}},
+        {"Office_4", "Staffroom", L, 83.0f, {"Fridge", "Cabinet", "Cabinet", "Bookshelf"},
+         {"Cabinet"}, {"Bookshelf", "Plant"}, C::Dining,
+         {"Microwave", "Cup", "PlateStack", "Bottle", "Cup"}, 4, {"Chair", "Bin", "Stool", "Plant"},
+         2, 3, {"Kitchenette", "Lockers", "Lunch Table", "Chairs"}},
+        {"Garage_3", "Warehouse", L, 84.0f,
+         {"Bookshelf", "Bookshelf", "Crate", "Crate", "Bookshelf", "Bookshelf"},
+         {"Crate", "Barrel", "Crate"}, {"Barrel", "Crate", "Barrel"}, C::Workbench,
+         {"Bottle", "Vase", "Clock", "Cup", "Urn"}, 3, {"Crate", "Barrel", "Crate", "Bin"}, 2, 3,
+         {"Racking", "Left Bay", "Packing Table", "Pallets"}},
+        {"Garden_1", "Greenhouse", L, 85.0f, {"Table", "Table", "Table"}, {"Barrel", "Barrel"},
+         {"Barrel", "Crate"}, C::Party, {"Plant", "Vase", "Plant", "Urn", "Plant"}, 4,
+         {"Urn", "Plant", "Barrel", "Urn", "Bin"}, 2, 3,
+         {"Potting Benches", "Water Butts", "Seedlings", "Pots"}},
+        // The short list.
+        {"Short_Bathroom", "SmallBath", S, 65.0f, {"Bathtub", "Cabinet"}, {"Bookshelf", "Plant"},
+         {"Cabinet", "Bin"},
+         C::Islands, {"Bottle", "Cup", "Vase", "Bottle", "Urn", "Clock"}, 4,
+         {"Bin", "Stool", "Plant", "Lamp", "Barrel", "Crate", "Chair"}, 2, 0,
+         {"Bath", "Shelf", "Vanity", "Bits"}},
+        {"Short_Loft", "Loft", S, 65.0f, {"Bed", "Bookshelf", "Lamp"}, {"Wardrobe"}, {"Cabinet"},
+         C::Lounge, {"Clock", "Vase", "Cup", "Bottle"}, 4, {"Crate", "Stool", "Plant"}, 2, 0,
+         {"Bed", "Wardrobe", "Sofa", "Boxes"}},
+        {"Short_Nursery", "Nursery", S, 65.0f, {"Bookshelf", "Bed", "Cabinet"}, {}, {"Bookshelf"},
+         C::Dining, {"Clock", "FruitBowl", "Cup", "Vase"}, 4, {"Crate", "Stool", "Bin"}, 2, 0,
+         {"Cot Wall", "Shelf", "Play Table", "Toys"}},
+        {"Short_Diner", "Snackbar", S, 66.0f, {"Fridge", "Cabinet", "Cabinet"}, {"Cabinet", "Plant"},
+         {"Bookshelf", "Plant"},
+         C::Dining, {"PlateStack", "Cup", "Bottle", "FruitBowl"}, 4, {"Stool", "Bin", "Barrel"}, 1,
+         0, {"Counter", "Side Counter", "Table", "Stools"}},
+        {"Short_Office", "Mailroom", S, 66.0f, {"Bookshelf", "Cabinet", "Bookshelf"}, {}, {"Cabinet"},
+         C::Desks, {"Monitor", "Cup", "Clock", "Bottle"}, 4, {"Crate", "Crate", "Bin"}, 2, 0,
+         {"Pigeonholes", "Sorting Shelf", "Desks", "Parcels"}},
+        {"Short_Garage", "Shed", S, 68.0f, {"Desk", "Bookshelf", "Barrel"}, {"Crate"}, {},
+         C::Workbench, {"Bottle", "Cup", "Vase", "Clock"}, 4, {"Barrel", "Crate", "Bin"}, 2, 2,
+         {"Bench", "Tools", "Potting Table", "Sacks"}},
+        {"Short_Garden", "Backyard", S, 68.0f, {"Table", "Barrel", "Table"}, {"Barrel"}, {},
+         C::Party, {"Plant", "Bottle", "Cup", "Vase", "FruitBowl", "PlateStack"}, 4,
+         {"Urn", "Plant", "Bin", "Chair", "Stool", "Lamp"}, 2, 2,
+         {"Tables", "Water Butt", "Picnic", "Pots"}},
+        // The bonus rooms: more to break and more to earn.
+        {"Bonus_Patio", "Patio", B, 60.0f, {"Table", "Table", "Table", "Table"},
+         {"Barrel", "Table", "Barrel"}, {"Barrel", "Table", "Barrel"}, C::Party, {"Bottle", "Cup", "PlateStack", "Vase", "FruitBowl"}, 5,
+         {"Urn", "Stool", "Plant", "Stool", "Urn"}, 2, 3,
+         {"Buffet", "Planters", "Party Table", "Pots"}},
+        {"Bonus_Storeroom", "Storeroom", B, 60.0f,
+         {"Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf"},
+         {"Bookshelf", "Bookshelf", "Crate", "Crate"}, {"Bookshelf", "Bookshelf", "Crate", "Crate"},
+         C::Workbench,
+         {"Vase", "Urn", "Bottle", "Clock", "Cup", "FruitBowl", "PlateStack"}, 3,
+         {"Crate", "Stool", "Crate", "Urn", "Lamp", "Barrel", "Bin"}, 2, 3,
+         {"Shelving", "Left Stack", "Sorting Table", "Boxes"}},
+        {"Bonus_Toyshop", "Toyshop", B, 60.0f, {"Bookshelf", "Cabinet", "Cabinet", "Bookshelf"},
+         {"Bookshelf", "Bookshelf"}, {"Bookshelf", "Bookshelf"}, C::Shelves,
+         {"Clock", "Vase", "FruitBowl", "Cup", "Urn"}, 4, {"Stool", "Crate", "Stool", "Urn"}, 2, 3,
+         {"Till", "Left Shelves", "Aisle", "Baskets"}},
+        {"Bonus_Pantry", "Pantry", B, 60.0f, {"Cabinet", "Bookshelf", "Cabinet", "Bookshelf"},
+         {"Cabinet", "Cabinet", "Cabinet"}, {"Cabinet", "Cabinet", "Cabinet"}, C::Islands,
+         {"PlateStack", "Vase", "Cup", "Urn", "FruitBowl", "Bottle"}, 5,
+         {"Barrel", "Stool", "Crate", "Stool"}, 2, 3, {"Dressers", "China Wall", "Tables", "Jars"}},
+    };
+    return themes;
+}
