@@ -2,10 +2,11 @@
 // per level (headless, fixed frame time, fresh data), and prints per level whether it was
 // completed, the throws, misses, game seconds and coins.
 //   level_report [--rubble PATH] [--budget N] [--bonus-budget N] [--jobs N] [--only NAME]...
-//                [--sample N] [--seed N]
+//                [--sample N] [--seed N] [--min-throws N]
 // --budget: the most throws a short or long level may take (default 40), --bonus-budget the
 // same for bonus levels (default 50); a level over its budget or not completed fails the
-// report (exit 1). --sample N plays only N levels spread over the lists (first, last and
+// report (exit 1), and so does one cleared in fewer than --min-throws throws (default 2: no
+// level clears with a single throw). --sample N plays only N levels spread over the lists (first, last and
 // evenly between), for sanitizer builds. --jobs runs that many games at once (default 1).
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,6 +33,7 @@ struct Options {
     std::string rubble = RUBBLE_PROGRAM;
     int budget = 40;
     int bonusBudget = 50;
+    int minThrows = 2;
     int jobs = 1;
     int sample = 0;
     unsigned seed = 1;
@@ -88,6 +90,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!number("--budget", 1, o.budget)) return false;
         } else if (a == "--bonus-budget") {
             if (!number("--bonus-budget", 1, o.bonusBudget)) return false;
+        } else if (a == "--min-throws") {
+            if (!number("--min-throws", 1, o.minThrows)) return false;
         } else if (a == "--jobs") {
             if (!number("--jobs", 1, o.jobs)) return false;
         } else if (a == "--sample") {
@@ -211,26 +215,28 @@ int main(int argc, char** argv) {
     }
     int failures = 0, throws = 0, coins = 0;
     double seconds = 0.0;
-    std::printf("%-18s %-5s %-9s %6s %6s %8s %6s\n", "level", "list", "result", "throws",
+    std::printf("%-18s %-5s %-10s %6s %6s %8s %6s\n", "level", "list", "result", "throws",
                 "misses", "seconds", "coins");
     for (const Level& l : levels) {
         const int budget = l.kind == LevelKind::Bonus ? o.bonusBudget : o.budget;
         const bool completed = l.reported && !l.timedOut && l.exitCode == 0;
         std::string result = completed ? "completed" : "FAILED";
         if (completed && l.throws > budget) result = "OVER";
+        if (completed && l.throws < o.minThrows) result = "TOO EASY";
         if (result != "completed") ++failures;
         throws += l.throws;
         coins += l.coins;
         seconds += l.seconds;
-        std::printf("%-18s %-5s %-9s %6d %6d %8.1f %6d\n", l.name.c_str(), KindName(l.kind),
+        std::printf("%-18s %-5s %-10s %6d %6d %8.1f %6d\n", l.name.c_str(), KindName(l.kind),
                     result.c_str(), l.throws, l.misses, l.seconds, l.coins);
         if (!completed)
             std::printf("  see %s (exit %d)\n", (l.folder / "out.txt").string().c_str(),
                         l.exitCode);
     }
-    std::printf("%zu levels, %d failed or over budget (budget %d throws, bonus %d); %d throws, "
-                "%.0f game seconds, %d coins in all\n",
-                levels.size(), failures, o.budget, o.bonusBudget, throws, seconds, coins);
+    std::printf("%zu levels, %d failed, over budget or too easy (budget %d throws, bonus %d, at "
+                "least %d); %d throws, %.0f game seconds, %d coins in all\n",
+                levels.size(), failures, o.budget, o.bonusBudget, o.minThrows, throws, seconds,
+                coins);
     if (failures == 0) {
         std::error_code ec;
         std::filesystem::remove_all(root, ec);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "content/src/props/PropCatalog.h"
 #include "content/src/props/PropModel.h"
@@ -36,7 +37,7 @@ public:
         _tops_ = Merged(t.tops, {"Cup", "Bottle", "Vase", "Clock", "PlateStack", "Urn",
                                  "FruitBowl", "Plant"});
         _clutter_ =
-            Merged(t.clutter, {"Bin", "Stool", "Crate", "Plant", "Urn", "Barrel", "Lamp", "Chair"});
+            Merged(t.clutter, {"Bin", "Stool", "Crate", "Plant", "Urn", "Barrel", "Chair"});
     }
 
     LevelPlan Run() {
@@ -70,14 +71,20 @@ public:
             const float sign = side == 0 ? -1.0f : 1.0f;
             // A deep back piece (a bed) stands in the middle; the walls are free behind it.
             float z = sideStart;
-            for (size_t i = 0; i < list.size(); ++i) {
-                const std::string& k = list[i];
+            // The theme's furniture, then small things along the rest of the wall.
+            static const std::vector<std::string> kFillers = {"Plant", "Urn", "Lamp", "Bin",
+                                                              "Vase", "Barrel"};
+            size_t filler = static_cast<size_t>(side) * 2;
+            for (size_t i = 0; i < list.size() + 8; ++i) {
+                const bool furniture = i < list.size();
+                const std::string& k =
+                    furniture ? list[i] : kFillers[filler++ % kFillers.size()];
                 const float along = SizeX(k), d = SizeZ(k);
                 if (z - along < kCentreFront - 0.2f) break;
-                sideDepth = std::max(sideDepth, d);
+                if (furniture) sideDepth = std::max(sideDepth, d);
                 int at = _plan.Floor(k, sign * (halfW - 0.05f - d * 0.5f), z - along * 0.5f,
                                      sign * 90.0f, i == 0);
-                _tops.push_back(at);
+                if (HasTop(k)) _tops.push_back(at);
                 z -= along + kGap + 0.08f;
             }
         }
@@ -86,6 +93,13 @@ public:
         const float zBack = depth - 0.05f - backDepth - 0.2f;
         _plan.Group(_t.groups[2], furniture);
         CentreSet(cx, kCentreFront, zBack);
+        // Stools with something on them at both sides of the centre when there is room.
+        if (cx >= 2.0f && _t.centre != Centre::Workbench && _t.centre != Centre::Party &&
+            _t.centre != Centre::Lounge)
+            for (float s : {-1.0f, 1.0f}) {
+                int stool = _plan.Floor("Stool", s * (cx - 0.22f), kCentreFront + 0.25f);
+                _tops.push_back(stool);
+            }
         // Small things on every top.
         _plan.Group("Things", kSmall);
         for (int support : _tops) FillTop(support);
@@ -98,12 +112,19 @@ public:
     }
 
 private:
+    // The theme's own kinds interleaved with the household ones it lacks: own kinds come up
+    // at least every other time, and every room gets some of everything.
     static std::vector<std::string> Merged(const std::vector<std::string>& own,
                                            const std::vector<std::string>& common) {
-        std::vector<std::string> out = own;
-        out.insert(out.end(), own.begin(), own.end());
+        std::vector<std::string> extra;
         for (const std::string& k : common)
-            if (std::find(own.begin(), own.end(), k) == own.end()) out.push_back(k);
+            if (std::find(own.begin(), own.end(), k) == own.end()) extra.push_back(k);
+        std::vector<std::string> out;
+        const size_t n = std::max(own.size(), extra.size());
+        for (size_t i = 0; i < n; ++i) {
+            if (!own.empty()) out.push_back(own[i % own.size()]);
+            if (i < extra.size()) out.push_back(extra[i]);
+        }
         return out;
     }
 
@@ -148,18 +169,26 @@ private:
             if (!k.empty()) _plan.On(support, k, 0.0f, 0.0f, 15.0f);
             return;
         }
-        std::vector<std::string> row;
-        float used = 0.0f;
-        for (int tries = 0; tries < _t.fill; ++tries) {
-            const std::string& k = _tops_[_topCursor % _tops_.size()];
-            const float w = SizeX(k);
-            if (used + w + 0.06f * static_cast<float>(row.size() + 1) > width || SizeZ(k) > deep)
-                break;
-            ++_topCursor;
-            row.push_back(k);
-            used += w;
+        // A deep top (a table, a desk) takes two rows, one behind the other.
+        const int lines = deep >= 0.55f ? 2 : 1;
+        const float lineDepth = deep / static_cast<float>(lines);
+        for (int line = 0; line < lines; ++line) {
+            std::vector<std::string> row;
+            float used = 0.0f;
+            for (size_t tries = 0; tries < _tops_.size() && static_cast<int>(row.size()) < _t.fill;
+                 ++tries) {
+                const std::string& k = _tops_[_topCursor % _tops_.size()];
+                const float w = SizeX(k);
+                if (used + w + 0.06f * static_cast<float>(row.size() + 1) > width) break;
+                ++_topCursor;
+                // Too deep for this top: try the next kind.
+                if (SizeZ(k) > lineDepth - 0.02f) continue;
+                row.push_back(k);
+                used += w;
+            }
+            const float dz = lines == 1 ? 0.0f : (line == 0 ? -0.25f : 0.25f) * deep;
+            if (!row.empty()) _plan.Row(support, row, dz);
         }
-        if (!row.empty()) _plan.Row(support, row);
     }
 
     void CentreSet(float cx, float z0, float z1) {
@@ -284,17 +313,31 @@ private:
             }
         size_t nextBomb = 0;
         float x = -halfW + 0.35f + (row == 1 ? 0.2f : 0.0f);
+        // The first row keeps its middle open, so the view and the first throws reach the
+        // room; both rows leave room between their pieces.
+        const float openFrom = row == 0 ? -1.25f : 1e4f, openTo = 1.25f;
+        const float spacing = row == 0 ? 0.3f : 0.38f;
         bool first = true;
         while (true) {
             if (nextBomb < bombs.size() && bombs[nextBomb] - 0.22f < x + 0.9f) {
                 _bombSpots.push_back({std::max(bombs[nextBomb], x + 0.22f), z + 0.05f});
-                x = _bombSpots.back().x + 0.22f + 0.22f;
+                x = _bombSpots.back().x + 0.22f + spacing;
                 ++nextBomb;
                 continue;
             }
+            if (x + 0.2f > openFrom && x < openTo) {
+                x = openTo;
+                continue;
+            }
             const std::string& k = NextClutter();
+            // Lamps stand by the walls; in the front rows they would hide the room.
+            if (k == "Lamp") continue;
             const float w = SizeX(k);
             if (x + w > halfW - 0.35f) break;
+            if (x + w > openFrom && x < openTo) {
+                x = openTo;
+                continue;
+            }
             if (nextBomb < bombs.size() && x + w + 0.2f > bombs[nextBomb] - 0.22f) {
                 // Too wide for the gap before the bomb: leave the gap.
                 x = bombs[nextBomb] - 0.22f - 0.9f + 0.01f;
@@ -307,15 +350,17 @@ private:
                 const std::string top = NextTopFor(k);
                 if (!top.empty()) _plan.On(at, top, 0.0f, 0.0f, 20.0f);
             }
-            x += w + 0.22f;
+            x += w + spacing;
         }
     }
 
+    // Each bomb is a group of its own: a shared group would set them all off at once
+    // through the cascade, wherever they stand, and clear the room with one throw.
     void Bombs() {
-        if (_bombSpots.empty()) return;
-        _plan.Group("Gas Cans", _room.outdoor ? kOutside : kRoom);
-        for (size_t i = 0; i < _bombSpots.size(); ++i)
-            _plan.Floor("ExplosiveBarrel", _bombSpots[i].x, _bombSpots[i].y, 0.0f, i == 0);
+        for (size_t i = 0; i < _bombSpots.size(); ++i) {
+            _plan.Group("Gas Can " + std::to_string(i + 1), _room.outdoor ? kOutside : kRoom);
+            _plan.Floor("ExplosiveBarrel", _bombSpots[i].x, _bombSpots[i].y, 0.0f, true);
+        }
     }
 
     const Theme& _t;
@@ -349,13 +394,13 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
         // The long list, after the hand-made levels, getting harder: more props, a higher
         // share to break and more of them tucked along the walls.
         {"Bathroom_1", "Bathroom", L, 70.0f, {"Bathtub", "Cabinet", "Plant"},
-         {"Bookshelf", "Cabinet"}, {"Cabinet", "Bin"}, C::Islands,
+         {"Bookshelf", "Cabinet"}, {"Cabinet", "Bookshelf"}, C::Islands,
          {"Bottle", "Cup", "Vase", "Bottle", "Urn", "Plant", "Clock"}, 5,
          {"Bin", "Stool", "Plant", "Crate", "Urn", "Lamp", "Barrel"}, 2, 0,
          {"Bath", "Towel Shelves", "Vanity", "Laundry Pile"}},
         {"Classroom_1", "Classroom", L, 70.0f, {"Bookshelf", "Cabinet", "Desk", "Bookshelf"},
          {"Bookshelf", "Plant"}, {"Cabinet", "Lamp"}, C::Classroom,
-         {"Clock", "Cup", "Vase", "Bottle", "FruitBowl"}, 3, {"Chair", "Bin", "Stool", "Crate"},
+         {"Clock", "Cup", "Vase", "Bottle", "FruitBowl"}, 5, {"Chair", "Bin", "Stool", "Crate"},
          2, 0, {"Teacher's Wall", "Reading Corner", "Pupils' Desks", "Back of the Class"}},
         {"Shop_1", "CornerShop", L, 72.0f, {"Fridge", "Fridge", "Cabinet", "Cabinet"},
          {"Bookshelf", "Bookshelf"}, {"Bookshelf", "Fridge"}, C::Shelves,
@@ -364,7 +409,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          {"Chillers", "Left Aisle", "Shop Shelves", "Deliveries"}},
         {"Attic_1", "Attic", L, 72.0f, {"Wardrobe", "Crate", "Armchair", "Crate"},
          {"Bookshelf", "Lamp"}, {"Wardrobe", "Barrel"}, C::Workbench,
-         {"Clock", "Vase", "Urn", "Bottle", "Cup"}, 3, {"Crate", "Barrel", "Stool", "Crate", "Urn"},
+         {"Clock", "Vase", "Urn", "Bottle", "Cup"}, 5, {"Crate", "Barrel", "Stool", "Crate", "Urn"},
          2, 0, {"Old Furniture", "Junk Shelves", "Hobby Table", "Boxes"}},
         {"Bedroom_2", "KidsRoom", L, 72.0f, {"Bookshelf", "Bed", "Wardrobe"}, {"Bookshelf"},
          {"Cabinet"}, C::Dining, {"Clock", "Vase", "Cup", "FruitBowl", "Bottle"}, 3,
@@ -372,127 +417,129 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          {"Bed and Wardrobe", "Toy Shelves", "Play Table", "Toy Boxes"}},
         {"LivingRoom_3", "FamilyRoom", L, 74.0f, {"Bookshelf", "Cabinet", "Lamp", "Bookshelf"},
          {"Cabinet", "Plant"}, {"Lamp", "Armchair"}, C::Lounge,
-         {"Vase", "Clock", "Cup", "Bottle", "FruitBowl"}, 4, {"Stool", "Plant", "Bin", "Crate", "Urn"},
+         {"Vase", "Clock", "Cup", "Bottle", "FruitBowl"}, 5, {"Stool", "Plant", "Bin", "Crate", "Urn"},
          2, 2, {"Shelves", "Sideboard", "Sofa Corner", "Clutter"}},
         {"Kitchen_3", "Galley", L, 74.0f, {"Fridge", "Cabinet", "Cabinet", "Fridge"},
-         {"Cabinet", "Cabinet"}, {"Cabinet", "Fridge"}, C::Islands,
-         {"Microwave", "Cup", "PlateStack", "Bottle", "Vase", "Cup"}, 4,
+         {"Cabinet", "Cabinet"}, {"Cabinet", "Fridge", "Lamp"}, C::Islands,
+         {"Microwave", "Cup", "PlateStack", "Bottle", "Vase", "Cup", "FruitBowl"}, 4,
          {"Stool", "Bin", "Barrel", "Stool", "Crate"}, 2, 0,
          {"Counter", "Left Counter", "Island", "Pantry"}},
         {"Office_3", "CallCentre", L, 75.0f, {"Cabinet", "Bookshelf", "Cabinet"},
          {"Bookshelf", "Plant"}, {"Cabinet", "Lamp"}, C::Desks,
-         {"Monitor", "Cup", "Clock", "Bottle", "Cup"}, 3, {"OfficeChair", "Bin", "Plant", "Crate"},
+         {"Monitor", "Cup", "Clock", "Bottle", "Cup"}, 5, {"OfficeChair", "Bin", "Plant", "Crate"},
          2, 2, {"Filing", "Archive", "Phone Desks", "Spare Chairs"}},
         {"Garage_2", "Workshop", L, 76.0f, {"Desk", "Cabinet", "Bookshelf", "Desk"},
          {"Bookshelf", "Barrel"}, {"Fridge", "Crate"}, C::Workbench,
          {"Bottle", "Cup", "Clock", "Microwave", "PlateStack"}, 3,
-         {"Barrel", "Crate", "Bin", "Stool"}, 2, 3, {"Benches", "Racks", "Work Table", "Scrap"}},
+         {"Barrel", "Crate", "Bin", "Stool"}, 2, 2, {"Benches", "Racks", "Work Table", "Scrap"}},
         {"Diner_2", "Pizzeria", L, 76.0f, {"Fridge", "Cabinet", "Cabinet"}, {"Cabinet"},
          {"Bookshelf", "Plant"}, C::Dining, {"PlateStack", "Bottle", "Cup", "FruitBowl", "Vase"},
          4, {"Stool", "Barrel", "Bin", "Plant"}, 2, 2,
          {"Oven Counter", "Side Counter", "Tables", "Flour Sacks"}},
         {"Library_1", "Library", L, 76.0f,
          {"Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf"},
-         {"Bookshelf", "Bookshelf"}, {"Bookshelf", "Bookshelf"}, C::Classroom,
+         {"Bookshelf", "Armchair"}, {"Bookshelf", "Lamp"}, C::Classroom,
          {"Vase", "Clock", "Urn", "Cup", "Bottle", "Plant"}, 2,
          {"Stool", "Plant", "Chair", "Urn", "Lamp", "Bin", "Crate"}, 2,
          0,
          {"Stacks", "Wall Shelves", "Reading Desks", "Returns"}},
-        {"Laundry_1", "Laundry", L, 77.0f, {"Cabinet", "Cabinet", "Bookshelf"}, {"Cabinet"},
-         {"Barrel", "Bin"}, C::Islands, {"Bottle", "Bottle", "Cup", "Vase", "Plant", "Clock"}, 4,
-         {"Barrel", "Bin", "Stool", "Crate", "Chair", "Lamp", "Urn"}, 2, 3,
+        {"Laundry_1", "Laundry", L, 77.0f, {"Cabinet", "Cabinet", "Bookshelf", "Bookshelf"},
+         {"Cabinet", "Bookshelf"},
+         {"Barrel", "Bin"}, C::Islands, {"Bottle", "Bottle", "Cup", "Vase", "Plant", "Clock", "Microwave"}, 4,
+         {"Barrel", "Bin", "Stool", "Crate", "Chair", "Lamp", "Urn"}, 2, 2,
          {"Machines", "Shelf", "Folding Table", "Baskets"}},
         {"Bedroom_3", "GuestBedroom", L, 77.0f, {"Stool", "Bed", "Stool", "Wardrobe"},
          {"Cabinet"}, {"Bookshelf", "Lamp"}, C::Lounge,
-         {"Clock", "Vase", "Cup", "Bottle", "Plant"}, 3, {"Crate", "Stool", "Bin", "Plant", "Urn"},
+         {"Clock", "Vase", "Cup", "Bottle", "Plant"}, 5, {"Crate", "Stool", "Bin", "Plant", "Urn"},
          2, 2, {"Bed", "Dresser", "Sitting Area", "Suitcases"}},
         {"Classroom_2", "ArtClass", L, 78.0f, {"Cabinet", "Bookshelf", "Cabinet"},
          {"Bookshelf", "Urn"}, {"Cabinet", "Plant"}, C::Classroom,
          {"Vase", "Urn", "Cup", "Bottle", "Vase", "FruitBowl"}, 4,
          {"Stool", "Urn", "Crate", "Vase", "Stool"}, 2, 2,
          {"Supplies", "Pottery Shelf", "Easels", "Pots"}},
-        {"Bakery_1", "Bakery", L, 78.0f, {"Cabinet", "Fridge", "Cabinet"}, {"Bookshelf", "Cabinet"},
-         {"Cabinet"}, C::Islands, {"PlateStack", "FruitBowl", "Cup", "Vase", "PlateStack", "Bottle"},
+        {"Bakery_1", "Bakery", L, 78.0f, {"Cabinet", "Fridge", "Cabinet", "Bookshelf"},
+         {"Bookshelf", "Cabinet"}, {"Cabinet", "Bookshelf"}, C::Islands, {"PlateStack", "FruitBowl", "Cup", "Vase", "PlateStack", "Bottle"},
          4, {"Barrel", "Crate", "Stool", "Bin"}, 2, 2,
          {"Ovens", "Bread Shelves", "Counters", "Flour"}},
         {"Cellar_1", "Cellar", L, 80.0f, {"Barrel", "Barrel", "Bookshelf", "Barrel", "Barrel"},
-         {"Crate", "Barrel", "Crate"}, {"Bookshelf", "Barrel"}, C::Workbench,
-         {"Bottle", "Bottle", "Urn", "Vase", "Bottle"}, 3, {"Barrel", "Crate", "Barrel", "Urn"}, 2,
-         3, {"Casks", "Racks", "Tasting Table", "Crates"}},
+         {"Crate", "Barrel", "Lamp"}, {"Bookshelf", "Barrel"}, C::Workbench,
+         {"Bottle", "Bottle", "Urn", "Vase", "Bottle"}, 5, {"Barrel", "Crate", "Barrel", "Urn"}, 2,
+         2, {"Casks", "Racks", "Tasting Table", "Crates"}},
         {"Bedroom_4", "HotelRoom", L, 80.0f, {"Stool", "Bed", "Stool", "Lamp"}, {"Wardrobe"},
          {"Cabinet", "Plant"}, C::Lounge, {"Clock", "Vase", "Bottle", "Cup", "FruitBowl"}, 3,
          {"Crate", "Bin", "Stool", "Plant"}, 2, 2, {"Bed", "Wardrobe", "Lounge", "Luggage"}},
         {"Pub_1", "Pub", L, 80.0f, {"Cabinet", "Cabinet", "Bookshelf", "Cabinet"},
          {"Barrel", "Barrel", "Barrel"}, {"Bookshelf", "Barrel"}, C::Dining,
-         {"Bottle", "Cup", "Bottle", "PlateStack", "Bottle"}, 4, {"Stool", "Barrel", "Stool", "Crate"},
+         {"Bottle", "Cup", "Bottle", "PlateStack", "Bottle"}, 5, {"Stool", "Barrel", "Stool", "Crate"},
          2, 3, {"Bar", "Kegs", "Tables", "Stools"}},
         {"Shop_2", "Boutique", L, 82.0f, {"Wardrobe", "Bookshelf", "Wardrobe", "Bookshelf"},
          {"Cabinet", "Plant"}, {"Cabinet", "Lamp"}, C::Shelves,
-         {"Vase", "Urn", "Clock", "Cup", "Vase"}, 3, {"Stool", "Urn", "Plant", "Stool"}, 2, 2,
+         {"Vase", "Urn", "Clock", "Cup", "Vase"}, 5, {"Stool", "Urn", "Plant", "Stool"}, 2, 2,
          {"Rails", "Counter", "Displays", "Pedestals"}},
         {"LivingRoom_4", "MusicRoom", L, 82.0f, {"Bookshelf", "Cabinet", "Bookshelf"},
-         {"Lamp", "Armchair"}, {"Cabinet", "Plant"}, C::Lounge,
-         {"Clock", "Vase", "Urn", "Cup", "Bottle"}, 3, {"Stool", "Chair", "Urn", "Crate"}, 2, 3,
+         {"Bookshelf", "Armchair"}, {"Cabinet", "Bookshelf"}, C::Lounge,
+         {"Clock", "Vase", "Urn", "Cup", "Bottle"}, 5, {"Stool", "Chair", "Urn", "Crate"}, 2, 2,
          {"Record Shelves", "Listening Chair", "Sofa", "Cases"}},
         {"Office_4", "Staffroom", L, 83.0f, {"Fridge", "Cabinet", "Cabinet", "Bookshelf"},
          {"Cabinet"}, {"Bookshelf", "Plant"}, C::Dining,
-         {"Microwave", "Cup", "PlateStack", "Bottle", "Cup"}, 4, {"Chair", "Bin", "Stool", "Plant"},
+         {"Microwave", "Cup", "PlateStack", "Bottle", "Cup"}, 5, {"Chair", "Bin", "Stool", "Plant"},
          2, 3, {"Kitchenette", "Lockers", "Lunch Table", "Chairs"}},
         {"Garage_3", "Warehouse", L, 84.0f,
          {"Bookshelf", "Bookshelf", "Crate", "Crate", "Bookshelf", "Bookshelf"},
          {"Crate", "Barrel", "Crate"}, {"Barrel", "Crate", "Barrel"}, C::Workbench,
-         {"Bottle", "Vase", "Clock", "Cup", "Urn"}, 3, {"Crate", "Barrel", "Crate", "Bin"}, 2, 3,
+         {"Bottle", "Vase", "Clock", "Cup", "Urn"}, 5, {"Crate", "Barrel", "Crate", "Bin"}, 2, 2,
          {"Racking", "Left Bay", "Packing Table", "Pallets"}},
         {"Garden_1", "Greenhouse", L, 85.0f, {"Table", "Table", "Table"}, {"Barrel", "Barrel"},
          {"Barrel", "Crate"}, C::Party, {"Plant", "Vase", "Plant", "Urn", "Plant"}, 4,
-         {"Urn", "Plant", "Barrel", "Urn", "Bin"}, 2, 3,
+         {"Urn", "Plant", "Barrel", "Urn", "Bin"}, 2, 2,
          {"Potting Benches", "Water Butts", "Seedlings", "Pots"}},
         // The short list.
-        {"Short_Bathroom", "SmallBath", S, 65.0f, {"Bathtub", "Cabinet"}, {"Bookshelf", "Plant"},
-         {"Cabinet", "Bin"},
+        {"Short_Bathroom", "SmallBath", S, 65.0f, {"Bathtub", "Cabinet"}, {"Wardrobe", "Bookshelf"},
+         {"Cabinet", "Bookshelf"},
          C::Islands, {"Bottle", "Cup", "Vase", "Bottle", "Urn", "Clock"}, 4,
          {"Bin", "Stool", "Plant", "Lamp", "Barrel", "Crate", "Chair"}, 2, 0,
          {"Bath", "Shelf", "Vanity", "Bits"}},
-        {"Short_Loft", "Loft", S, 65.0f, {"Bed", "Bookshelf", "Lamp"}, {"Wardrobe"}, {"Cabinet"},
-         C::Lounge, {"Clock", "Vase", "Cup", "Bottle"}, 4, {"Crate", "Stool", "Plant"}, 2, 0,
+        {"Short_Loft", "Loft", S, 65.0f, {"Bed", "Bookshelf", "Lamp"}, {"Wardrobe"},
+         {"Cabinet", "Bookshelf"},
+         C::Lounge, {"Clock", "Vase", "Cup", "Bottle"}, 5, {"Crate", "Stool", "Plant"}, 2, 0,
          {"Bed", "Wardrobe", "Sofa", "Boxes"}},
         {"Short_Nursery", "Nursery", S, 65.0f, {"Bookshelf", "Bed", "Cabinet"}, {}, {"Bookshelf"},
-         C::Dining, {"Clock", "FruitBowl", "Cup", "Vase"}, 4, {"Crate", "Stool", "Bin"}, 2, 0,
+         C::Dining, {"Clock", "FruitBowl", "Cup", "Vase"}, 2, {"Crate", "Stool", "Bin"}, 2, 0,
          {"Cot Wall", "Shelf", "Play Table", "Toys"}},
-        {"Short_Diner", "Snackbar", S, 66.0f, {"Fridge", "Cabinet", "Cabinet"}, {"Cabinet", "Plant"},
-         {"Bookshelf", "Plant"},
-         C::Dining, {"PlateStack", "Cup", "Bottle", "FruitBowl"}, 4, {"Stool", "Bin", "Barrel"}, 1,
+        {"Short_Diner", "Snackbar", S, 66.0f, {"Fridge", "Cabinet", "Cabinet"}, {"Cabinet", "Lamp"},
+         {"Bookshelf", "Cabinet"},
+         C::Dining, {"PlateStack", "Cup", "Bottle", "FruitBowl"}, 5, {"Stool", "Bin", "Barrel"}, 1,
          0, {"Counter", "Side Counter", "Table", "Stools"}},
         {"Short_Office", "Mailroom", S, 66.0f, {"Bookshelf", "Cabinet", "Bookshelf"}, {}, {"Cabinet"},
-         C::Desks, {"Monitor", "Cup", "Clock", "Bottle"}, 4, {"Crate", "Crate", "Bin"}, 2, 0,
+         C::Desks, {"Monitor", "Cup", "Clock", "Bottle"}, 5, {"Crate", "Crate", "Bin"}, 2, 0,
          {"Pigeonholes", "Sorting Shelf", "Desks", "Parcels"}},
         {"Short_Garage", "Shed", S, 68.0f, {"Desk", "Bookshelf", "Barrel"}, {"Crate"}, {},
-         C::Workbench, {"Bottle", "Cup", "Vase", "Clock"}, 4, {"Barrel", "Crate", "Bin"}, 2, 2,
+         C::Workbench, {"Bottle", "Cup", "Vase", "Clock"}, 5, {"Barrel", "Crate", "Bin"}, 2, 2,
          {"Bench", "Tools", "Potting Table", "Sacks"}},
         {"Short_Garden", "Backyard", S, 68.0f, {"Table", "Barrel", "Table"}, {"Barrel"}, {},
          C::Party, {"Plant", "Bottle", "Cup", "Vase", "FruitBowl", "PlateStack"}, 4,
          {"Urn", "Plant", "Bin", "Chair", "Stool", "Lamp"}, 2, 2,
          {"Tables", "Water Butt", "Picnic", "Pots"}},
         // The bonus rooms: more to break and more to earn.
-        {"Bonus_Patio", "Patio", B, 60.0f, {"Table", "Table", "Table", "Table"},
-         {"Barrel", "Table", "Barrel"}, {"Barrel", "Table", "Barrel"}, C::Party, {"Bottle", "Cup", "PlateStack", "Vase", "FruitBowl"}, 5,
-         {"Urn", "Stool", "Plant", "Stool", "Urn"}, 2, 3,
+        {"Bonus_Patio", "Patio", B, 70.0f, {"Table", "Cabinet", "Table", "Table"},
+         {"Barrel", "Table", "Lamp"}, {"Crate", "Table", "Barrel"}, C::Party, {"Bottle", "Cup", "PlateStack", "Vase", "FruitBowl"}, 5,
+         {"Urn", "Stool", "Plant", "Bin", "Crate"}, 2, 2,
          {"Buffet", "Planters", "Party Table", "Pots"}},
-        {"Bonus_Storeroom", "Storeroom", B, 60.0f,
+        {"Bonus_Storeroom", "Storeroom", B, 70.0f,
          {"Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf"},
-         {"Bookshelf", "Bookshelf", "Crate", "Crate"}, {"Bookshelf", "Bookshelf", "Crate", "Crate"},
-         C::Workbench,
+         {"Bookshelf", "Lamp", "Crate", "Crate"}, {"Bookshelf", "Bookshelf", "Crate", "Crate"},
+         C::Shelves,
          {"Vase", "Urn", "Bottle", "Clock", "Cup", "FruitBowl", "PlateStack"}, 3,
-         {"Crate", "Stool", "Crate", "Urn", "Lamp", "Barrel", "Bin"}, 2, 3,
+         {"Crate", "Stool", "Crate", "Urn", "Lamp", "Barrel", "Bin"}, 2, 2,
          {"Shelving", "Left Stack", "Sorting Table", "Boxes"}},
-        {"Bonus_Toyshop", "Toyshop", B, 60.0f, {"Bookshelf", "Cabinet", "Cabinet", "Bookshelf"},
+        {"Bonus_Toyshop", "Toyshop", B, 70.0f, {"Bookshelf", "Cabinet", "Cabinet", "Bookshelf"},
          {"Bookshelf", "Bookshelf"}, {"Bookshelf", "Bookshelf"}, C::Shelves,
-         {"Clock", "Vase", "FruitBowl", "Cup", "Urn"}, 4, {"Stool", "Crate", "Stool", "Urn"}, 2, 3,
+         {"Clock", "Vase", "FruitBowl", "Cup", "Urn"}, 2, {"Stool", "Crate", "Stool", "Urn"}, 2, 2,
          {"Till", "Left Shelves", "Aisle", "Baskets"}},
-        {"Bonus_Pantry", "Pantry", B, 60.0f, {"Cabinet", "Bookshelf", "Cabinet", "Bookshelf"},
+        {"Bonus_Pantry", "Pantry", B, 70.0f, {"Cabinet", "Bookshelf", "Cabinet", "Bookshelf"},
          {"Cabinet", "Cabinet", "Cabinet"}, {"Cabinet", "Cabinet", "Cabinet"}, C::Islands,
          {"PlateStack", "Vase", "Cup", "Urn", "FruitBowl", "Bottle"}, 5,
-         {"Barrel", "Stool", "Crate", "Stool"}, 2, 3, {"Dressers", "China Wall", "Tables", "Jars"}},
+         {"Barrel", "Stool", "Crate", "Stool"}, 2, 2, {"Dressers", "China Wall", "Tables", "Jars"}},
     };
     return themes;
 }

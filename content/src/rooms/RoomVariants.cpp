@@ -70,7 +70,7 @@ const std::vector<RoomStyle>& RoomVariants::All() {
             {RoomStyle::Garage(), "Warehouse", 7.8f, 7.6f, 3.6f, "#D6D8D0", "#9A9C98", "#E6E8E2", {"tex/floor/concrete"}, {"tex/walls/boards", "tex/walls/plaster"}, {"tex/ceiling/boards", "tex/ceiling/panels"}, 20.0f, "#7E8A98", "#848478"},
             {RoomStyle::Garden(), "Patio", 7.6f, 7.0f, 1.1f, "#FFFFFF", "#C9C0B0", "#9ED8F5", {"tex/ground/paving", "tex/ground/gravel"}, {}, {}, -34.0f, "#86A8C8", "#6E7A58"},
             {RoomStyle::Garden(), "Greenhouse", 7.6f, 7.0f, 1.1f, "#FFFFFF", "#A9C98C", "#9ED8F5", {"tex/ground/grass", "tex/ground/gravel"}, {}, {}, 40.0f, "#8CB0C4", "#6E8058"},
-            {RoomStyle::Garden(), "Backyard", 7.6f, 7.0f, 1.1f, "#FFFFFF", "#9CC47C", "#9ED8F5", {"tex/ground/grass"}, {}, {}, -24.0f, "#86A8C8", "#6E7A58"},
+            {RoomStyle::Garden(), "Backyard", 6.6f, 6.4f, 1.1f, "#FFFFFF", "#9CC47C", "#9ED8F5", {"tex/ground/grass"}, {}, {}, -24.0f, "#86A8C8", "#6E7A58"},
             {RoomStyle::Kitchen(), "SmallBath", 6.4f, 6.8f, 2.8f, "#F2E4EE", "#E4DCD8", "#FFFFFF", {"tex/floor/tiles", "tex/floor/checker"}, {"tex/walls/subway_tiles"}, {"tex/ceiling/plaster"}, -36.0f, "#9490AC", "#A49CA0"},
             {RoomStyle::LivingRoom(), "Loft", 6.4f, 7.4f, 2.8f, "#E8E2DA", "#8E7660", "#F4F0EA", {"tex/floor/planks_narrow", "tex/floor/concrete"}, {"tex/walls/plaster", "tex/walls/boards"}, {"tex/ceiling/boards"}, 32.0f, "#8088A0", "#948676"},
             {RoomStyle::LivingRoom(), "Nursery", 6.0f, 7.4f, 2.9f, "#E4F4EC", "#E8D4B4", "#FFFFFF", {"tex/floor/carpet", "tex/floor/planks_narrow"}, {"tex/walls/wallpaper_dots"}, {"tex/ceiling/plaster"}, -38.0f, "#90A4B8", "#A8A08C"},
