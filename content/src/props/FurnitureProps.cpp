@@ -305,7 +305,7 @@ PropModel FurnitureProps::Bed(const PropStyle& s) {
     }
     for (float x : {-0.44f, 0.44f})
         Shapes::Block(d.Piece(), {x, 0.06f, 0.0f}, {0.07f, 0.12f, 1.9f}, 0.01f, s.woodDark);
-    d.Collider({0, 0.3f, 0}, {1.0f, 0.46f, 1.96f});
+    d.Collider({0, 0.265f, 0}, {1.0f, 0.53f, 1.96f});
     d.Collider({0, 0.55f, 0.98f}, {1.0f, 1.1f, 0.06f});
     d.Collider({0, 0.33f, -0.98f}, {1.0f, 0.66f, 0.06f});
     d.Surface({0, 0.53f, -0.35f}, {0.8f, 0.9f});
@@ -342,7 +342,7 @@ PropModel FurnitureProps::Bathtub(const PropStyle& s) {
         MeshBuilder& b = d.Piece();
         for (float z : {-0.26f, 0.26f}) Shapes::Post(b, {x, 0.05f, z}, 0.04f, 0.1f, s.metal, 8);
     }
-    d.Collider({0, 0.36f, 0}, {1.64f, 0.56f, 0.72f});
+    d.Collider({0, 0.33f, 0}, {1.64f, 0.66f, 0.72f});
     d.Tuning(40, 22, BreakableTypes::Furniture);
     d.Dust(Color::FromHex("#FFFFFF"), Color::FromHex("#DDE6EE"));
     return d.Finish();
