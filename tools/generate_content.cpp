@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/levels/ContentGenerator.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/levels/LevelLayouts.h"
@@ -77,6 +78,7 @@ std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
     cfg.contentDir = contentDir;
     auto engine = std::make_unique<Engine>(cfg);
     engine->Module<Renderer>();
+    CharacterCatalog::RegisterTemplates();
     return engine;
 }
 
