@@ -222,7 +222,13 @@ private:
             case Centre::Lounge: {
                 const float zs = z1 - 0.45f;
                 int sofa = _plan.Floor("Sofa", 0.0f, zs, 0.0f, true);
-                _tops.push_back(sofa);
+                // People take the seat; an empty sofa gets cushions and things.
+                if (_t.people == 0) _tops.push_back(sofa);
+                if (_t.people == 1) _plan.SeatedOn(sofa, -0.2f);
+                if (_t.people > 1) {
+                    _plan.SeatedOn(sofa, -0.38f);
+                    _plan.SeatedOn(sofa, 0.38f);
+                }
                 const float zc = zs - 1.05f;
                 if (zc - 0.3f >= z0) {
                     int coffee = _plan.Floor("CoffeeTable", 0.0f, zc, 0.0f, true);
@@ -418,7 +424,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
         {"LivingRoom_3", "FamilyRoom", L, 74.0f, {"Bookshelf", "Cabinet", "Lamp", "Bookshelf"},
          {"Cabinet", "Plant"}, {"Lamp", "Armchair"}, C::Lounge,
          {"Vase", "Clock", "Cup", "Bottle", "FruitBowl"}, 5, {"Stool", "Plant", "Bin", "Crate", "Urn"},
-         2, 2, {"Shelves", "Sideboard", "Sofa Corner", "Clutter"}},
+         2, 2, {"Shelves", "Sideboard", "Sofa Corner", "Clutter"}, 2},
         {"Kitchen_3", "Galley", L, 74.0f, {"Fridge", "Cabinet", "Cabinet", "Fridge"},
          {"Cabinet", "Cabinet"}, {"Cabinet", "Fridge", "Lamp"}, C::Islands,
          {"Microwave", "Cup", "PlateStack", "Bottle", "Vase", "Cup", "FruitBowl"}, 4,
@@ -451,7 +457,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
         {"Bedroom_3", "GuestBedroom", L, 77.0f, {"Stool", "Bed", "Stool", "Wardrobe"},
          {"Cabinet"}, {"Bookshelf", "Lamp"}, C::Lounge,
          {"Clock", "Vase", "Cup", "Bottle", "Plant"}, 5, {"Crate", "Stool", "Bin", "Plant", "Urn"},
-         2, 2, {"Bed", "Dresser", "Sitting Area", "Suitcases"}},
+         2, 2, {"Bed", "Dresser", "Sitting Area", "Suitcases"}, 1},
         {"Classroom_2", "ArtClass", L, 78.0f, {"Cabinet", "Bookshelf", "Cabinet"},
          {"Bookshelf", "Urn"}, {"Cabinet", "Plant"}, C::Classroom,
          {"Vase", "Urn", "Cup", "Bottle", "Vase", "FruitBowl"}, 4,
@@ -467,7 +473,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          2, {"Casks", "Racks", "Tasting Table", "Crates"}},
         {"Bedroom_4", "HotelRoom", L, 80.0f, {"Stool", "Bed", "Stool", "Lamp"}, {"Wardrobe"},
          {"Cabinet", "Plant"}, C::Lounge, {"Clock", "Vase", "Bottle", "Cup", "FruitBowl"}, 3,
-         {"Crate", "Bin", "Stool", "Plant"}, 2, 2, {"Bed", "Wardrobe", "Lounge", "Luggage"}},
+         {"Crate", "Bin", "Stool", "Plant"}, 2, 2, {"Bed", "Wardrobe", "Lounge", "Luggage"}, 1},
         {"Pub_1", "Pub", L, 80.0f, {"Cabinet", "Cabinet", "Bookshelf", "Cabinet"},
          {"Barrel", "Barrel", "Barrel"}, {"Bookshelf", "Barrel"}, C::Dining,
          {"Bottle", "Cup", "Bottle", "PlateStack", "Bottle"}, 5, {"Stool", "Barrel", "Stool", "Crate"},
@@ -479,7 +485,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
         {"LivingRoom_4", "MusicRoom", L, 82.0f, {"Bookshelf", "Cabinet", "Bookshelf"},
          {"Bookshelf", "Armchair"}, {"Cabinet", "Bookshelf"}, C::Lounge,
          {"Clock", "Vase", "Urn", "Cup", "Bottle"}, 5, {"Stool", "Chair", "Urn", "Crate"}, 2, 2,
-         {"Record Shelves", "Listening Chair", "Sofa", "Cases"}},
+         {"Record Shelves", "Listening Chair", "Sofa", "Cases"}, 2},
         {"Office_4", "Staffroom", L, 83.0f, {"Fridge", "Cabinet", "Cabinet", "Bookshelf"},
          {"Cabinet"}, {"Bookshelf", "Plant"}, C::Dining,
          {"Microwave", "Cup", "PlateStack", "Bottle", "Cup"}, 5, {"Chair", "Bin", "Stool", "Plant"},
@@ -502,7 +508,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
         {"Short_Loft", "Loft", S, 65.0f, {"Bed", "Bookshelf", "Lamp"}, {"Wardrobe"},
          {"Cabinet", "Bookshelf"},
          C::Lounge, {"Clock", "Vase", "Cup", "Bottle"}, 5, {"Crate", "Stool", "Plant"}, 2, 0,
-         {"Bed", "Wardrobe", "Sofa", "Boxes"}},
+         {"Bed", "Wardrobe", "Sofa", "Boxes"}, 1},
         {"Short_Nursery", "Nursery", S, 65.0f, {"Bookshelf", "Bed", "Cabinet"}, {}, {"Bookshelf"},
          C::Dining, {"Clock", "FruitBowl", "Cup", "Vase"}, 2, {"Crate", "Stool", "Bin"}, 2, 0,
          {"Cot Wall", "Shelf", "Play Table", "Toys"}},

@@ -38,6 +38,8 @@ public:
         int bombs = 0;
         // Group names: back wall, side walls, centre, front rows.
         std::string groups[4] = {"Back Wall", "Side Walls", "Centre", "Clutter"};
+        // People sitting on the sofa of a sofa corner (0 to 2; other centre sets seat none).
+        int people = 0;
     };
 
     // The level a theme lays out (the room must be a known RoomStyle).
