@@ -176,7 +176,9 @@ void LivingDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     Door(decor, AlongSide(2, 1.6f), s.trim, p.wood, p.metal);
     decor.PopTransform();
     Rug(decor, 0.0f, 3.9f, 3.0f, 2.0f, p.accent[3], Hex("#8DB8D3"));
-    Pendant(decor, glow, s, 0.0f, 3.9f, 0.6f, p.accent[2]);
+    // Off to the side: in the middle its cord would hang through the level map at the top of
+    // the screen.
+    Pendant(decor, glow, s, 1.45f, 3.9f, 0.6f, p.accent[2]);
 }
 
 void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow,
