@@ -34,8 +34,11 @@ public:
         : _t(t), _room(room), _plan(t.name, room, t.kind, t.breakPercentage) {
         // The theme's own things come first and most often; the household set after them
         // keeps every room varied.
-        _tops_ = Merged(t.tops, {"Cup", "Bottle", "Vase", "Clock", "PlateStack", "Urn",
-                                 "FruitBowl", "Plant"});
+        // Clocks stay indoors.
+        _tops_ = room.outdoor ? Merged(t.tops, {"Cup", "Bottle", "Vase", "PlateStack", "Urn",
+                                                "FruitBowl", "Plant"})
+                              : Merged(t.tops, {"Cup", "Bottle", "Vase", "Clock", "PlateStack",
+                                                "Urn", "FruitBowl", "Plant"});
         _clutter_ =
             Merged(t.clutter, {"Bin", "Stool", "Crate", "Plant", "Urn", "Barrel", "Chair"});
     }
@@ -414,8 +417,8 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          {"Bookshelf", "Plant"}, C::Dining, {"PlateStack", "Bottle", "Cup", "FruitBowl", "Vase"},
          4, {"Stool", "Barrel", "Bin", "Plant"}, 2, 1,
          {"Oven Counter", "Side Counter", "Tables", "Flour Sacks"}},
-        {"Bedroom_3", "GuestBedroom", L, 77.0f, {"Stool", "Bed", "Stool", "Wardrobe"},
-         {"Cabinet"}, {"Bookshelf", "Lamp"}, C::Lounge,
+        {"Bedroom_3", "GuestBedroom", L, 77.0f, {"Cabinet", "Lamp", "Wardrobe"},
+         {"Bed", "Stool"}, {"Bookshelf", "Lamp"}, C::Lounge,
          {"Clock", "Vase", "Cup", "Bottle", "Plant"}, 5, {"Crate", "Stool", "Bin", "Plant", "Urn"},
          2, 1, {"Bed", "Dresser", "Sitting Area", "Suitcases"}, 1},
         {"Office_4", "Staffroom", L, 83.0f, {"Fridge", "Cabinet", "Cabinet", "Bookshelf"},
@@ -442,7 +445,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          {"Barrel", "Barrel", "Barrel"}, {"Bookshelf", "Barrel"}, C::Dining,
          {"Bottle", "Cup", "Bottle", "PlateStack", "Bottle"}, 5, {"Stool", "Barrel", "Stool", "Crate"},
          2, 3, {"Bar", "Kegs", "Tables", "Stools"}},
-        {"Garden_1", "Greenhouse", L, 85.0f, {"Table", "Table", "Table"}, {"Barrel", "Barrel"},
+        {"Garden_1", "Greenhouse", L, 85.0f, {"Table", "Cabinet", "Table"}, {"Lamp", "Barrel"},
          {"Barrel", "Crate"}, C::Party, {"Plant", "Vase", "Plant", "Urn", "Plant"}, 4,
          {"Urn", "Plant", "Barrel", "Urn", "Bin"}, 2, 2,
          {"Potting Benches", "Water Butts", "Seedlings", "Pots"}},
@@ -488,7 +491,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          {"Stool", "Plant", "Chair", "Urn", "Lamp", "Bin", "Crate"}, 2,
          0,
          {"Stacks", "Wall Shelves", "Reading Desks", "Returns"}},
-        {"Bedroom_4", "HotelRoom", L, 80.0f, {"Stool", "Bed", "Stool", "Lamp"}, {"Wardrobe"},
+        {"Bedroom_4", "HotelRoom", L, 80.0f, {"Cabinet", "Lamp", "Wardrobe"}, {"Bed", "Stool"},
          {"Cabinet", "Plant"}, C::Lounge, {"Clock", "Vase", "Bottle", "Cup", "FruitBowl"}, 3,
          {"Crate", "Bin", "Stool", "Plant"}, 2, 2, {"Bed", "Wardrobe", "Lounge", "Luggage"}, 1},
         {"Garage_3", "Warehouse", L, 84.0f,
@@ -511,7 +514,7 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          C::Islands, {"Bottle", "Cup", "Vase", "Bottle", "Urn", "Clock"}, 4,
          {"Bin", "Stool", "Plant", "Lamp", "Barrel", "Crate", "Chair"}, 2, 0,
          {"Bath", "Shelf", "Vanity", "Bits"}},
-        {"Short_Loft", "Loft", S, 65.0f, {"Bed", "Bookshelf", "Lamp"}, {"Wardrobe"},
+        {"Short_Loft", "Loft", S, 65.0f, {"Wardrobe", "Bookshelf", "Lamp"}, {"Bed", "Stool"},
          {"Cabinet", "Bookshelf"},
          C::Lounge, {"Clock", "Vase", "Cup", "Bottle"}, 5, {"Crate", "Stool", "Plant"}, 2, 0,
          {"Bed", "Wardrobe", "Sofa", "Boxes"}, 1},
@@ -528,13 +531,13 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
         {"Short_Garage", "Shed", S, 68.0f, {"Desk", "Bookshelf", "Barrel"}, {"Crate"}, {},
          C::Workbench, {"Bottle", "Cup", "Vase", "Clock"}, 5, {"Barrel", "Crate", "Bin"}, 2, 1,
          {"Bench", "Tools", "Potting Table", "Sacks"}},
-        {"Short_Garden", "Backyard", S, 68.0f, {"Table", "Barrel", "Table"}, {"Barrel"}, {},
+        {"Short_Garden", "Backyard", S, 68.0f, {"Table", "Cabinet", "Table"}, {"Barrel", "Lamp"}, {},
          C::Party, {"Plant", "Bottle", "Cup", "Vase", "FruitBowl", "PlateStack"}, 4,
          {"Urn", "Plant", "Bin", "Chair", "Stool", "Lamp"}, 2, 1,
          {"Tables", "Water Butt", "Picnic", "Pots"}},
         // The bonus rooms: more to break and more to earn.
         {"Bonus_Patio", "Patio", B, 70.0f, {"Table", "Cabinet", "Table", "Table"},
-         {"Barrel", "Table", "Lamp"}, {"Crate", "Table", "Barrel"}, C::Party, {"Bottle", "Cup", "PlateStack", "Vase", "FruitBowl"}, 5,
+         {"Barrel", "Table", "Lamp"}, {"Armchair", "CoffeeTable", "Barrel"}, C::Party, {"Bottle", "Cup", "PlateStack", "Vase", "FruitBowl"}, 5,
          {"Urn", "Stool", "Plant", "Bin", "Crate"}, 2, 2,
          {"Buffet", "Planters", "Party Table", "Pots"}},
         {"Bonus_Storeroom", "Storeroom", B, 70.0f,
