@@ -1197,8 +1197,13 @@ void FireExtinquisher(MeshBuilder& b, int tier) {
 // A skateboard deck with trucks and wheels; painted stripes; gold trucks.
 void Skateboard(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#C68B4E"), Matte("#3A86FF"), Matte("#2B2D33")));
-    b.PushTransform({0.0f, 0.03f, 0.0f}, {}, {1.0f, 0.12f, 0.3f}).Capsule(0.1f, 0.8f, 16, 6);
+    // The deck: a flat board with rounded ends, lying along X.
+    b.PushTransform({0.0f, 0.03f, 0.0f}).ChamferBox({0.6f, 0.025f, 0.2f}, 0.008f);
     b.PopTransform();
+    for (float x : {-0.3f, 0.3f}) {
+        b.PushTransform({x, 0.03f, 0.0f}).Cylinder(0.1f, 0.025f, 16);
+        b.PopTransform();
+    }
     Use(b, ByTier(tier, kSteel, kSteel, kGold));
     for (float x : {-0.24f, 0.24f}) {
         b.PushTransform({x, 0.0f, 0.0f}).ChamferBox({0.04f, 0.03f, 0.12f}, 0.006f);
