@@ -28,23 +28,23 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     const float r = pRadius;
     Json root = SceneJson::Object("ExplosionEffect", pId);
     // The colours of each look: flash, fire (two start colours and the cooling gradient),
-    // smoke and debris.
+    // smoke and sparks.
     struct Palette {
         const char* flash[2];
         const char* fire[2];
         const char* cool[4];
         const char* smoke[2];
-        const char* debris[2];
+        const char* sparks[2];
     };
     static const Palette kFire{{"#FFE9A8", "#FFD27A"},
                                {"#FFB040", "#FF6A1C"},
                                {"#FFF0C0D0", "#FF8A2AB8", "#C8381870", "#60180800"},
-                               {"#2C2C31", "#46474E"},
-                               {"#4A3B2E", "#26262B"}};
+                               {"#6E6A68", "#9A9592"},
+                               {"#FFF4C8", "#FFC45A"}};
     static const Palette kSparkle{{"#FFFFFF", "#FFE0F4"},
                                   {"#FF4FA8", "#4FC3FF"},
                                   {"#FFFFFFE0", "#FFE066C8", "#7CFF9A80", "#8A5CFF00"},
-                                  {"#5A5A66", "#77778A"},
+                                  {"#8A8A96", "#A8A8B8"},
                                   {"#FFD166", "#F72585"}};
     static const Palette kHoly{{"#FFFFFF", "#FFF6D0"},
                                {"#FFF2B0", "#BFE4FF"},
@@ -54,13 +54,13 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     static const Palette kNuke{{"#F4FFE8", "#D8FFB0"},
                                {"#E8FF70", "#FFB040"},
                                {"#FFFFE0E0", "#D8FF60C8", "#FF8A2A80", "#40302000"},
-                               {"#3A3A30", "#5A5848"},
-                               {"#4A3B2E", "#26262B"}};
+                               {"#6A6A5C", "#8A8878"},
+                               {"#F4FFC8", "#C8FF5A"}};
     const Palette& pal = pLook == Look::Sparkle ? kSparkle
                          : pLook == Look::Holy  ? kHoly
                          : pLook == Look::Nuke  ? kNuke
                                                 : kFire;
-    // The big one swells further and smokes longer.
+    // The big one swells further and smokes more.
     const float grow = pLook == Look::Nuke ? 1.4f : 1.0f;
 
     // The flash: one big white-hot glow that swells and fades within a fifth of a second.
@@ -102,45 +102,49 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     SceneJson::AddComponent(fireObject, std::move(fire));
     SceneJson::AddChild(root, std::move(fireObject));
 
-    // The smoke: dark, slow, growing clouds that rise and thin out after the fire.
+    // The smoke: soft grey clouds, slow, growing, rising and thinning out after the fire. Kept
+    // light and see-through so that it reads as smoke, never as a dark blot or a veil.
     Json smokeObject = SceneJson::Object("Smoke");
     Json smoke = System();
-    smoke["startLifetime"] = SceneJson::Range(1.4f, 2.4f);
-    smoke["startSpeed"] = SceneJson::Range(0.5f * r, 1.1f * r);
-    smoke["startSize"] = SceneJson::Range(0.45f * r * grow, 0.8f * r * grow);
+    smoke["startLifetime"] = SceneJson::Range(1.2f, 2.0f);
+    smoke["startSpeed"] = SceneJson::Range(0.45f * r, 0.95f * r);
+    smoke["startSize"] = SceneJson::Range(0.35f * r * grow, 0.6f * r * grow);
     smoke["startColor"] = pal.smoke[0];
     smoke["startColor2"] = pal.smoke[1];
-    smoke["gravityModifier"] = -0.06;
-    smoke["drag"] = 1.8;
+    smoke["gravityModifier"] = -0.08;
+    smoke["drag"] = 2.2;
     smoke["shape"] = "Sphere";
     smoke["shapeRadius"] = SceneJson::Number(0.25f * r);
-    smoke["maxParticles"] = 48;
-    smoke["bursts"] = SceneJson::Burst(0.08f, 20, 26);
-    smoke["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.7f}, {1.0f, 1.9f}});
+    smoke["maxParticles"] = 40;
+    smoke["bursts"] = SceneJson::Burst(0.1f, 16, 22);
+    smoke["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.6f}, {1.0f, 1.7f}});
     smoke["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Hex("#FFFFFF00")},
-                                                      {0.1f, Hex("#FFFFFFC8")},
-                                                      {0.6f, Hex("#FFFFFF80")},
+                                                      {0.15f, Hex("#FFFFFF78")},
+                                                      {0.6f, Hex("#FFFFFF40")},
                                                       {1.0f, Hex("#FFFFFF00")}});
     smoke["blend"] = "AlphaBlend";
     SceneJson::AddComponent(smokeObject, std::move(smoke));
     SceneJson::AddChild(root, std::move(smokeObject));
 
-    // The debris: small dark chunks flung out and up, falling back under gravity.
-    Json debrisObject = SceneJson::Object("Debris");
-    Json debris = System();
-    debris["startLifetime"] = SceneJson::Range(1.0f, 1.6f);
-    debris["startSpeed"] = SceneJson::Range(2.0f * r, 3.6f * r);
-    debris["startSize"] = SceneJson::Range(0.05f, 0.13f);
-    debris["startColor"] = pal.debris[0];
-    debris["startColor2"] = pal.debris[1];
-    debris["gravityModifier"] = 1.0;
-    debris["drag"] = 0.4;
-    debris["shape"] = "Hemisphere";
-    debris["shapeRadius"] = SceneJson::Number(0.1f * r);
-    debris["maxParticles"] = 48;
-    debris["bursts"] = SceneJson::Burst(0.0f, 26, 34);
-    debris["blend"] = "AlphaBlend";
-    SceneJson::AddComponent(debrisObject, std::move(debris));
-    SceneJson::AddChild(root, std::move(debrisObject));
+    // The sparks: small white-hot points flung out fast, cooling to orange as they fall.
+    Json sparksObject = SceneJson::Object("Sparks");
+    Json sparks = System();
+    sparks["startLifetime"] = SceneJson::Range(0.35f, 0.8f);
+    sparks["startSpeed"] = SceneJson::Range(2.5f * r, 4.5f * r);
+    sparks["startSize"] = SceneJson::Range(0.05f, 0.1f);
+    sparks["startColor"] = pal.sparks[0];
+    sparks["startColor2"] = pal.sparks[1];
+    sparks["gravityModifier"] = 0.7;
+    sparks["drag"] = 1.2;
+    sparks["shape"] = "Sphere";
+    sparks["shapeRadius"] = SceneJson::Number(0.1f * r);
+    sparks["maxParticles"] = 64;
+    sparks["bursts"] = SceneJson::Burst(0.0f, 40, 52);
+    sparks["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 1.0f}, {1.0f, 0.3f}});
+    sparks["colorOverLifetime"] = SceneJson::Gradient(
+        {{0.0f, Hex("#FFFFFFFF")}, {0.5f, Hex("#FFB050E0")}, {1.0f, Hex("#FF501000")}});
+    sparks["blend"] = "Additive";
+    SceneJson::AddComponent(sparksObject, std::move(sparks));
+    SceneJson::AddChild(root, std::move(sparksObject));
     return root;
 }
