@@ -85,8 +85,14 @@ bool Shoot(const fs::path& path) {
 
 void Studio() {
     MeshBuilder b;
-    b.SetColor(Color::FromHex("#EFE6DA")).PushTransform({0, -0.05f, 2}).Box({30, 0.1f, 30}).PopTransform();
-    b.SetColor(Color::FromHex("#F7F0E6")).PushTransform({0, 3, 4}).Box({30, 8, 0.1f}).PopTransform();
+    b.SetColor(Color::FromHex("#EFE6DA"))
+        .PushTransform({0, -0.05f, 2})
+        .Box({30, 0.1f, 30})
+        .PopTransform();
+    b.SetColor(Color::FromHex("#F7F0E6"))
+        .PushTransform({0, 3, 4})
+        .Box({30, 8, 0.1f})
+        .PopTransform();
     GameObject* go = GameObject::Create("Studio");
     auto* r = go->AddComponent<MeshRenderer>();
     r->SetMesh(b.Build());

@@ -157,7 +157,8 @@ void Character::OnDestroy() {
     for (const Ref<Transform>& bone : _bones)
         if (Transform* t = bone.Get()) Tweens::CompleteAndKill(t);
     if (_subscribed)
-        if (GameManager* gm = GameManager::instance()) gm->onPlay.Unsubscribe(this, &Character::Play);
+        if (GameManager* gm = GameManager::instance())
+            gm->onPlay.Unsubscribe(this, &Character::Play);
 }
 
 void Character::Animate() {

@@ -81,8 +81,7 @@ public:
     void TakeDamage(float pDamage, const Vector3& pForceVector);
     // Damage from a blast at the world point pPosition: always knocks down, and pushes every
     // body with half of pForce, fading to nothing at pRadius metres (also when already down).
-    void TakeExplosionDamage(float pDamage, const Vector3& pPosition, float pForce,
-                             float pRadius);
+    void TakeExplosionDamage(float pDamage, const Vector3& pPosition, float pForce, float pRadius);
     // Play started (subscribed to the game's onPlay): colliders turn solid, idle moves vary.
     void Play();
 

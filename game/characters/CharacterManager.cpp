@@ -100,13 +100,12 @@ std::vector<CharacterData> CharacterManager::LoadSavedCharacters() const {
         const std::string_view entry(text.data() + start, comma - start);
         CharacterTypes kind{};
         if (!CharacterTypeNames::TryParse(entry, kind)) {
-            Log::Error(Format(
-                "CharacterManager: saved character \"{0}\" is not a character kind; dropped",
-                entry));
-        } else if (Owns(out, kind)) {
             Log::Error(
-                Format("CharacterManager: saved character \"{0}\" repeats an owned kind; dropped",
+                Format("CharacterManager: saved character \"{0}\" is not a character kind; dropped",
                        entry));
+        } else if (Owns(out, kind)) {
+            Log::Error(Format(
+                "CharacterManager: saved character \"{0}\" repeats an owned kind; dropped", entry));
         } else if (Find(kind)) {
             out.push_back(*Find(kind));
         } else {

@@ -3,15 +3,31 @@
 #include "engine/core/EnumRegistry.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered = EnumRegistry::RegisterSequential<CharacterTypes>(
-    {"Normal",      "Robber",         "Boss",
-     "Hipster",     "Pimp",           "UmimplementedNormal0",
-     "Deadpool",    "Batman",         "CaptainAmerica",
-     "Hogman",      "Thor",           "Cyclops",
-     "Vampire",     "Effreet",        "Void",
-     "Scarecrow",   "WhiteWalker",    "UnimplementedSpecial1",
-     "Homer",       "Marge",          "UnimplementedMovies0",
-     "UnimplementedMovies1", "UnimplementedMovies2", "UnimplementedMovies3"});
+[[maybe_unused]] const bool kRegistered =
+    EnumRegistry::RegisterSequential<CharacterTypes>({"Normal",
+                                                      "Robber",
+                                                      "Boss",
+                                                      "Hipster",
+                                                      "Pimp",
+                                                      "UmimplementedNormal0",
+                                                      "Deadpool",
+                                                      "Batman",
+                                                      "CaptainAmerica",
+                                                      "Hogman",
+                                                      "Thor",
+                                                      "Cyclops",
+                                                      "Vampire",
+                                                      "Effreet",
+                                                      "Void",
+                                                      "Scarecrow",
+                                                      "WhiteWalker",
+                                                      "UnimplementedSpecial1",
+                                                      "Homer",
+                                                      "Marge",
+                                                      "UnimplementedMovies0",
+                                                      "UnimplementedMovies1",
+                                                      "UnimplementedMovies2",
+                                                      "UnimplementedMovies3"});
 }  // namespace
 
 std::string CharacterTypeNames::Name(CharacterTypes type) {

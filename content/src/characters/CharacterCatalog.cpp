@@ -58,7 +58,8 @@ std::vector<Transform*> Skeleton(Transform& parent) {
 // limits hold every pose the clips use. Masses stay within a ratio of eight so the joints stay
 // stiff under a blast, and some damping stops a landed body from trembling.
 void Ragdoll(const std::vector<Transform*>& bones) {
-    const float masses[S::kCount] = {9.0f, 11.0f, 4.0f, 2.0f, 1.6f, 2.0f, 1.6f, 5.0f, 3.5f, 5.0f, 3.5f};
+    const float masses[S::kCount] = {9.0f, 11.0f, 4.0f, 2.0f, 1.6f, 2.0f,
+                                     1.6f, 5.0f,  3.5f, 5.0f, 3.5f};
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < S::kCount; ++i) {
         GameObject& go = bones[static_cast<size_t>(i)]->gameObject();
@@ -88,7 +89,8 @@ void Ragdoll(const std::vector<Transform*>& bones) {
                 break;
             }
             default: {
-                const bool arm = i == S::ArmL || i == S::ArmR || i == S::ForearmL || i == S::ForearmR;
+                const bool arm =
+                    i == S::ArmL || i == S::ArmR || i == S::ForearmL || i == S::ForearmR;
                 const bool upper = i == S::ArmL || i == S::ArmR || i == S::ThighL || i == S::ThighR;
                 const float len = arm ? S::kArmLength : (upper ? S::kThighLength : S::kShinLength);
                 auto* c = go.AddComponent<CapsuleCollider>();
@@ -103,7 +105,8 @@ void Ragdoll(const std::vector<Transform*>& bones) {
     auto cone = [&](int bone, float twist, float swing1, float swing2) {
         GameObject& go = bones[static_cast<size_t>(bone)]->gameObject();
         auto* j = go.AddComponent<CharacterJoint>();
-        j->SetConnectedBody(bodies[static_cast<size_t>(S::Bones()[static_cast<size_t>(bone)].parent)]);
+        j->SetConnectedBody(
+            bodies[static_cast<size_t>(S::Bones()[static_cast<size_t>(bone)].parent)]);
         j->SetAxis(Vector3::Up());
         j->SetSwingAxis(Vector3::Right());
         j->SetLimits(twist, swing1, swing2);
@@ -111,7 +114,8 @@ void Ragdoll(const std::vector<Transform*>& bones) {
     auto hinge = [&](int bone, float minAngle, float maxAngle) {
         GameObject& go = bones[static_cast<size_t>(bone)]->gameObject();
         auto* j = go.AddComponent<HingeJoint>();
-        j->SetConnectedBody(bodies[static_cast<size_t>(S::Bones()[static_cast<size_t>(bone)].parent)]);
+        j->SetConnectedBody(
+            bodies[static_cast<size_t>(S::Bones()[static_cast<size_t>(bone)].parent)]);
         j->SetAxis(Vector3::Right());
         j->SetUseLimits(true);
         j->SetLimits(minAngle, maxAngle);
@@ -154,7 +158,8 @@ void Stars(ParticleSystem& ps) {
     ps.blend = BlendMode::Additive;
     ps.maxParticles = 30;
     ps.sizeOverLifetime = ParticleCurve::Linear(1.0f, 0.4f);
-    ps.colorOverLifetime = {{{0.0f, Hex("#FFFFFFFF")}, {0.7f, Hex("#FFF2B0E0")}, {1.0f, Hex("#FFE06600")}}};
+    ps.colorOverLifetime = {
+        {{0.0f, Hex("#FFFFFFFF")}, {0.7f, Hex("#FFF2B0E0")}, {1.0f, Hex("#FFE06600")}}};
 }
 
 void Dizzy(ParticleSystem& ps) {
@@ -218,17 +223,71 @@ struct SkinEffect {
 const std::vector<SkinEffect>& SkinEffects() {
     static const std::vector<SkinEffect> all = {
         // Sparks crackling round the rocker's right hand.
-        {CharacterTypes::Thor, S::ForearmR, {0.0f, -0.32f, 0.0f}, "#7DF9FF", "#FFFFFF", 18.0f, 0.8f, 0.05f, 0.0f, true},
+        {CharacterTypes::Thor,
+         S::ForearmR,
+         {0.0f, -0.32f, 0.0f},
+         "#7DF9FF",
+         "#FFFFFF",
+         18.0f,
+         0.8f,
+         0.05f,
+         0.0f,
+         true},
         // Bubbles rising from the diver's mask.
-        {CharacterTypes::Cyclops, S::Head, {0.0f, 0.25f, 0.2f}, "#C9F2FF", "#FFFFFF", 5.0f, 0.4f, 0.07f, -0.08f, false},
+        {CharacterTypes::Cyclops,
+         S::Head,
+         {0.0f, 0.25f, 0.2f},
+         "#C9F2FF",
+         "#FFFFFF",
+         5.0f,
+         0.4f,
+         0.07f,
+         -0.08f,
+         false},
         // Purple mist round the night dweller's chest.
-        {CharacterTypes::Vampire, S::Spine, {0.0f, 0.2f, 0.0f}, "#B5179E", "#7209B7", 8.0f, 0.15f, 0.2f, -0.01f, false},
+        {CharacterTypes::Vampire,
+         S::Spine,
+         {0.0f, 0.2f, 0.0f},
+         "#B5179E",
+         "#7209B7",
+         8.0f,
+         0.15f,
+         0.2f,
+         -0.01f,
+         false},
         // Flames over the fire spirit's head.
-        {CharacterTypes::Effreet, S::Head, {0.0f, 0.38f, 0.0f}, "#FFD166", "#FF5400", 22.0f, 0.6f, 0.16f, -0.1f, true},
+        {CharacterTypes::Effreet,
+         S::Head,
+         {0.0f, 0.38f, 0.0f},
+         "#FFD166",
+         "#FF5400",
+         22.0f,
+         0.6f,
+         0.16f,
+         -0.1f,
+         true},
         // Sparkles drifting off the shadow.
-        {CharacterTypes::Void, S::Spine, {0.0f, 0.25f, 0.0f}, "#E0AAFF", "#9D4EDD", 12.0f, 0.35f, 0.05f, 0.0f, true},
+        {CharacterTypes::Void,
+         S::Spine,
+         {0.0f, 0.25f, 0.0f},
+         "#E0AAFF",
+         "#9D4EDD",
+         12.0f,
+         0.35f,
+         0.05f,
+         0.0f,
+         true},
         // Snowflakes falling round the frost sprite.
-        {CharacterTypes::WhiteWalker, S::Head, {0.0f, 0.45f, 0.0f}, "#FFFFFF", "#CAF0F8", 10.0f, 0.2f, 0.05f, 0.05f, false},
+        {CharacterTypes::WhiteWalker,
+         S::Head,
+         {0.0f, 0.45f, 0.0f},
+         "#FFFFFF",
+         "#CAF0F8",
+         10.0f,
+         0.2f,
+         0.05f,
+         0.05f,
+         false},
     };
     return all;
 }
@@ -241,8 +300,8 @@ void AddSkinEffects(Transform& parent, const std::vector<Transform*>& bones) {
         // Placed at the bone's rest position so the move under the bone keeps the offset.
         Transform* bone = bones[static_cast<size_t>(e.bone)];
         activator->setParentTransform = bone;
-        ParticleSystem* ps = Effect(holder->transform(), "Particles",
-                                    S::RestPosition(e.bone) + e.offset);
+        ParticleSystem* ps =
+            Effect(holder->transform(), "Particles", S::RestPosition(e.bone) + e.offset);
         ps->looping = true;
         ps->rateOverTime = e.rate;
         ps->startLifetime = {0.5f, 0.9f};
@@ -255,7 +314,8 @@ void AddSkinEffects(Transform& parent, const std::vector<Transform*>& bones) {
         ps->gravityModifier = e.gravity;
         ps->blend = e.additive ? BlendMode::Additive : BlendMode::AlphaBlend;
         ps->maxParticles = 40;
-        ps->colorOverLifetime = {{{0.0f, Hex("#FFFFFFFF")}, {0.6f, Hex("#FFFFFFC0")}, {1.0f, Hex("#FFFFFF00")}}};
+        ps->colorOverLifetime = {
+            {{0.0f, Hex("#FFFFFFFF")}, {0.6f, Hex("#FFFFFFC0")}, {1.0f, Hex("#FFFFFF00")}}};
     }
 }
 
@@ -299,7 +359,8 @@ void BuildCharacter(Character::Actions action) {
     Dizzy(*down);
     ParticleSystem* bang = Effect(root->transform(), "ExclamationFX", above);
     Exclamation(*bang);
-    ParticleSystem* curse = Effect(root->transform(), "CursingFX", above - Vector3{0.0f, 0.1f, 0.0f});
+    ParticleSystem* curse =
+        Effect(root->transform(), "CursingFX", above - Vector3{0.0f, 0.1f, 0.0f});
     Cursing(*curse);
     c->knowkoutFX = ko;
     c->knowdownFX = down;
@@ -329,12 +390,14 @@ std::string CharacterCatalog::MeshName(CharacterTypes pKind) {
 }
 
 void CharacterCatalog::RegisterAssets() {
-    ContentLibrary::AddMeshSource("mesh/characters/", [](const std::string& name) -> std::shared_ptr<Mesh> {
-        CharacterTypes kind{};
-        if (!CharacterTypeNames::TryParse(name.substr(name.rfind('/') + 1), kind)) return nullptr;
-        const CharacterLook* look = CharacterLook::Of(kind);
-        return look ? PersonMesh::Build(*look) : nullptr;
-    });
+    ContentLibrary::AddMeshSource(
+        "mesh/characters/", [](const std::string& name) -> std::shared_ptr<Mesh> {
+            CharacterTypes kind{};
+            if (!CharacterTypeNames::TryParse(name.substr(name.rfind('/') + 1), kind))
+                return nullptr;
+            const CharacterLook* look = CharacterLook::Of(kind);
+            return look ? PersonMesh::Build(*look) : nullptr;
+        });
     PersonAnimations::Controllers();
 }
 

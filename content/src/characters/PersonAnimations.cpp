@@ -109,7 +109,8 @@ std::shared_ptr<AnimationClip> Loop(const std::string& name, float length,
                                     const std::vector<Pose>& poses) {
     std::vector<Key> keys;
     const float step = length / static_cast<float>(poses.size());
-    for (size_t i = 0; i < poses.size(); ++i) keys.push_back({step * static_cast<float>(i), poses[i]});
+    for (size_t i = 0; i < poses.size(); ++i)
+        keys.push_back({step * static_cast<float>(i), poses[i]});
     keys.push_back({length, poses.front()});
     return MakeClip(name, keys, true);
 }
@@ -219,11 +220,14 @@ std::map<std::string, std::shared_ptr<AnimationClip>> MakeClips() {
         Pose wobbleL = Stand(), wobbleR = Stand();
         wobbleL.Set(S::Spine, {0.0f, 0.0f, 8.0f}).Set(S::Head, {0.0f, 0.0f, 14.0f});
         wobbleR.Set(S::Spine, {0.0f, 0.0f, -8.0f}).Set(S::Head, {0.0f, 0.0f, -14.0f});
-        clips["person/GetUp_Back"] =
-            MakeClip("person/GetUp_Back",
-                     {{0.0f, OnBack()}, {0.4f, sit}, {0.8f, Crouch()}, {1.15f, wobbleL},
-                      {1.4f, wobbleR}, {1.6f, Stand()}},
-                     false);
+        clips["person/GetUp_Back"] = MakeClip("person/GetUp_Back",
+                                              {{0.0f, OnBack()},
+                                               {0.4f, sit},
+                                               {0.8f, Crouch()},
+                                               {1.15f, wobbleL},
+                                               {1.4f, wobbleR},
+                                               {1.6f, Stand()}},
+                                              false);
         Pose push = OnFront();
         push.Y(0.35f).Set(S::Hips, {60.0f, 0.0f, 0.0f});
         push.Set(S::ArmL, {-80.0f, 0.0f, -10.0f}).Set(S::ArmR, {-80.0f, 0.0f, 10.0f});
@@ -232,11 +236,14 @@ std::map<std::string, std::shared_ptr<AnimationClip>> MakeClips() {
         kneel.Y(0.5f).Set(S::Spine, {20.0f, 0.0f, 0.0f});
         kneel.Set(S::ThighL, {-90.0f, 0.0f, 0.0f}).Set(S::ShinL, {90.0f, 0.0f, 0.0f});
         kneel.Set(S::ThighR, {-10.0f, 0.0f, 0.0f}).Set(S::ShinR, {100.0f, 0.0f, 0.0f});
-        clips["person/GetUp_Front"] =
-            MakeClip("person/GetUp_Front",
-                     {{0.0f, OnFront()}, {0.4f, push}, {0.8f, kneel}, {1.15f, wobbleR},
-                      {1.4f, wobbleL}, {1.6f, Stand()}},
-                     false);
+        clips["person/GetUp_Front"] = MakeClip("person/GetUp_Front",
+                                               {{0.0f, OnFront()},
+                                                {0.4f, push},
+                                                {0.8f, kneel},
+                                                {1.15f, wobbleR},
+                                                {1.4f, wobbleL},
+                                                {1.6f, Stand()}},
+                                               false);
     }
     // Freaking out: hopping mad with both fists up.
     {
@@ -246,13 +253,19 @@ std::map<std::string, std::shared_ptr<AnimationClip>> MakeClips() {
         hop.Set(S::ForearmL, {-80.0f, 0.0f, 0.0f}).Set(S::ForearmR, {-80.0f, 0.0f, 0.0f});
         hop.Set(S::ThighL, {-30.0f, 0.0f, 0.0f}).Set(S::ShinL, {60.0f, 0.0f, 0.0f});
         land = hop;
-        land.Y(S::kHipsHeight - 0.05f).Set(S::ThighL, {0.0f, 0.0f, 0.0f}).Set(S::ShinL, {0.0f, 0.0f, 0.0f});
+        land.Y(S::kHipsHeight - 0.05f)
+            .Set(S::ThighL, {0.0f, 0.0f, 0.0f})
+            .Set(S::ShinL, {0.0f, 0.0f, 0.0f});
         land.Set(S::ForearmL, {-120.0f, 0.0f, 0.0f}).Set(S::ForearmR, {-120.0f, 0.0f, 0.0f});
         land.Set(S::Head, {10.0f, 0.0f, 0.0f});
-        clips["person/Freakout"] = MakeClip(
-            "person/Freakout",
-            {{0.0f, Stand()}, {0.2f, hop}, {0.4f, land}, {0.6f, hop}, {0.8f, land}, {1.0f, Stand()}},
-            false);
+        clips["person/Freakout"] = MakeClip("person/Freakout",
+                                            {{0.0f, Stand()},
+                                             {0.2f, hop},
+                                             {0.4f, land},
+                                             {0.6f, hop},
+                                             {0.8f, land},
+                                             {1.0f, Stand()}},
+                                            false);
     }
     // The taunts: a shaken fist, a head-shaking "no way", a stomp with arms wide.
     {
@@ -261,10 +274,15 @@ std::map<std::string, std::shared_ptr<AnimationClip>> MakeClips() {
         a.Set(S::Spine, {8.0f, 0.0f, 0.0f});
         b = a;
         b.Set(S::ForearmR, {-100.0f, 0.0f, 0.0f});
-        clips["person/Taunt_0"] = MakeClip(
-            "person/Taunt_0",
-            {{0.0f, Stand()}, {0.2f, a}, {0.4f, b}, {0.6f, a}, {0.8f, b}, {1.0f, a}, {1.3f, Stand()}},
-            false);
+        clips["person/Taunt_0"] = MakeClip("person/Taunt_0",
+                                           {{0.0f, Stand()},
+                                            {0.2f, a},
+                                            {0.4f, b},
+                                            {0.6f, a},
+                                            {0.8f, b},
+                                            {1.0f, a},
+                                            {1.3f, Stand()}},
+                                           false);
         Pose l = Stand(), r = Stand();
         for (Pose* p : {&l, &r}) {
             p->Set(S::ArmL, {-10.0f, 0.0f, -45.0f}).Set(S::ForearmL, {-100.0f, 0.0f, 0.0f});
@@ -272,19 +290,28 @@ std::map<std::string, std::shared_ptr<AnimationClip>> MakeClips() {
         }
         l.Set(S::Head, {0.0f, -35.0f, 0.0f});
         r.Set(S::Head, {0.0f, 35.0f, 0.0f});
-        clips["person/Taunt_1"] = MakeClip(
-            "person/Taunt_1",
-            {{0.0f, Stand()}, {0.2f, l}, {0.4f, r}, {0.6f, l}, {0.8f, r}, {1.0f, l}, {1.3f, Stand()}},
-            false);
+        clips["person/Taunt_1"] = MakeClip("person/Taunt_1",
+                                           {{0.0f, Stand()},
+                                            {0.2f, l},
+                                            {0.4f, r},
+                                            {0.6f, l},
+                                            {0.8f, r},
+                                            {1.0f, l},
+                                            {1.3f, Stand()}},
+                                           false);
         Pose up = Stand(), stomp = Stand();
         for (Pose* p : {&up, &stomp})
             p->Set(S::ArmL, {0.0f, 0.0f, -75.0f}).Set(S::ArmR, {0.0f, 0.0f, 75.0f});
         up.Set(S::ThighR, {-70.0f, 0.0f, 0.0f}).Set(S::ShinR, {80.0f, 0.0f, 0.0f});
         stomp.Y(S::kHipsHeight - 0.04f).Set(S::Head, {15.0f, 0.0f, 0.0f});
-        clips["person/Taunt_2"] = MakeClip(
-            "person/Taunt_2",
-            {{0.0f, Stand()}, {0.25f, up}, {0.45f, stomp}, {0.7f, up}, {0.9f, stomp}, {1.2f, Stand()}},
-            false);
+        clips["person/Taunt_2"] = MakeClip("person/Taunt_2",
+                                           {{0.0f, Stand()},
+                                            {0.25f, up},
+                                            {0.45f, stomp},
+                                            {0.7f, up},
+                                            {0.9f, stomp},
+                                            {1.2f, Stand()}},
+                                           false);
     }
     return clips;
 }
@@ -330,21 +357,26 @@ std::shared_ptr<AnimatorController> Controller(const std::string& name, const ch
     c->AddState({"GetUpFront", clip("person/GetUp_Front")});
     c->AddState({"Freakout", clip("person/Freakout")});
     for (int i = 0; i < 3; ++i)
-        c->AddState({"Taunt" + std::to_string(i), clip(("person/Taunt_" + std::to_string(i)).c_str())});
+        c->AddState(
+            {"Taunt" + std::to_string(i), clip(("person/Taunt_" + std::to_string(i)).c_str())});
     c->SetDefaultState("IdleA");
     c->AddTransition({"IdleA", "IdleB", {If("SwitchBasicMove")}, std::nullopt, 0.4f});
     c->AddTransition({"IdleB", "IdleA", {If("SwitchBasicMove")}, std::nullopt, 0.4f});
     c->AddTransition({"", "Lying", {If("Down")}, std::nullopt, 0.1f});
     c->AddTransition({"Lying", "GetUpBack", {If("GetUp"), If("GetUpOnBack")}, std::nullopt, 0.1f});
-    c->AddTransition({"Lying", "GetUpFront", {If("GetUp"), IfNot("GetUpOnBack")}, std::nullopt, 0.1f});
+    c->AddTransition(
+        {"Lying", "GetUpFront", {If("GetUp"), IfNot("GetUpOnBack")}, std::nullopt, 0.1f});
     for (const char* from : {"GetUpBack", "GetUpFront"}) {
         c->AddTransition({from, "Freakout", {If("Freakout")}, 1.0f, 0.15f});
         c->AddTransition({from, after, {IfNot("Freakout")}, 1.0f, 0.3f});
     }
     for (int i = 0; i < 3; ++i) {
         const std::string t = "Taunt" + std::to_string(i);
-        c->AddTransition({"Freakout", t, {{Mode::Equals, "RandomTauntIndex", static_cast<float>(i)}},
-                          1.0f, 0.15f});
+        c->AddTransition({"Freakout",
+                          t,
+                          {{Mode::Equals, "RandomTauntIndex", static_cast<float>(i)}},
+                          1.0f,
+                          0.15f});
         c->AddTransition({t, after, {}, 1.0f, 0.3f});
     }
     return c;

@@ -70,7 +70,9 @@ void Head(Parts& p, const Look& l) {
     }
     // A small smile.
     p.At(c + Vector3{0.0f, -0.095f, r * 0.86f}, {90.0f, 0.0f, 0.0f}, Shade(l.skin, 0.6f),
-         [](MeshBuilder& b) { b.Box({0.08f, 0.012f, 0.018f}); });
+         [](MeshBuilder& b) {
+             b.Box({0.08f, 0.012f, 0.018f});
+         });
 
     switch (l.hairStyle) {
         case Look::Hair::None:
@@ -156,12 +158,16 @@ void Head(Parts& p, const Look& l) {
             p.At(c + Vector3{0.0f, 0.07f, -0.01f}, {}, l.accent,
                  [&](MeshBuilder& b) { b.Sphere(r * 1.06f, 18, 12); });
             p.At(c + Vector3{0.0f, 0.1f, r * 0.95f}, {-10.0f, 0.0f, 0.0f}, Shade(l.accent, 0.7f),
-                 [](MeshBuilder& b) { b.ChamferBox({0.28f, 0.025f, 0.16f}, 0.01f); });
-            p.At(c + Vector3{0.0f, 0.12f, r * 0.98f}, {}, l.accent2,
-                 [](MeshBuilder& b) { b.Box({0.06f, 0.04f, 0.02f}); });
+                 [](MeshBuilder& b) {
+                     b.ChamferBox({0.28f, 0.025f, 0.16f}, 0.01f);
+                 });
+            p.At(c + Vector3{0.0f, 0.12f, r * 0.98f}, {}, l.accent2, [](MeshBuilder& b) {
+                b.Box({0.06f, 0.04f, 0.02f});
+            });
             break;
         case Look::Hat::WideBrim:
-            p.At(top + Vector3{0.0f, -0.02f, 0.0f}, {-6.0f, 0.0f, 0.0f}, l.accent == l.accent2 ? l.top : l.accent,
+            p.At(top + Vector3{0.0f, -0.02f, 0.0f}, {-6.0f, 0.0f, 0.0f},
+                 l.accent == l.accent2 ? l.top : l.accent,
                  [&](MeshBuilder& b) { b.Cylinder(r * 1.85f, 0.025f, 24, 0.01f); });
             p.At(top + Vector3{0.0f, 0.07f, 0.0f}, {-6.0f, 0.0f, 0.0f},
                  l.accent == l.accent2 ? l.top : l.accent,
@@ -180,8 +186,9 @@ void Head(Parts& p, const Look& l) {
                  [&](MeshBuilder& b) { b.Sphere(r * 1.1f, 18, 12); });
             p.At(c + Vector3{0.0f, 0.04f, -0.04f}, {-8.0f, 0.0f, 0.0f}, Shade(l.accent, 0.85f),
                  [&](MeshBuilder& b) { b.Cylinder(r * 1.45f, 0.03f, 24); });
-            p.At(top + Vector3{0.0f, 0.06f, 0.05f}, {}, l.accent2,
-                 [](MeshBuilder& b) { b.ChamferBox({0.06f, 0.1f, 0.22f}, 0.02f); });
+            p.At(top + Vector3{0.0f, 0.06f, 0.05f}, {}, l.accent2, [](MeshBuilder& b) {
+                b.ChamferBox({0.06f, 0.1f, 0.22f}, 0.02f);
+            });
             break;
         case Look::Hat::Straw:
             p.At(top + Vector3{0.0f, -0.01f, 0.0f}, {}, l.accent,
@@ -221,66 +228,90 @@ void Head(Parts& p, const Look& l) {
 void Torso(Parts& p, const Look& l) {
     // Neck, then a soft torso a little wider at the shoulders.
     p.At({0.0f, 0.43f, 0.0f}, {}, l.skin, [](MeshBuilder& b) { b.Cylinder(0.075f, 0.1f, 12); });
-    p.At({0.0f, 0.2f, 0.0f}, {}, l.top,
-         [](MeshBuilder& b) { b.ChamferBox({0.44f, 0.44f, 0.27f}, 0.1f, 2); });
+    p.At({0.0f, 0.2f, 0.0f}, {}, l.top, [](MeshBuilder& b) {
+        b.ChamferBox({0.44f, 0.44f, 0.27f}, 0.1f, 2);
+    });
     for (float s : {-1.0f, 1.0f})
         p.At({s * 0.2f, 0.36f, 0.0f}, {}, l.top, [](MeshBuilder& b) { b.Sphere(0.085f, 12, 8); });
     const float front = 0.136f;
     auto band = [&](float y, float h, const Color& c) {
-        p.At({0.0f, y, 0.0f}, {}, c,
-             [&](MeshBuilder& b) { b.ChamferBox({0.455f, h, 0.285f}, 0.02f); });
+        p.At({0.0f, y, 0.0f}, {}, c, [&](MeshBuilder& b) {
+            b.ChamferBox({0.455f, h, 0.285f}, 0.02f);
+        });
     };
     for (Look::Extra e : {l.extra, l.extra2}) switch (e) {
             case Look::Extra::Tie:
-                p.At({0.0f, 0.3f, front}, {}, Color::White(),
-                     [](MeshBuilder& b) { b.Prism({{-0.06f, 0.1f}, {0.06f, 0.1f}, {0.0f, -0.06f}}, 0.01f); });
+                p.At({0.0f, 0.3f, front}, {}, Color::White(), [](MeshBuilder& b) {
+                    b.Prism({{-0.06f, 0.1f}, {0.06f, 0.1f}, {0.0f, -0.06f}}, 0.01f);
+                });
                 p.At({0.0f, 0.22f, front + 0.01f}, {}, l.accent, [](MeshBuilder& b) {
-                    b.Prism({{-0.025f, 0.15f}, {0.025f, 0.15f}, {0.045f, -0.1f}, {0.0f, -0.15f},
+                    b.Prism({{-0.025f, 0.15f},
+                             {0.025f, 0.15f},
+                             {0.045f, -0.1f},
+                             {0.0f, -0.15f},
                              {-0.045f, -0.1f}},
                             0.015f);
                 });
                 break;
             case Look::Extra::Stripes:
-                for (float y : {0.06f, 0.18f, 0.3f}) band(y, 0.045f, l.accent == l.top ? l.trousers : l.accent);
+                for (float y : {0.06f, 0.18f, 0.3f})
+                    band(y, 0.045f, l.accent == l.top ? l.trousers : l.accent);
                 break;
             case Look::Extra::Apron:
                 p.At({0.0f, 0.12f, front + 0.005f}, {}, l.accent2 == l.accent ? l.accent : l.accent,
-                     [](MeshBuilder& b) { b.ChamferBox({0.32f, 0.3f, 0.02f}, 0.008f); });
+                     [](MeshBuilder& b) {
+                         b.ChamferBox({0.32f, 0.3f, 0.02f}, 0.008f);
+                     });
                 break;
             case Look::Extra::Overalls:
-                p.At({0.0f, 0.1f, front + 0.004f}, {}, l.trousers,
-                     [](MeshBuilder& b) { b.ChamferBox({0.26f, 0.22f, 0.02f}, 0.008f); });
+                p.At({0.0f, 0.1f, front + 0.004f}, {}, l.trousers, [](MeshBuilder& b) {
+                    b.ChamferBox({0.26f, 0.22f, 0.02f}, 0.008f);
+                });
                 for (float s : {-1.0f, 1.0f})
-                    p.At({s * 0.1f, 0.3f, front + 0.004f}, {}, l.trousers,
-                         [](MeshBuilder& b) { b.Box({0.05f, 0.2f, 0.02f}); });
+                    p.At({s * 0.1f, 0.3f, front + 0.004f}, {}, l.trousers, [](MeshBuilder& b) {
+                        b.Box({0.05f, 0.2f, 0.02f});
+                    });
                 break;
             case Look::Extra::Scarf:
                 p.At({0.0f, 0.42f, 0.0f}, {}, l.accent,
                      [](MeshBuilder& b) { b.Torus(0.11f, 0.045f, 16, 8); });
                 p.At({0.07f, 0.28f, front + 0.02f}, {0.0f, 0.0f, 8.0f}, l.accent,
-                     [](MeshBuilder& b) { b.ChamferBox({0.08f, 0.22f, 0.03f}, 0.012f); });
+                     [](MeshBuilder& b) {
+                         b.ChamferBox({0.08f, 0.22f, 0.03f}, 0.012f);
+                     });
                 break;
             case Look::Extra::Cape:
-                p.At({0.0f, 0.12f, -0.16f}, {-6.0f, 0.0f, 0.0f}, l.accent,
-                     [](MeshBuilder& b) { b.ChamferBox({0.5f, 0.62f, 0.025f}, 0.01f); });
+                p.At({0.0f, 0.12f, -0.16f}, {-6.0f, 0.0f, 0.0f}, l.accent, [](MeshBuilder& b) {
+                    b.ChamferBox({0.5f, 0.62f, 0.025f}, 0.01f);
+                });
                 p.At({0.0f, 0.14f, -0.175f}, {-6.0f, 0.0f, 0.0f}, Shade(l.top, 0.8f),
-                     [](MeshBuilder& b) { b.ChamferBox({0.52f, 0.64f, 0.02f}, 0.01f); });
+                     [](MeshBuilder& b) {
+                         b.ChamferBox({0.52f, 0.64f, 0.02f}, 0.01f);
+                     });
                 for (float s : {-1.0f, 1.0f})
                     p.At({s * 0.16f, 0.48f, -0.06f}, {-15.0f, 0.0f, s * 20.0f}, l.accent,
-                         [](MeshBuilder& b) { b.ChamferBox({0.16f, 0.18f, 0.02f}, 0.008f); });
+                         [](MeshBuilder& b) {
+                             b.ChamferBox({0.16f, 0.18f, 0.02f}, 0.008f);
+                         });
                 break;
             case Look::Extra::Patches:
                 p.At({-0.1f, 0.1f, front + 0.004f}, {0.0f, 0.0f, 12.0f}, l.accent2,
-                     [](MeshBuilder& b) { b.Box({0.09f, 0.09f, 0.015f}); });
+                     [](MeshBuilder& b) {
+                         b.Box({0.09f, 0.09f, 0.015f});
+                     });
                 p.At({0.12f, 0.28f, front + 0.004f}, {0.0f, 0.0f, -8.0f}, l.accent,
-                     [](MeshBuilder& b) { b.Box({0.07f, 0.07f, 0.015f}); });
+                     [](MeshBuilder& b) {
+                         b.Box({0.07f, 0.07f, 0.015f});
+                     });
                 break;
             case Look::Extra::Bag:
-                p.At({0.0f, 0.2f, -0.2f}, {}, l.accent,
-                     [](MeshBuilder& b) { b.ChamferBox({0.3f, 0.34f, 0.13f}, 0.04f, 2); });
+                p.At({0.0f, 0.2f, -0.2f}, {}, l.accent, [](MeshBuilder& b) {
+                    b.ChamferBox({0.3f, 0.34f, 0.13f}, 0.04f, 2);
+                });
                 for (float s : {-1.0f, 1.0f})
-                    p.At({s * 0.12f, 0.3f, 0.0f}, {}, Shade(l.accent, 0.7f),
-                         [](MeshBuilder& b) { b.Box({0.04f, 0.02f, 0.29f}); });
+                    p.At({s * 0.12f, 0.3f, 0.0f}, {}, Shade(l.accent, 0.7f), [](MeshBuilder& b) {
+                        b.Box({0.04f, 0.02f, 0.29f});
+                    });
                 break;
             case Look::Extra::Horns:
             case Look::Extra::None:
@@ -308,8 +339,9 @@ void Leg(Parts& p, const Look& l, int upper, int lower) {
     p.Bone(lower);
     p.At({0.0f, -S::kShinLength * 0.42f, 0.0f}, {}, l.trousers,
          [](MeshBuilder& b) { b.Capsule(0.078f, S::kShinLength * 0.86f, 12, 4); });
-    p.At({0.0f, -S::kShinLength + 0.05f, 0.05f}, {}, l.shoes,
-         [](MeshBuilder& b) { b.ChamferBox({0.13f, 0.1f, 0.25f}, 0.045f, 2); });
+    p.At({0.0f, -S::kShinLength + 0.05f, 0.05f}, {}, l.shoes, [](MeshBuilder& b) {
+        b.ChamferBox({0.13f, 0.1f, 0.25f}, 0.045f, 2);
+    });
     if (l.kind == CharacterTypes::Scarecrow)
         p.At({0.0f, -S::kShinLength + 0.13f, 0.0f}, {}, l.hair,
              [](MeshBuilder& b) { b.Cone(0.11f, 0.09f, 8); });
@@ -320,10 +352,12 @@ void Leg(Parts& p, const Look& l, int upper, int lower) {
 std::shared_ptr<Mesh> PersonMesh::Build(const CharacterLook& pLook) {
     Parts p;
     p.Bone(S::Hips);
-    p.At({0.0f, -0.01f, 0.0f}, {}, pLook.trousers,
-         [](MeshBuilder& b) { b.ChamferBox({0.38f, 0.2f, 0.25f}, 0.08f, 2); });
-    p.At({0.0f, 0.07f, 0.0f}, {}, Shade(pLook.trousers, 0.7f),
-         [](MeshBuilder& b) { b.ChamferBox({0.4f, 0.05f, 0.26f}, 0.02f); });
+    p.At({0.0f, -0.01f, 0.0f}, {}, pLook.trousers, [](MeshBuilder& b) {
+        b.ChamferBox({0.38f, 0.2f, 0.25f}, 0.08f, 2);
+    });
+    p.At({0.0f, 0.07f, 0.0f}, {}, Shade(pLook.trousers, 0.7f), [](MeshBuilder& b) {
+        b.ChamferBox({0.4f, 0.05f, 0.26f}, 0.02f);
+    });
     p.Bone(S::Spine);
     Torso(p, pLook);
     p.Bone(S::Head);

@@ -12,7 +12,18 @@
 class PersonSkeleton {
 public:
     enum Bone {
-        Hips, Spine, Head, ArmL, ForearmL, ArmR, ForearmR, ThighL, ShinL, ThighR, ShinR, kCount
+        Hips,
+        Spine,
+        Head,
+        ArmL,
+        ForearmL,
+        ArmR,
+        ForearmR,
+        ThighL,
+        ShinL,
+        ThighR,
+        ShinR,
+        kCount
     };
     struct BoneDef {
         const char* name;

@@ -198,8 +198,9 @@ int LevelPlan::Person(Character::Actions action, float x, float z, float yaw) {
 int LevelPlan::SeatedOn(int sofa, float dx) {
     PlacedCharacter c;
     c.action = Character::Actions::Sitting;
-    const PlacedProp* seat =
-        sofa >= 0 && sofa < static_cast<int>(_props.size()) ? &_props[static_cast<size_t>(sofa)] : nullptr;
+    const PlacedProp* seat = sofa >= 0 && sofa < static_cast<int>(_props.size())
+                                 ? &_props[static_cast<size_t>(sofa)]
+                                 : nullptr;
     const PropModel* m = seat ? ModelOf(seat->kind) : nullptr;
     if (!seat || !m || m->surfaces.empty() || seat->support >= 0 ||
         std::fabs(m->surfaces.front().center.y - kSeatHeight) > 0.03f) {
@@ -299,7 +300,8 @@ std::vector<std::string> LevelPlan::Problems() const {
     if (_characters.size() > 4) out.push_back("more than four people");
     for (size_t c = 0; c < _characters.size(); ++c) {
         const PlacedCharacter& person = _characters[c];
-        const std::string who = Character::ActionName(person.action) + " person #" + std::to_string(c);
+        const std::string who =
+            Character::ActionName(person.action) + " person #" + std::to_string(c);
         const Footprint f = PersonPrint(person);
         for (const Vector3& corner : Corners(f))
             if (corner.x < -hw || corner.x > hw || corner.z < 0.0f || corner.z > _room->depth) {

@@ -47,7 +47,9 @@ protected:
         return manager;
     }
 
-    std::string Owned() const { return CharacterManager::FormatCollection(manager->currentCharacters); }
+    std::string Owned() const {
+        return CharacterManager::FormatCollection(manager->currentCharacters);
+    }
 
     std::map<CharacterTypes, std::shared_ptr<Mesh>> meshes;
     CharacterManager* manager = nullptr;
@@ -191,8 +193,10 @@ TEST_F(CharacterManagerTest, LookupsAndTheRandomDrawCoverExactlyTheOwnedKinds) {
 }
 
 TEST(CharacterTypeNamesTest, TheStoredNamesAreLetterForLetter) {
-    EXPECT_EQ(CharacterTypeNames::Name(CharacterTypes::UmimplementedNormal0), "UmimplementedNormal0");
-    EXPECT_EQ(CharacterTypeNames::Name(CharacterTypes::UnimplementedMovies3), "UnimplementedMovies3");
+    EXPECT_EQ(CharacterTypeNames::Name(CharacterTypes::UmimplementedNormal0),
+              "UmimplementedNormal0");
+    EXPECT_EQ(CharacterTypeNames::Name(CharacterTypes::UnimplementedMovies3),
+              "UnimplementedMovies3");
     EXPECT_EQ(CharacterTypeNames::Name(CharacterTypes::WhiteWalker), "WhiteWalker");
     CharacterTypes k{};
     EXPECT_TRUE(CharacterTypeNames::TryParse("CaptainAmerica", k));

@@ -55,7 +55,8 @@ protected:
     static bool Playing(const Ref<ParticleSystem>& fx) { return fx && fx->IsPlaying(); }
     static float MaxSpeed(const Character& c) {
         float v = 0.0f;
-        for (const Ref<Rigidbody>& rb : c.rigidbodies()) v = std::max(v, rb->Velocity().Magnitude());
+        for (const Ref<Rigidbody>& rb : c.rigidbodies())
+            v = std::max(v, rb->Velocity().Magnitude());
         return v;
     }
 };
@@ -94,6 +95,27 @@ TEST_F(CharacterTest, AHitKnocksDownFromATwentyFifthOfTheHitPointsAndForGoodAtZe
         EXPECT_EQ(ch->fallen(), c.forGood) << "gets up unless knocked out";
         EXPECT_EQ(Playing(ch->knowkoutFX), c.forGood);
         EXPECT_EQ(Playing(ch->cursingFX), !c.forGood);
+    }
+}
+
+TEST_F(CharacterTest, AHitPushesTheHipsAgainstTheImpulseUpToTheCap) {
+    gm->Play();
+    struct Case {
+        Vector3 impulse;
+        float speed;
+    };
+    float x = -2.0f;
+    // The projectile's side reports the impulse pointing back at the thrower (-Z here).
+    for (Case c :
+         {Case{{0.0f, 0.0f, -3.0f}, 3.0f}, Case{{0.0f, 0.0f, -60.0f}, Character::kMaxPushSpeed}}) {
+        SCOPED_TRACE(c.impulse.z);
+        Character* ch = Spawn(Actions::LookingAround, {x, 0.0f, 6.0f});
+        x += 3.0f;
+        ASSERT_NE(ch, nullptr);
+        ch->TakeDamage(10.0f, c.impulse);
+        const Vector3 v = ch->rigidbodies().front()->Velocity();
+        EXPECT_NEAR(v.z, c.speed, 0.05f);
+        EXPECT_NEAR(v.Magnitude(), c.speed, 0.05f);
     }
 }
 
@@ -143,10 +165,8 @@ TEST_F(CharacterTest, WhoFreaksOutAtTheGetUp) {
         bool freakout;
     };
     const Case cases[] = {
-        {Actions::LookingAround, 10.0f, false},
-        {Actions::LookingAround, 50.0f, true},
-        {Actions::Sitting, 10.0f, true},
-        {Actions::Sleeping, 10.0f, true},
+        {Actions::LookingAround, 10.0f, false}, {Actions::LookingAround, 50.0f, true},
+        {Actions::Sitting, 10.0f, true},        {Actions::Sleeping, 10.0f, true},
         {Actions::SillyDancing, 10.0f, false},
     };
     gm->Play();
@@ -228,14 +248,16 @@ TEST_F(CharacterTest, AForcedKindShowsWhateverThePlayerOwns) {
     ASSERT_EQ(collection->currentCharacters.size(), 1u);
 
     Character* drawn = Spawn(Actions::LookingAround, {-1.5f, 0.0f, 5.0f});
-    GameObject* proto = Templates::Prototype(CharacterCatalog::TemplateName(Actions::LookingAround));
+    GameObject* proto =
+        Templates::Prototype(CharacterCatalog::TemplateName(Actions::LookingAround));
     GameObject* forcedObject = GameObject::Instantiate(*proto, &lm->loadedLevel()->transform());
     Character* forced = forcedObject->GetComponent<Character>();
     forced->forceCharacterType = true;
     forced->forcedCharacterType = CharacterTypes::Vampire;
     Frames(2);
     EXPECT_EQ(drawn->characterType(), CharacterTypes::Normal);
-    EXPECT_EQ(drawn->meshRenderer()->sharedMesh(), collection->GetCharacterMesh(CharacterTypes::Normal));
+    EXPECT_EQ(drawn->meshRenderer()->sharedMesh(),
+              collection->GetCharacterMesh(CharacterTypes::Normal));
     EXPECT_EQ(forced->characterType(), CharacterTypes::Vampire);
     EXPECT_EQ(forced->meshRenderer()->sharedMesh(),
               collection->GetCharacterMesh(CharacterTypes::Vampire));

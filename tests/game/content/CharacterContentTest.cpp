@@ -68,16 +68,19 @@ TEST_F(ContentTest, EveryBehaviourHasItsControllerAndARagdollOnBothSkeletons) {
         ASSERT_EQ(c->bones().size(), static_cast<size_t>(PersonSkeleton::kCount));
         ASSERT_EQ(c->animatedBones().size(), c->bones().size());
         for (size_t i = 0; i < c->bones().size(); ++i) {
-            EXPECT_EQ(c->bones()[i]->gameObject().Name(), c->animatedBones()[i]->gameObject().Name());
+            EXPECT_EQ(c->bones()[i]->gameObject().Name(),
+                      c->animatedBones()[i]->gameObject().Name());
             EXPECT_EQ(c->bones()[i]->gameObject().Layer(), 10);
         }
         EXPECT_EQ(c->rigidbodies().size(), c->bones().size());
-        EXPECT_EQ(c->rigidbodies().front()->gameObject().Name(), "Hips") << "the push goes to the hips";
+        EXPECT_EQ(c->rigidbodies().front()->gameObject().Name(), "Hips")
+            << "the push goes to the hips";
         // Every bone but the hips hangs from its parent bone's body.
         for (size_t i = 1; i < c->bones().size(); ++i) {
             auto* joint = c->bones()[i]->gameObject().GetComponent<Joint>();
             ASSERT_NE(joint, nullptr) << c->bones()[i]->gameObject().Name();
-            EXPECT_EQ(joint->ConnectedBody(), c->bones()[i]->Parent()->gameObject().GetComponent<Rigidbody>());
+            EXPECT_EQ(joint->ConnectedBody(),
+                      c->bones()[i]->Parent()->gameObject().GetComponent<Rigidbody>());
         }
         Object::Destroy(go);
     }
@@ -87,7 +90,8 @@ TEST_F(ContentTest, EveryBehaviourHasItsControllerAndARagdollOnBothSkeletons) {
 // A fall can start on any frame of any clip: every pose the clips show must lie within the
 // limits of the joints, or the joints would snap the limbs the moment physics takes them.
 TEST_F(ContentTest, EveryClipPoseStaysWithinTheRagdollJointLimits) {
-    GameObject* proto = Templates::Prototype(CharacterCatalog::TemplateName(Actions::LookingAround));
+    GameObject* proto =
+        Templates::Prototype(CharacterCatalog::TemplateName(Actions::LookingAround));
     ASSERT_NE(proto, nullptr);
     GameObject* go = GameObject::Instantiate(*proto);
     auto* c = go->GetComponent<Character>();
