@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/src/levels/ThemedLevels.h"
 #include "content/src/rooms/RoomStyle.h"
 
 namespace {
@@ -48,7 +49,7 @@ void Bottles(LevelPlan& p, float x, float z) {
 }
 
 LevelPlan LivingRoom1() {
-    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 70.0f);
+    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 60.0f);
     p.Group("Media", kFurniture);
     int cabinet = p.Floor("Cabinet", -1.0f, 6.7f, 0.0f, true);
     p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
@@ -87,7 +88,7 @@ LevelPlan LivingRoom1() {
 }
 
 LevelPlan LivingRoom2() {
-    LevelPlan p("LivingRoom_2", RoomStyle::Lounge(), LevelKind::Long, 75.0f);
+    LevelPlan p("LivingRoom_2", RoomStyle::Lounge(), LevelKind::Long, 68.0f);
     p.Group("Sofas", kFurniture);
     int left = p.Floor("Sofa", -3.1f, 5.0f, -90.0f, true);
     int right = p.Floor("Sofa", 3.1f, 5.0f, 90.0f, true);
@@ -129,7 +130,7 @@ LevelPlan LivingRoom2() {
 }
 
 LevelPlan Kitchen1() {
-    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 70.0f);
+    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 62.0f);
     p.Group("Counter", kFurniture);
     int fridge = p.Floor("Fridge", -2.55f, 6.22f, 0.0f, true);
     int leftCounter = p.Floor("Cabinet", -1.35f, 6.33f, 0.0f, true);
@@ -162,7 +163,7 @@ LevelPlan Kitchen1() {
 }
 
 LevelPlan Kitchen2() {
-    LevelPlan p("Kitchen_2", RoomStyle::Diner(), LevelKind::Long, 75.0f);
+    LevelPlan p("Kitchen_2", RoomStyle::Diner(), LevelKind::Long, 70.0f);
     p.Group("Feast", kFurniture);
     int t1 = p.Floor("Table", -0.66f, 4.1f, 0.0f, true);
     int t2 = p.Floor("Table", 0.66f, 4.1f, 0.0f, true);
@@ -217,7 +218,7 @@ void Workstation(LevelPlan& p, const std::string& name, float x, float z, float 
 }
 
 LevelPlan Office1() {
-    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 70.0f);
+    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 64.0f);
     Workstation(p, "Desk A", -1.6f, 6.3f, 0.0f, {"Clock", "Monitor", "Cup"}, true);
     Workstation(p, "Desk B", 1.6f, 6.3f, 0.0f, {"Cup", "Monitor", "Bottle"}, true);
     Workstation(p, "Desk C", -1.6f, 4.1f, 0.0f, {"Bottle", "Monitor", "Cup"}, false);
@@ -354,7 +355,7 @@ LevelPlan Garage1() {
 // A bedroom: wardrobe and dresser along the back, a reading corner, a desk by the wall and
 // moving boxes by the door.
 LevelPlan Bedroom1() {
-    LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 70.0f);
+    LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 66.0f);
     p.Group("Wardrobe", kFurniture);
     int wardrobe = p.Floor("Wardrobe", -2.4f, 6.05f, 0.0f, true);
     p.On(wardrobe, "Crate", 0.0f, 0.0f);
@@ -584,9 +585,23 @@ LevelPlan BonusChinaShop() {
 }  // namespace
 
 const std::vector<LevelPlan>& LevelLayouts::All() {
-    static const std::vector<LevelPlan> all{
-        LivingRoom1(), Kitchen1(),    Office1(),       Bedroom1(),        LivingRoom2(),
-        Kitchen2(),    Office2(),     Garage1(),       ShortLivingRoom(), ShortKitchen(),
-        ShortStudy(),  BonusGarden(), BonusChinaShop()};
+    static const std::vector<LevelPlan> all = [] {
+        std::vector<LevelPlan> out{LivingRoom1(), Kitchen1(), Office1(), Bedroom1(), LivingRoom2(),
+                                   Kitchen2(),    Office2(),  Garage1()};
+        // The themed levels of each kind follow the hand-made ones of that kind.
+        auto themed = [&out](LevelKind kind) {
+            for (const ThemedLevels::Theme& t : ThemedLevels::Themes())
+                if (t.kind == kind) out.push_back(ThemedLevels::Build(t));
+        };
+        themed(LevelKind::Long);
+        out.push_back(ShortLivingRoom());
+        out.push_back(ShortKitchen());
+        out.push_back(ShortStudy());
+        themed(LevelKind::Short);
+        out.push_back(BonusGarden());
+        out.push_back(BonusChinaShop());
+        themed(LevelKind::Bonus);
+        return out;
+    }();
     return all;
 }
