@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/PortableMath.h"
 
 Quaternion Quaternion::Euler(const Vector3& d) {
     Quaternion qx = AngleAxis(d.x, Vector3::Right());
@@ -81,7 +82,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         ka = 1.0f - t;
         kb = t;
     } else {
-        float theta = std::acos(cosTheta);
+        float theta = PortableMath::Acos(cosTheta);
         float s = std::sin(theta);
         ka = std::sin((1.0f - t) * theta) / s;
         kb = std::sin(t * theta) / s;
@@ -101,7 +102,7 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::fabs(Dot(a.Normalized(), b.Normalized()));
     d = std::min(d, 1.0f);
-    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    return 2.0f * PortableMath::Acos(d) * Mathf::Rad2Deg;
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -115,14 +116,14 @@ Vector3 Quaternion::EulerAngles() const {
     float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     float m20 = 2.0f * (q.x * q.z - q.w * q.y);
     float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ax = std::asin(sx);
+    float ax = PortableMath::Asin(sx);
     float ay, az;
     if (std::fabs(sx) < 0.99999f) {
-        ay = std::atan2(m02, m22);
-        az = std::atan2(m10, m11);
+        ay = PortableMath::Atan2(m02, m22);
+        az = PortableMath::Atan2(m10, m11);
     } else {
         // Gimbal lock: fold the roll into the yaw.
-        ay = std::atan2(-m20, m00);
+        ay = PortableMath::Atan2(-m20, m00);
         az = 0.0f;
     }
     auto wrap = [](float rad) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 // A 3D vector in world or local units (metres), Y up, +Z forward, +X right.
 struct Vector3 {
     float x = 0.0f;
@@ -99,7 +101,7 @@ struct Vector3 {
         if (d < 1e-12f) return 0.0f;
         float c = Dot(a, b) / d;
         c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-        return std::acos(c) * 57.29577951308232f;
+        return PortableMath::Acos(c) * 57.29577951308232f;
     }
     // Component-wise minimum.
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {

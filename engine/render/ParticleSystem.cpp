@@ -246,9 +246,11 @@ void ParticleSystem::SpawnOne() {
             break;
         }
         case ParticleShape::Box:
+            // Braces: a brace list draws x, y, z in order; constructor arguments are drawn in
+            // whatever order the compiler picks for the target (arm64 and x86-64 differ).
             pos =
-                Vector3((Random::Value() - 0.5f) * boxSize.x, (Random::Value() - 0.5f) * boxSize.y,
-                        (Random::Value() - 0.5f) * boxSize.z);
+                Vector3{(Random::Value() - 0.5f) * boxSize.x, (Random::Value() - 0.5f) * boxSize.y,
+                        (Random::Value() - 0.5f) * boxSize.z};
             dir = Vector3::Up();
             break;
     }

@@ -182,9 +182,10 @@ TweenHandle Tween::Shake(std::function<Vector3()> getter, std::function<void(Vec
     for (int i = 0; i < n - 1; ++i) {
         if (i > 0) {
             // Roughly back the way it came, turned by up to `randomness` degrees.
-            Quaternion turn = Quaternion::Euler(Random::Range(-randomness, randomness),
-                                                Random::Range(-randomness, randomness),
-                                                Random::Range(-randomness, randomness));
+            // A brace list draws in order, on every processor (call arguments need not).
+            Quaternion turn = Quaternion::Euler(Vector3{Random::Range(-randomness, randomness),
+                                                        Random::Range(-randomness, randomness),
+                                                        Random::Range(-randomness, randomness)});
             dir = (turn * -dir).Normalized();
         }
         float fade = fadeOut ? static_cast<float>(n - 1 - i) / static_cast<float>(n - 1) : 1.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Canvas.h"
 
@@ -38,7 +39,7 @@ float Joystick::Snap(float value, bool horizontalAxis) const {
     if (value == 0.0f) return 0.0f;
     if (axisOptions != AxisOptions::Both) return value > 0.0f ? 1.0f : -1.0f;
     // With both axes live, an input mostly along the other axis snaps this one to 0.
-    float angle = std::acos(std::clamp(Vector2::Dot(_input.Normalized(), {0, 1}), -1.0f, 1.0f)) *
+    float angle = PortableMath::Acos(std::clamp(Vector2::Dot(_input.Normalized(), {0, 1}), -1.0f, 1.0f)) *
                   Mathf::Rad2Deg;
     if (horizontalAxis)
         return angle < 22.5f || angle > 157.5f ? 0.0f : (value > 0.0f ? 1.0f : -1.0f);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -58,7 +59,7 @@ bool BallisticDirection(const Vector3& from, const Vector3& to, float v, Vector3
     float v2 = v * v;
     float disc = v2 * v2 - kGravity * (kGravity * h * h + 2.0f * d.y * v2);
     if (disc < 0.0f) return false;
-    float angle = std::atan((v2 - std::sqrt(disc)) / (kGravity * h));
+    float angle = PortableMath::Atan((v2 - std::sqrt(disc)) / (kGravity * h));
     dir = flat / h * std::cos(angle) + Vector3::Up() * std::sin(angle);
     return true;
 }
@@ -248,7 +249,7 @@ void Autoplayer::TurnTowardsProps() {
     float wanted = yaw;
     for (const auto& [prop, centre] : IntactProps()) {
         Vector3 d = centre - eye;
-        float y = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+        float y = PortableMath::Atan2(d.x, d.z) * Mathf::Rad2Deg;
         if (std::abs(Mathf::DeltaAngle(yaw, y)) < std::abs(best)) {
             best = Mathf::DeltaAngle(yaw, y);
             wanted = y;

@@ -32,7 +32,9 @@ void Put32(Bytes& b, uint32_t v) {
 }
 
 void PutTag(Bytes& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
+    // Byte by byte: GCC 12 for arm64 misreads a range insert into the empty vector as an
+    // overflow (-Wstringop-overflow).
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 struct WavSpec {
