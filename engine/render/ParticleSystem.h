@@ -14,6 +14,8 @@
 #include "engine/render/ParticleGradient.h"
 #include "engine/render/Texture.h"
 
+struct GpuVertex;
+
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
 enum class ParticleSpace { Local, World };
 
@@ -102,6 +104,10 @@ public:
     Bounds WorldBounds() const;
     // The material used to draw (built from texture and blend).
     Material* DrawMaterial();
+    // Appends one camera-facing quad (four vertices) per live particle for a camera at
+    // cameraPos with the given world axes, far to near when alpha-blended; returns the count.
+    size_t AppendQuads(const Vector3& cameraPos, const Vector3& right, const Vector3& up,
+                       const Vector3& forward, std::vector<GpuVertex>& out) const;
 
 protected:
     void OnEnable() override;
