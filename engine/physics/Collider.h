@@ -6,10 +6,10 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicsId.h"
 
-class btCollisionShape;
 class PhysicsWorld;
 class Rigidbody;
 struct ColliderState;
+struct PhysicsShape;
 
 // Base of the collision shapes. A collider joins the body of the nearest enabled Rigidbody on
 // its object or an ancestor, as a child shape placed relative to that body (its world scale
@@ -48,7 +48,7 @@ protected:
 
     // Makes the Bullet shape at the given world scale (absolute values) for a body (dynamic
     // true) or a static/kinematic use; null (with a log line) when the parameters make no shape.
-    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool dynamic) = 0;
+    virtual std::unique_ptr<PhysicsShape> BuildShape(const Vector3& scale, bool dynamic) = 0;
     // The radius of a sphere that fits inside the shape at that scale, metres.
     virtual float InnerRadius(const Vector3& scale) const = 0;
     // The shape's centre in the object's local space.

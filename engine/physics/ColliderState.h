@@ -10,8 +10,8 @@
 #include "engine/physics/PhysicsId.h"
 
 class btCollisionObject;
-class btCollisionShape;
 class Collider;
+struct PhysicsShape;
 
 // What the physics world keeps for one Collider, from its first enable until it is destroyed
 // (physics module only). Only the world writes it.
@@ -23,7 +23,7 @@ struct ColliderState {
     Collider* owner = nullptr;
     // The body the collider belongs to, or null when it is static.
     BodyState* body = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<PhysicsShape> shape;
     // The standalone object of a static collider or of a trigger.
     std::unique_ptr<btCollisionObject> object;
     // The world scale and the use the shape was built for.

@@ -44,11 +44,6 @@ bool Joint::IsActive() const {
     return s && s->constraint && s->inWorld;
 }
 
-btTypedConstraint* Joint::Constraint() const {
-    const JointState* s = State();
-    return s ? s->constraint.get() : nullptr;
-}
-
 void Joint::OnEnable() {
     _world = &Engine::Current().Module<PhysicsWorld>();
     _id = _world->AddJoint(*this, _id);

@@ -8,10 +8,8 @@
 #include "engine/physics/PhysicsId.h"
 #include "engine/physics/Rigidbody.h"
 
-class btRigidBody;
-class btTransform;
-class btTypedConstraint;
 class PhysicsWorld;
+struct JointBuild;
 struct JointState;
 
 // Base of the joints. A joint ties the Rigidbody on its own object to connectedBody (or to a
@@ -47,24 +45,20 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Makes the Bullet constraint between a and b with the given frames (x = axis) in each
-    // body's frame.
-    virtual std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
-                                                     const btTransform& frameA,
-                                                     const btTransform& frameB) = 0;
+    // Makes the constraint between the bodies of build with its frames (see JointBuild).
+    virtual void Build(JointBuild& build) = 0;
     // The local secondary axis that, with the main axis, fixes the joint frame (y); any
     // direction not along the main axis will do.
     virtual Vector3 SecondaryAxis() const { return Vector3::Up(); }
     // Subclasses call this when a parameter changes: the joint is made again.
     void ParametersChanged();
-    // The Bullet constraint while the joint is made, else null.
-    btTypedConstraint* Constraint() const;
+    // This joint's state in its world (its constraint while made), or null before the first
+    // enable.
+    JointState* State() const;
 
 private:
     friend class PhysicsWorld;
 
-    // This joint's state in its world, or null before the first enable.
-    JointState* State() const;
     // The world is going away: the handle no longer leads anywhere.
     void WorldClosed();
 

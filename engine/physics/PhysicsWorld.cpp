@@ -26,9 +26,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/JointBuild.h"
 #include "engine/physics/JointState.h"
 #include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/physics/Rigidbody.h"
 
 using bullet_math::FromBt;
@@ -670,11 +672,11 @@ void PhysicsWorld::RebuildBody(BodyState& rb) {
     rb.compound.reset();
     if (rb.children.size() == 1 && &rb.children[0]->owner->gameObject() == &owner.gameObject() &&
         IsZero(rb.children[0]->owner->LocalCenter()) && IsZero(rb.comOffset)) {
-        shape = rb.children[0]->shape.get();
+        shape = rb.children[0]->shape->shape.get();
     } else if (!rb.children.empty()) {
         rb.compound = std::make_unique<btCompoundShape>();
         for (ColliderState* c : rb.children)
-            rb.compound->addChildShape(c->localPose, c->shape.get());
+            rb.compound->addChildShape(c->localPose, c->shape->shape.get());
         shape = rb.compound.get();
     }
     body.setCollisionShape(shape);
@@ -761,7 +763,7 @@ void PhysicsWorld::AddStandalone(ColliderState& c) {
                               : ShapeWorldPose(owner.transform(), owner.LocalCenter());
     if (!c.object) c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *c.object;
-    object.setCollisionShape(c.shape.get());
+    object.setCollisionShape(c.shape->shape.get());
     object.setWorldTransform(pose);
     object.setInterpolationWorldTransform(pose);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -838,7 +840,9 @@ void PhysicsWorld::BuildJoint(JointState& j) {
         btTransform worldB = b ? b->body->getWorldTransform() : btTransform::getIdentity();
         btTransform frameB = worldB.inverse() * worldA * frameA;
         btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
-        j.constraint = joint.Build(*a->body, other, frameA, frameB);
+        JointBuild build{*a->body, other, frameA, frameB, nullptr};
+        joint.Build(build);
+        j.constraint = std::move(build.constraint);
         j.bodyA = a;
         j.bodyB = b;
         a->joints.push_back(&j);
