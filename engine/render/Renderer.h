@@ -18,7 +18,6 @@
 #include "engine/render/Renderable.h"
 
 class Camera;
-class ParticleSystem;
 
 // Draws the frame in the Render stage: for each enabled camera (by depth) the shadow map of
 // the key light, the opaque objects (batched), the outlines, then blended objects and
@@ -83,8 +82,6 @@ private:
     void DrawOps(bool depthOnly);
     void DrawOutlines(const std::vector<DrawItem*>& items, float viewportW, float viewportH);
     void DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended);
-    void BuildParticles(const Camera& camera, ParticleSystem& ps, size_t& firstIndex,
-                        size_t& indexCount);
     static DrawOp OpFor(const DrawItem& item);
     bool BindMaterial(Material& material);
     GpuPassValues PassValues() const;
