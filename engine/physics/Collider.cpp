@@ -18,7 +18,10 @@ RUBBLE_REGISTER_ABSTRACT_COMPONENT(Collider, Component, [](TypeInfo& t) {
 
 Collider::Collider() = default;
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    // Normally released in OnDestroy; a component freed without it must not leave its state.
+    if (_world) _world->ReleaseCollider(*this, _id);
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (trigger == _isTrigger) return;

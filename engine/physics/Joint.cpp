@@ -17,7 +17,10 @@ RUBBLE_REGISTER_ABSTRACT_COMPONENT(Joint, Component, [](TypeInfo& t) {
 
 Joint::Joint() = default;
 
-Joint::~Joint() = default;
+Joint::~Joint() {
+    // Normally released in OnDestroy; a component freed without it must not leave its state.
+    if (_world) _world->ReleaseJoint(_id);
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     _connectedBody = body;

@@ -45,7 +45,10 @@ RUBBLE_REGISTER_COMPONENT(Rigidbody, Component, [](TypeInfo& t) {
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+    // Normally released in OnDestroy; a component freed without it must not leave its state.
+    if (_world) _world->ReleaseBody(_id);
+}
 
 void Rigidbody::SetMass(float kg) {
     if (!(kg > 0.0f)) {
