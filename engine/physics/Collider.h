@@ -46,7 +46,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Makes the Bullet shape at the given world scale (absolute values) for a body (dynamic
+    // Makes the collision shape at the given world scale (absolute values) for a body (dynamic
     // true) or a static/kinematic use; null (with a log line) when the parameters make no shape.
     virtual std::unique_ptr<PhysicsShape> BuildShape(const Vector3& scale, bool dynamic) = 0;
     // The radius of a sphere that fits inside the shape at that scale, metres.
