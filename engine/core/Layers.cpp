@@ -56,8 +56,8 @@ void Layers::LoadSettings() {
     if (!std::filesystem::exists(path, ec)) return;
     std::optional<nlohmann::json> doc = SceneSerializer::ReadFile(path, kSettingsFile);
     if (!doc) return;
-    const nlohmann::json* table = doc->is_object() && doc->contains("layers") ? &(*doc)["layers"]
-                                                                               : nullptr;
+    const nlohmann::json* table =
+        doc->is_object() && doc->contains("layers") ? &(*doc)["layers"] : nullptr;
     if (!table || !table->is_object()) {
         Log::Error(std::string(kSettingsFile) + ": expected an object \"layers\"");
         return;

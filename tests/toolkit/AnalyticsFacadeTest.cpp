@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(AnalyticsFacadeTest, LabelsArePaddedToFourDigits) {
-    const std::pair<int, const char*> cases[] = {{7, "0007"}, {12, "0012"}, {12345, "12345"}, {0, "0000"}};
+    const std::pair<int, const char*> cases[] = {
+        {7, "0007"}, {12, "0012"}, {12345, "12345"}, {0, "0000"}};
     for (auto [index, text] : cases) EXPECT_EQ(Analytics::Padded(index), text);
     EXPECT_EQ(Analytics::GetLevel(7, "").index, "Level_0007");
     EXPECT_EQ(Analytics::GetLevel(12345, "").index, "Level_12345");
@@ -72,19 +73,16 @@ TEST_F(AnalyticsFacadeTest, StepsUseTheLevelLabelAndValueEventsTheWorld) {
     level.PlayerPerformance("Aim", 0.5f);
     level.IncrementalUpgrade("Bomb", 2);
     level.CustomEvent("Open");
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          "progression Start Level_0012 Part_0002",
-                          "progression Complete Level_0012 Part_0002",
-                          "design Time:Level_0012:Part_0002 = 0",
-                          "design Level_0012:Part_0002:Boss = 3",
-                          "design ClaimableMoney:Level_0012 = 50",
-                          "design TotalMoney:Level_0012 = 400",
-                          "design Skip:Level_0012:Part_0002",
-                          "design Score:3:World_0003 = 9",
-                          "design PlayerPerformance:3:World_0003:Throws:14",
-                          "design PlayerPerformance:3:World_0003:Aim:0.5",
-                          "design BombLvl:3:World_0003:2",
-                          "design Level_0012:Open"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            "progression Start Level_0012 Part_0002", "progression Complete Level_0012 Part_0002",
+            "design Time:Level_0012:Part_0002 = 0", "design Level_0012:Part_0002:Boss = 3",
+            "design ClaimableMoney:Level_0012 = 50", "design TotalMoney:Level_0012 = 400",
+            "design Skip:Level_0012:Part_0002", "design Score:3:World_0003 = 9",
+            "design PlayerPerformance:3:World_0003:Throws:14",
+            "design PlayerPerformance:3:World_0003:Aim:0.5", "design BombLvl:3:World_0003:2",
+            "design Level_0012:Open"}));
 }
 
 // Play time: every frame adds the time since the previous one, capped at a second.

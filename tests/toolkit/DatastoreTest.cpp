@@ -17,8 +17,12 @@ using PellmarkTools::Core::Save::SerializationManager;
 struct CoinSave : ElementSave {
     int coins = 0;
 };
-void to_json(nlohmann::json& j, const CoinSave& s) { j = {{"coins", s.coins}}; }
-void from_json(const nlohmann::json& j, CoinSave& s) { s.coins = j.at("coins").get<int>(); }
+void to_json(nlohmann::json& j, const CoinSave& s) {
+    j = {{"coins", s.coins}};
+}
+void from_json(const nlohmann::json& j, CoinSave& s) {
+    s.coins = j.at("coins").get<int>();
+}
 
 // A wallet element: 10 coins unless a save says otherwise.
 class Wallet : public ElementSaveable<CoinSave> {
@@ -216,10 +220,10 @@ TEST_F(DatastoreTest, AFailedWriteKeepsTheLastGoodFile) {
 
 TEST_F(DatastoreTest, ResolveModesAndNumberedNames) {
     const std::string path = (dataDir / "slot.save").string();
-    EXPECT_TRUE(SerializationManager::SaveToJson(nlohmann::json{{"a", 1}}, path,
-                                                 SerializationManager::ExistingFileResolveMode::Replace));
-    EXPECT_FALSE(SerializationManager::SaveToJson(nlohmann::json{{"a", 2}}, path,
-                                                  SerializationManager::ExistingFileResolveMode::Ignore));
+    EXPECT_TRUE(SerializationManager::SaveToJson(
+        nlohmann::json{{"a", 1}}, path, SerializationManager::ExistingFileResolveMode::Replace));
+    EXPECT_FALSE(SerializationManager::SaveToJson(
+        nlohmann::json{{"a", 2}}, path, SerializationManager::ExistingFileResolveMode::Ignore));
     EXPECT_TRUE(log->Contains("[Save] Error, can not solve conflict with file path name " + path));
     EXPECT_EQ(FileText("slot.save"), "{\"a\":1}");
 
@@ -230,7 +234,8 @@ TEST_F(DatastoreTest, ResolveModesAndNumberedNames) {
     EXPECT_EQ(SerializationManager::NextFreeName((dataDir / "free.save").string()),
               (dataDir / "free.save").string());
 
-    auto missing = SerializationManager::LoadFromJson<nlohmann::json>((dataDir / "none.save").string());
+    auto missing =
+        SerializationManager::LoadFromJson<nlohmann::json>((dataDir / "none.save").string());
     EXPECT_FALSE(missing.has_value());
     EXPECT_TRUE(log->Contains("[Save] Error, can not load from path"));
 }

@@ -16,9 +16,15 @@ struct Unbound : EventBusAction<> {};
 struct Failing : EventBusAction<> {};
 
 std::vector<std::string> calls;
-void PingA() { calls.push_back("a"); }
-void PingB() { calls.push_back("b"); }
-void Score(int points) { calls.push_back("score " + std::to_string(points)); }
+void PingA() {
+    calls.push_back("a");
+}
+void PingB() {
+    calls.push_back("b");
+}
+void Score(int points) {
+    calls.push_back("score " + std::to_string(points));
+}
 
 struct Listener {
     int total = 0;

@@ -34,9 +34,9 @@ void from_json(const nlohmann::json& j, StoreSave& save) {
     // throw, so the loader keeps the file aside.
     std::vector<StoreSave::Data> datas;
     for (const nlohmann::json& entry : j.at("datas").get<std::vector<nlohmann::json>>())
-        datas.push_back({entry.at("guid").get<std::string>(),
-                         entry.at("value").is_null() ? std::string()
-                                                     : entry.at("value").get<std::string>()});
+        datas.push_back(
+            {entry.at("guid").get<std::string>(),
+             entry.at("value").is_null() ? std::string() : entry.at("value").get<std::string>()});
     save.datas = std::move(datas);
 }
 

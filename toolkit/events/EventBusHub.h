@@ -28,8 +28,7 @@ public:
     E& Bind() {
         static_assert(std::is_base_of_v<Helpers::BaseEventBusAction, E>,
                       "bus events derive from EventBusAction");
-        return static_cast<E&>(
-            Bind(typeid(E), [] { return std::make_unique<E>(); }));
+        return static_cast<E&>(Bind(typeid(E), [] { return std::make_unique<E>(); }));
     }
     // The non-generic form of Bind: the event class by its type identity and how to make it.
     Helpers::BaseEventBusAction& Bind(

@@ -15,7 +15,8 @@ Vector3 CollisionX::GetAverageNormal(const Collision& collision) {
 }
 
 Vector3 CollisionX::GetAverageCenter(const Collision& collision) {
-    if (collision.contacts.empty()) throw std::out_of_range("GetAverageCenter of a contact without points");
+    if (collision.contacts.empty())
+        throw std::out_of_range("GetAverageCenter of a contact without points");
     Vector3 sum;
     for (const ContactPoint& c : collision.contacts) sum = sum + c.point;
     return sum / static_cast<float>(collision.contacts.size());

@@ -59,7 +59,8 @@ public:
     template <typename T>
     static void Shuffle(std::vector<T>& list) {
         for (size_t n = list.size(); n > 1; --n)
-            std::swap(list[static_cast<size_t>(Random::Range(0, static_cast<int>(n)))], list[n - 1]);
+            std::swap(list[static_cast<size_t>(Random::Range(0, static_cast<int>(n)))],
+                      list[n - 1]);
     }
     // The same shuffle from a generator seeded with seed.
     template <typename T>

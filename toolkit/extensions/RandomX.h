@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Quaternion.h"
-#include "engine/render/Ray.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Ray.h"
 
 namespace PellmarkTools::Core::Extensions {
 

@@ -5,7 +5,8 @@ namespace PellmarkTools::Core::Extensions {
 void SceneObjectX::SetLayer(GameObject& target, int layer, bool recursively) {
     target.SetLayer(layer);
     if (!recursively) return;
-    for (Transform* child : target.transform().Children()) SetLayer(child->gameObject(), layer, true);
+    for (Transform* child : target.transform().Children())
+        SetLayer(child->gameObject(), layer, true);
 }
 
 }  // namespace PellmarkTools::Core::Extensions

@@ -11,7 +11,8 @@ namespace {
 // The "#.##" pattern: at most two decimals, trailing zeros and a bare point dropped, no zero
 // before the point, zero itself as "".
 std::string TwoDecimals(double value) {
-    if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    if (!std::isfinite(value))
+        return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     // Rounds half away from zero on the decimal value, not on its binary neighbour.
     double rounded = std::round(value * 100.0) / 100.0;
     char text[64];

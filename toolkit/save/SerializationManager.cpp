@@ -129,10 +129,10 @@ std::string SerializationManager::KeepAside(const std::string& path) {
 
 void SerializationManager::ReportUnreadable(const std::string& path, const std::string& fault) {
     std::string aside = KeepAside(path);
-    Log::Error("[Save] Error, can not read " + path + " (" + fault + "): " +
-               (aside.empty() ? std::string("it could not be moved aside")
-                              : "kept aside as " + aside) +
-               "; using the defaults");
+    Log::Error(
+        "[Save] Error, can not read " + path + " (" + fault + "): " +
+        (aside.empty() ? std::string("it could not be moved aside") : "kept aside as " + aside) +
+        "; using the defaults");
 }
 
 std::optional<nlohmann::json> SerializationManager::ReadDocument(const std::string& path,

@@ -94,7 +94,8 @@ void Analytics::LevelEvent::SetWorld(int worldIndex) {
 
 Analytics::StepEvent& Analytics::LevelEvent::GetStep(int stepIndex) {
     auto it = stepEvents.find(stepIndex);
-    if (it == stepEvents.end()) it = stepEvents.emplace(stepIndex, StepEvent(this, stepIndex)).first;
+    if (it == stepEvents.end())
+        it = stepEvents.emplace(stepIndex, StepEvent(this, stepIndex)).first;
     bStepEvent = &it->second;
     return it->second;
 }
