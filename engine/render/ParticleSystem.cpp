@@ -13,6 +13,9 @@
 
 namespace {
 
+// Metres in front of the camera over which a particle fades out as it comes closer.
+constexpr float kNearFade = 1.0f;
+
 std::vector<ParticleSystem*>& Systems() {
     static std::vector<ParticleSystem*> all;
     return all;
@@ -284,6 +287,7 @@ size_t ParticleSystem::AppendQuads(const Vector3& cameraPos, const Vector3& righ
         });
     }
     Vector3 n = -forward;
+    size_t quadCount = 0;
     for (const Particle* p : order) {
         float t = p->lifetime > 0.0f ? std::clamp(p->age / p->lifetime, 0.0f, 1.0f) : 1.0f;
         float half = 0.5f * p->size * sizeOverLifetime.Evaluate(t);
@@ -293,6 +297,12 @@ size_t ParticleSystem::AppendQuads(const Vector3& cameraPos, const Vector3& righ
         Vector3 r = (right * cs + up * sn) * half;
         Vector3 u = (up * cs - right * sn) * half;
         Vector3 center = WorldPosition(*p);
+        // A particle reaching the camera would cover the whole view (smoke drifting into the
+        // lens reads as a grey veil): it fades out over its last metre before the lens.
+        const float clearance = Vector3::Dot(center - cameraPos, forward) - half;
+        c.a *= std::clamp(clearance / kNearFade, 0.0f, 1.0f);
+        if (c.a <= 0.0f) continue;
+        ++quadCount;
         GpuVertex v[4];
         v[0].Set(center - r - u, n, {0, 0}, c, n);
         v[1].Set(center - r + u, n, {0, 1}, c, n);
@@ -300,5 +310,5 @@ size_t ParticleSystem::AppendQuads(const Vector3& cameraPos, const Vector3& righ
         v[3].Set(center + r - u, n, {1, 0}, c, n);
         out.insert(out.end(), v, v + 4);
     }
-    return order.size();
+    return quadCount;
 }

@@ -105,7 +105,9 @@ public:
     // The material used to draw (built from texture and blend).
     Material* DrawMaterial();
     // Appends one camera-facing quad (four vertices) per live particle for a camera at
-    // cameraPos with the given world axes, far to near when alpha-blended; returns the count.
+    // cameraPos with the given world axes, far to near when alpha-blended; particles fade out
+    // over the last metre before the camera and are left out once there. Returns the quads
+    // appended.
     size_t AppendQuads(const Vector3& cameraPos, const Vector3& right, const Vector3& up,
                        const Vector3& forward, std::vector<GpuVertex>& out) const;
 

@@ -630,10 +630,9 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
     for (TransparentEntry& e : entries) {
         if (!e.particles) continue;
         e.firstIndex = quads.size() / 4 * 6;
-        size_t count =
-            e.particles->AppendQuads(_cameraPos, cam.Right(), cam.Up(), cam.Forward(), quads);
-        e.indexCount = count * 6;
-        _stats.particles += static_cast<int>(count);
+        e.indexCount =
+            e.particles->AppendQuads(_cameraPos, cam.Right(), cam.Up(), cam.Forward(), quads) * 6;
+        _stats.particles += e.particles->ParticleCount();
     }
     _gpu.UploadParticleQuads(quads);
 

@@ -1,5 +1,7 @@
 #include "game/throwing/Explosive.h"
 
+#include "game/throwing/CustomCamera.h"
+
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -63,6 +65,11 @@ Routine Explosive::Explode() {
         fx->Play();
     }
     if (GameManager* gm = GameManager::instance()) gm->Vibrate(HapticType::HeavyImpact);
+    // A blast is felt in the view too: a short shake, stronger for a stronger blast.
+    if (CustomCamera* cam = CustomCamera::instance()) {
+        const float strength = Mathf::Clamp(damage / 5.0f, 0.4f, 1.5f);
+        cam->Shake(0.35f, Vector3(2.4f, 2.4f, 1.2f) * strength, 14, true, 1);
+    }
     using PellmarkTools::AudioManager::AudioManager;
     if (AudioManager* audio = AudioManager::Instance())
         audio->Play(PellmarkTools::AudioManager::SFX_Explosion::Explosion, ExplosionVolume(damage),

@@ -190,6 +190,32 @@ TEST_F(ParticleSystemTest, QuadsFaceTheCameraAndBlendedOnesComeFarToNear) {
     }
 }
 
+TEST_F(ParticleSystemTest, QuadsFadeOutInTheLastMetreBeforeTheCamera) {
+    ParticleSystem* ps = Make();
+    ps->shape = ParticleShape::Point;
+    ps->startSpeed = {0, 0};
+    ps->startSize = {0.2f, 0.2f};
+    ps->startColor = ps->startColor2 = Color::White();
+    const Vector3 right = Vector3::Right(), up = Vector3::Up(), forward = Vector3::Forward();
+    // Camera positions along Z looking at a particle at the origin: (camera z, alpha).
+    struct Case {
+        float cameraZ;
+        float alpha;
+    };
+    ps->Emit(1);
+    for (Case c : {Case{-5.0f, 1.0f}, Case{-0.6f, 0.5f}, Case{-0.05f, -1.0f}, Case{2.0f, -1.0f}}) {
+        std::vector<GpuVertex> quads;
+        size_t n = ps->AppendQuads({0, 0, c.cameraZ}, right, up, forward, quads);
+        if (c.alpha < 0.0f) {
+            EXPECT_EQ(n, 0u) << "camera at z " << c.cameraZ << ": at or behind the lens";
+            EXPECT_TRUE(quads.empty());
+            continue;
+        }
+        ASSERT_EQ(n, 1u) << "camera at z " << c.cameraZ;
+        EXPECT_NEAR(quads[0].color[3] / 255.0f, c.alpha, 0.01f) << "camera at z " << c.cameraZ;
+    }
+}
+
 TEST(ParticleCurveTest, CurvesAndGradientsInterpolate) {
     ParticleCurve curve{{{0.0f, 1.0f}, {0.5f, 3.0f}, {1.0f, 0.0f}}};
     EXPECT_FLOAT_EQ(curve.Evaluate(-1.0f), 1.0f);
