@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "app/MakerTools.h"
 #include "app/ScriptRunner.h"
 #include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
@@ -120,9 +121,11 @@ bool GameRunner::Start() {
     if (_window) _renderer = &_engine->Module<Renderer>();
     // Scripts inject pointer events into the platform's queue, which the input module delivers.
     if (!_options.headless || _script) _engine->Module<InputModule>();
+    MakerTools::Attach(_options, *_engine, _window.get());
 
     // Content, then the toolkit, then the level lists, then the main scene.
     GameContent::Register();
+    MakerTools::Prepare(_options);
     std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
     if (!design) {
         std::fprintf(stderr, "rubble: the level design 'LevelDesign' could not be loaded\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/platform/KeyEvent.h"
@@ -8,7 +9,7 @@
 
 union SDL_Event;
 
-// The frame's input. Events from SDL and from InjectPointer / InjectKey wait in a queue; the
+// The frame's input. Events from SDL and from InjectPointer / InjectKey / InjectText wait in a queue; the
 // input module moves them into the frame lists at the start of each frame (BeginFrame), so
 // every reader of one frame sees the same events in arrival order.
 class Input {
@@ -22,6 +23,11 @@ public:
     static void InjectPointer(PointerPhase phase, Vector2 position, int pointerId = 0);
     // Queues a key event for the next frame.
     static void InjectKey(int key, bool down);
+    // The text typed this frame (UTF-8, keyboard layouts and input methods applied), oldest
+    // first; empty when nothing was typed.
+    static const std::string& TextInput();
+    // Queues typed text (UTF-8) for the next frame, as the platform's text input events do.
+    static void InjectText(const std::string& utf8);
     // Turns one SDL event into queued input (mouse, touch, keys, quit); window events are
     // not handled here. Returns true when the event was input.
     static bool HandleSdlEvent(const SDL_Event& event);
