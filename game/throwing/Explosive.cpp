@@ -12,10 +12,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/BreakableShatter.h"
 #include "game/flow/GameManager.h"
-#include "game/throwing/CharacterDamage.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/Sounds.h"
 
@@ -48,7 +48,8 @@ void Explosive::Blast(const Vector3& pCentre, float pDamage, float pForce, float
             prop->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
         if (BreakableShatter* piece = go.GetComponent<BreakableShatter>())
             piece->Explode(pCentre, pForce, pRadius);
-        CharacterDamage::TakeExplosionDamage(go, pDamage, pCentre, pForce, pRadius);
+        if (Character* character = go.GetComponentInParent<Character>())
+            character->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
     }
 }
 
