@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -472,7 +473,7 @@ int main(int argc, char** argv) {
             std::printf("%.1f ms stepping; ", std::chrono::duration<double, std::milli>(
                                                   std::chrono::steady_clock::now() - start)
                                                   .count());
-            btDiscreteDynamicsWorld& w = engine->Module<PhysicsWorld>().Bullet();
+            btDiscreteDynamicsWorld& w = engine->Module<PhysicsWorld>().Bullet().World();
             std::printf("engine side: %d steps, %d manifolds at the end, %s\n", steps,
                         w.getDispatcher()->getNumManifolds(), Fingerprint(w).c_str());
         } else if (side == "raw") {

@@ -71,6 +71,7 @@
 #include "engine/core/SerializeContext.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
@@ -435,7 +436,7 @@ public:
     // One engine frame.
     void Frame() { _engine->Tick(); }
     // The Bullet world of the run.
-    btDiscreteDynamicsWorld& World() { return _engine->Module<PhysicsWorld>().Bullet(); }
+    btDiscreteDynamicsWorld& World() { return _engine->Module<PhysicsWorld>().Bullet().World(); }
     uint64_t Steps() { return _engine->Module<PhysicsWorld>().StepCount(); }
     // Bombs and props of the level that have broken.
     int BombsBroken() const { return Broken(true); }

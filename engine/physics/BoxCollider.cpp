@@ -8,6 +8,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsShape.h"
 
 RUBBLE_REGISTER_COMPONENT(BoxCollider, Collider, [](TypeInfo& t) {
     t.Field("size", &BoxCollider::_size).Field("center", &BoxCollider::_center);
@@ -31,13 +32,13 @@ void BoxCollider::SetCenter(const Vector3& center) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale, bool) {
+std::unique_ptr<PhysicsShape> BoxCollider::BuildShape(const Vector3& scale, bool) {
     btVector3 half(std::max(kMinExtent, std::fabs(_size.x * scale.x) * 0.5f),
                    std::max(kMinExtent, std::fabs(_size.y * scale.y) * 0.5f),
                    std::max(kMinExtent, std::fabs(_size.z * scale.z) * 0.5f));
     auto box = std::make_unique<btBoxShape>(half);
     box->setMargin(std::min(kMaxMargin, 0.2f * std::min({half.x(), half.y(), half.z()})));
-    return box;
+    return std::make_unique<PhysicsShape>(std::move(box));
 }
 
 float BoxCollider::InnerRadius(const Vector3& scale) const {

@@ -8,6 +8,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/PhysicsShape.h"
 
 RUBBLE_REGISTER_COMPONENT(CapsuleCollider, Collider, [](TypeInfo& t) {
     t.Field("radius", &CapsuleCollider::_radius)
@@ -49,18 +50,18 @@ void CapsuleCollider::Dimensions(const Vector3& scale, float& radius, float& hei
     height = std::max(2.0f * radius, std::fabs(_height) * along);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale, bool) {
+std::unique_ptr<PhysicsShape> CapsuleCollider::BuildShape(const Vector3& scale, bool) {
     float radius, height;
     Dimensions(scale, radius, height);
     // Bullet's capsule height is the distance between the two cap centres.
     float cylinder = height - 2.0f * radius;
     switch (std::clamp(_direction, 0, 2)) {
         case 0:
-            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            return std::make_unique<PhysicsShape>(std::make_unique<btCapsuleShapeX>(radius, cylinder));
         case 2:
-            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            return std::make_unique<PhysicsShape>(std::make_unique<btCapsuleShapeZ>(radius, cylinder));
         default:
-            return std::make_unique<btCapsuleShape>(radius, cylinder);
+            return std::make_unique<PhysicsShape>(std::make_unique<btCapsuleShape>(radius, cylinder));
     }
 }
 

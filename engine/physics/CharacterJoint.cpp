@@ -7,6 +7,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/JointBuild.h"
 
 RUBBLE_REGISTER_COMPONENT(CharacterJoint, Joint, [](TypeInfo& t) {
     t.Field("swingAxis", &CharacterJoint::_swingAxis)
@@ -27,12 +28,10 @@ void CharacterJoint::SetLimits(float twistDegrees, float swing1Degrees, float sw
     ParametersChanged();
 }
 
-std::unique_ptr<btTypedConstraint> CharacterJoint::Build(btRigidBody& a, btRigidBody& b,
-                                                         const btTransform& frameA,
-                                                         const btTransform& frameB) {
+void CharacterJoint::Build(JointBuild& j) {
     // Cone-twist frames: twist about x, swing span 2 about y (the swing axis), span 1 about z.
-    auto joint = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+    auto joint = std::make_unique<btConeTwistConstraint>(j.a, j.b, j.frameA, j.frameB);
     joint->setLimit(_swing2Limit * Mathf::Deg2Rad, _swing1Limit * Mathf::Deg2Rad,
                     _twistLimit * Mathf::Deg2Rad);
-    return joint;
+    j.constraint = std::move(joint);
 }

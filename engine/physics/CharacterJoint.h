@@ -20,9 +20,7 @@ public:
     void SetLimits(float twistDegrees, float swing1Degrees, float swing2Degrees);
 
 protected:
-    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
-                                             const btTransform& frameA,
-                                             const btTransform& frameB) override;
+    void Build(JointBuild& build) override;
     Vector3 SecondaryAxis() const override { return _swingAxis; }
 
 private:

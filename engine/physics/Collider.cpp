@@ -1,18 +1,14 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/ColliderState.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 RUBBLE_REGISTER_ABSTRACT_COMPONENT(Collider, Component, [](TypeInfo& t) {
     t.Field("isTrigger", &Collider::_isTrigger)
@@ -22,14 +18,15 @@ RUBBLE_REGISTER_ABSTRACT_COMPONENT(Collider, Component, [](TypeInfo& t) {
 
 Collider::Collider() = default;
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    // Normally released in OnDestroy; a component freed without it must not leave its state.
+    if (_world) _world->ReleaseCollider(*this, _id);
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (trigger == _isTrigger) return;
     _isTrigger = trigger;
-    if (!_live) return;
-    _attachDirty = true;
-    _world->QueueCollider(*this);
+    if (ColliderState* s = State()) _world->AttachmentChanged(*s);
 }
 
 void Collider::SetFriction(float friction) {
@@ -43,51 +40,41 @@ void Collider::SetBounciness(float bounciness) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    if (_live && _attachDirty) return _world->FindBody(*this);
-    return _body;
+    const ColliderState* s = State();
+    if (!s) return nullptr;
+    const BodyState* body = s->live && s->attachDirty ? _world->FindBody(*this) : s->body;
+    return body ? body->owner : nullptr;
 }
 
 void Collider::OnEnable() {
     _world = &Engine::Current().Module<PhysicsWorld>();
-    _world->AddCollider(*this);
+    _id = _world->AddCollider(*this, _id);
 }
 
 void Collider::OnDisable() {
-    if (_world) _world->RemoveCollider(*this);
+    if (ColliderState* s = State()) _world->RemoveCollider(*s);
 }
 
 void Collider::OnDestroy() {
-    if (_world) _world->ForgetCollider(*this);
-    _object.reset();
-    _shape.reset();
+    if (_world) _world->ReleaseCollider(*this, _id);
+    _id = {};
 }
 
 void Collider::ShapeChanged() {
-    _shapeDirty = true;
-    if (!_live) return;
-    if (_body)
-        _world->QueueBody(*_body);
-    else
-        _world->QueueCollider(*this);
+    if (ColliderState* s = State()) _world->ShapeChanged(*s);
 }
 
 void Collider::MaterialChanged() {
-    if (!_live) return;
-    // The body or the static object is added again with the new values; the shape is kept.
-    if (_body)
-        _world->QueueBody(*_body);
-    else
-        _world->QueueCollider(*this);
+    if (ColliderState* s = State()) _world->MaterialChanged(*s);
 }
 
-btTransform Collider::WorldPose() const {
-    const Transform& t = transform();
-    Vector3 c = LocalCenter();
-    Vector3 p = (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f) ? t.Position() : t.TransformPoint(c);
-    return bullet_math::ToBt(p, t.Rotation());
+ColliderState* Collider::State() const {
+    if (!_world) return nullptr;
+    ColliderState* s = _world->ColliderOf(_id);
+    return s && s->owner == this ? s : nullptr;
 }
 
-Vector3 Collider::WorldScale() const {
-    Vector3 s = transform().LossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+void Collider::WorldClosed() {
+    _world = nullptr;
+    _id = {};
 }

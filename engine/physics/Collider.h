@@ -1,17 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-
-#include <LinearMath/btTransform.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/PhysicsId.h"
 
-class btCollisionObject;
-class btCollisionShape;
 class PhysicsWorld;
 class Rigidbody;
+struct ColliderState;
+struct PhysicsShape;
 
 // Base of the collision shapes. A collider joins the body of the nearest enabled Rigidbody on
 // its object or an ancestor, as a child shape placed relative to that body (its world scale
@@ -21,7 +19,7 @@ class Rigidbody;
 // object layer decides contacts, the collider's own layer decides queries). Friction and
 // bounciness of two touching sides are averaged; a compound body uses its first collider's.
 // Shape parameters may change at any time; the change reaches the simulation before the next
-// step or query.
+// step or query. The simulation state lives in the PhysicsWorld, behind this collider's handle.
 class Collider : public Component {
     RUBBLE_COMPONENT(Collider)
 
@@ -48,9 +46,9 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Makes the Bullet shape at the given world scale (absolute values) for a body (dynamic
+    // Makes the collision shape at the given world scale (absolute values) for a body (dynamic
     // true) or a static/kinematic use; null (with a log line) when the parameters make no shape.
-    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool dynamic) = 0;
+    virtual std::unique_ptr<PhysicsShape> BuildShape(const Vector3& scale, bool dynamic) = 0;
     // The radius of a sphere that fits inside the shape at that scale, metres.
     virtual float InnerRadius(const Vector3& scale) const = 0;
     // The shape's centre in the object's local space.
@@ -61,32 +59,19 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // This collider's state in its world, or null before the first enable.
+    ColliderState* State() const;
     // Friction or bounciness changed.
     void MaterialChanged();
-    // The world pose of the shape (object pose moved to the centre) and its world scale.
-    btTransform WorldPose() const;
-    Vector3 WorldScale() const;
+    // The world is going away: the handle no longer leads anywhere.
+    void WorldClosed();
 
     // Authored.
     bool _isTrigger = false;
     float _friction = 0.6f;
     float _bounciness = 0.0f;
 
-    // Simulation state, owned by the world while live.
+    // The world this collider was enabled in and its handle there.
     PhysicsWorld* _world = nullptr;
-    Rigidbody* _body = nullptr;
-    std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btCollisionObject> _object;
-    Vector3 _shapeScale;
-    bool _shapeForDynamic = false;
-    btTransform _localPose = btTransform::getIdentity();
-    uint64_t _syncedVersion = 0;
-    uint32_t _pairId = 0;
-    int _layer = 0;
-    int _childIndex = -1;
-    bool _live = false;
-    bool _inWorld = false;
-    bool _queued = false;
-    bool _shapeDirty = true;
-    bool _attachDirty = true;
+    PhysicsId _id;
 };

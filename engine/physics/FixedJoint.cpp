@@ -1,13 +1,10 @@
 #include "engine/physics/FixedJoint.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/JointBuild.h"
 
 RUBBLE_REGISTER_COMPONENT(FixedJoint, Joint, [](TypeInfo&) {})
 
-std::unique_ptr<btTypedConstraint> FixedJoint::Build(btRigidBody& a, btRigidBody& b,
-                                                     const btTransform& frameA,
-                                                     const btTransform& frameB) {
-    return std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
+void FixedJoint::Build(JointBuild& j) {
+    j.constraint = std::make_unique<btFixedConstraint>(j.a, j.b, j.frameA, j.frameB);
 }

@@ -7,7 +7,5 @@ class FixedJoint : public Joint {
     RUBBLE_COMPONENT(FixedJoint)
 
 protected:
-    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
-                                             const btTransform& frameA,
-                                             const btTransform& frameB) override;
+    void Build(JointBuild& build) override;
 };

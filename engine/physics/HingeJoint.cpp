@@ -7,6 +7,8 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/JointBuild.h"
+#include "engine/physics/JointState.h"
 
 RUBBLE_REGISTER_COMPONENT(HingeJoint, Joint, [](TypeInfo& t) {
     t.Field("useLimits", &HingeJoint::_useLimits)
@@ -26,16 +28,15 @@ void HingeJoint::SetLimits(float minDegrees, float maxDegrees) {
 }
 
 float HingeJoint::Angle() const {
-    auto* hinge = static_cast<btHingeConstraint*>(Constraint());
+    const JointState* s = State();
+    auto* hinge = s ? static_cast<btHingeConstraint*>(s->constraint.get()) : nullptr;
     return hinge && IsActive() ? hinge->getHingeAngle() * Mathf::Rad2Deg : 0.0f;
 }
 
-std::unique_ptr<btTypedConstraint> HingeJoint::Build(btRigidBody& a, btRigidBody& b,
-                                                     const btTransform& frameA,
-                                                     const btTransform& frameB) {
+void HingeJoint::Build(JointBuild& j) {
     // Bullet hinges turn about the frame's z axis; the joint frame has the axis on x.
     btTransform swap(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
-    auto hinge = std::make_unique<btHingeConstraint>(a, b, frameA * swap, frameB * swap);
+    auto hinge = std::make_unique<btHingeConstraint>(j.a, j.b, j.frameA * swap, j.frameB * swap);
     if (_useLimits) hinge->setLimit(_minAngle * Mathf::Deg2Rad, _maxAngle * Mathf::Deg2Rad);
-    return hinge;
+    j.constraint = std::move(hinge);
 }

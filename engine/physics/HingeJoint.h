@@ -20,9 +20,7 @@ public:
     float Angle() const;
 
 protected:
-    std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
-                                             const btTransform& frameA,
-                                             const btTransform& frameB) override;
+    void Build(JointBuild& build) override;
 
 private:
     bool _useLimits = false;

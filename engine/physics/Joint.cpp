@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/JointState.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 RUBBLE_REGISTER_ABSTRACT_COMPONENT(Joint, Component, [](TypeInfo& t) {
     t.Field("connectedBody", &Joint::_connectedBody)
@@ -17,7 +17,10 @@ RUBBLE_REGISTER_ABSTRACT_COMPONENT(Joint, Component, [](TypeInfo& t) {
 
 Joint::Joint() = default;
 
-Joint::~Joint() = default;
+Joint::~Joint() {
+    // Normally released in OnDestroy; a component freed without it must not leave its state.
+    if (_world) _world->ReleaseJoint(_id);
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     _connectedBody = body;
@@ -39,19 +42,36 @@ void Joint::SetEnableCollision(bool enable) {
     ParametersChanged();
 }
 
+bool Joint::IsActive() const {
+    const JointState* s = State();
+    return s && s->constraint && s->inWorld;
+}
+
 void Joint::OnEnable() {
     _world = &Engine::Current().Module<PhysicsWorld>();
-    _world->AddJoint(*this);
+    _id = _world->AddJoint(*this, _id);
 }
 
 void Joint::OnDisable() {
-    if (_world) _world->RemoveJoint(*this);
+    if (JointState* s = State()) _world->RemoveJoint(*s);
 }
 
 void Joint::OnDestroy() {
-    _constraint.reset();
+    if (_world) _world->ReleaseJoint(_id);
+    _id = {};
 }
 
 void Joint::ParametersChanged() {
-    if (_live) _world->RebuildJointLater(*this);
+    if (JointState* s = State(); s && s->live) _world->RebuildJointLater(*s);
+}
+
+JointState* Joint::State() const {
+    if (!_world) return nullptr;
+    JointState* s = _world->JointOf(_id);
+    return s && s->owner == this ? s : nullptr;
+}
+
+void Joint::WorldClosed() {
+    _world = nullptr;
+    _id = {};
 }

@@ -2,16 +2,15 @@
 
 #include <memory>
 
-#include <LinearMath/btTransform.h>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/PhysicsId.h"
 #include "engine/physics/Rigidbody.h"
 
-class btRigidBody;
-class btTypedConstraint;
 class PhysicsWorld;
+struct JointBuild;
+struct JointState;
 
 // Base of the joints. A joint ties the Rigidbody on its own object to connectedBody (or to a
 // fixed point in the world when that is empty) at anchor, a point in the object's local space.
@@ -37,7 +36,7 @@ public:
     bool EnableCollision() const { return _enableCollision; }
     void SetEnableCollision(bool enable);
     // True while the joint acts in the world.
-    bool IsActive() const { return _constraint && _inWorld; }
+    bool IsActive() const;
 
 protected:
     Joint();
@@ -46,32 +45,29 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Makes the Bullet constraint between a and b with the given frames (x = axis) in each
-    // body's frame.
-    virtual std::unique_ptr<btTypedConstraint> Build(btRigidBody& a, btRigidBody& b,
-                                                     const btTransform& frameA,
-                                                     const btTransform& frameB) = 0;
+    // Makes the constraint between the bodies of build with its frames (see JointBuild).
+    virtual void Build(JointBuild& build) = 0;
     // The local secondary axis that, with the main axis, fixes the joint frame (y); any
     // direction not along the main axis will do.
     virtual Vector3 SecondaryAxis() const { return Vector3::Up(); }
     // Subclasses call this when a parameter changes: the joint is made again.
     void ParametersChanged();
-    // The Bullet constraint while the joint is made, else null.
-    btTypedConstraint* Constraint() const { return _constraint.get(); }
+    // This joint's state in its world (its constraint while made), or null before the first
+    // enable.
+    JointState* State() const;
 
 private:
     friend class PhysicsWorld;
+
+    // The world is going away: the handle no longer leads anywhere.
+    void WorldClosed();
 
     Ref<Rigidbody> _connectedBody;
     Vector3 _anchor;
     Vector3 _axis = Vector3::Right();
     bool _enableCollision = false;
 
+    // The world this joint was enabled in and its handle there.
     PhysicsWorld* _world = nullptr;
-    std::unique_ptr<btTypedConstraint> _constraint;
-    Rigidbody* _bodyA = nullptr;
-    Rigidbody* _bodyB = nullptr;
-    bool _live = false;
-    bool _inWorld = false;
-    bool _warned = false;
+    PhysicsId _id;
 };

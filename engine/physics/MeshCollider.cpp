@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsShape.h"
 
 RUBBLE_REGISTER_COMPONENT(MeshCollider, Collider, [](TypeInfo& t) {
     t.Field("convex", &MeshCollider::_convex)
@@ -49,7 +50,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale, bool dynamic) {
+std::unique_ptr<PhysicsShape> MeshCollider::BuildShape(const Vector3& scale, bool dynamic) {
     if (_vertices.empty()) {
         Log::Warning("MeshCollider on '" + gameObject().Name() +
                      "' has no vertices; it makes no shape");
@@ -64,7 +65,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
     return BuildTriangles(scale);
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildHull(const Vector3& scale) const {
+std::unique_ptr<PhysicsShape> MeshCollider::BuildHull(const Vector3& scale) const {
     auto hull = std::make_unique<btConvexHullShape>();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const Vector3& v : _vertices) {
@@ -78,10 +79,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildHull(const Vector3& scale) 
     btVector3 extent = hi - lo;
     hull->setMargin(std::min(
         kMaxHullMargin, 0.1f * std::max(1e-4f, std::min({extent.x(), extent.y(), extent.z()}))));
-    return hull;
+    return std::make_unique<PhysicsShape>(std::move(hull));
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildTriangles(const Vector3& scale) {
+std::unique_ptr<PhysicsShape> MeshCollider::BuildTriangles(const Vector3& scale) const {
     auto mesh = std::make_unique<btTriangleMesh>();
     int n = static_cast<int>(_vertices.size());
     int skipped = 0;
@@ -106,8 +107,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildTriangles(const Vector3& sc
         return nullptr;
     }
     auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-    _triangles = std::move(mesh);
-    return shape;
+    return std::make_unique<PhysicsShape>(std::move(shape), std::move(mesh));
 }
 
 float MeshCollider::InnerRadius(const Vector3& scale) const {

@@ -5,7 +5,6 @@
 
 #include "engine/physics/Collider.h"
 
-class btStridingMeshInterface;
 
 // A shape from a point list in local space. Convex: the convex hull of the vertices (any
 // body). Not convex: the triangles listed by indices (three per triangle), for static and
@@ -31,16 +30,14 @@ public:
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool dynamic) override;
+    std::unique_ptr<PhysicsShape> BuildShape(const Vector3& scale, bool dynamic) override;
     float InnerRadius(const Vector3& scale) const override;
 
 private:
-    std::unique_ptr<btCollisionShape> BuildHull(const Vector3& scale) const;
-    std::unique_ptr<btCollisionShape> BuildTriangles(const Vector3& scale);
+    std::unique_ptr<PhysicsShape> BuildHull(const Vector3& scale) const;
+    std::unique_ptr<PhysicsShape> BuildTriangles(const Vector3& scale) const;
 
     bool _convex = true;
     std::vector<Vector3> _vertices;
     std::vector<int> _indices;
-    // The triangle data a triangle-mesh shape reads; lives as long as that shape.
-    std::unique_ptr<btStridingMeshInterface> _triangles;
 };

@@ -1,10 +1,18 @@
+// PhysicsWorld: stepping and sync. The queries are in PhysicsQueries, the contact callbacks in
+// PhysicsContacts, the Bullet objects in BulletWorld.
+//
+// Index
+//   Set-up and settings ...... constructor, gravity, layer and pair filters
+//   Stepping ................. PhysicsStep, PreRender/EndFrame (interpolated drawing)
+//   Queries .................. argument checks, then PhysicsQueries
+//   Registration ............. Add/Remove/Release of bodies, colliders and joints
+//   Pending changes .......... Flush: attachments, shapes, bodies, joints rebuilt
+//   Poses .................... hand-made moves, teleports, child shapes, write-back
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Engine.h"
@@ -12,9 +20,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderState.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/JointBuild.h"
+#include "engine/physics/JointState.h"
+#include "engine/physics/PhysicsContacts.h"
+#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/physics/Rigidbody.h"
 
 using bullet_math::FromBt;
@@ -22,9 +38,6 @@ using bullet_math::ToBt;
 
 namespace {
 
-// What a Bullet collision object stands for (its user index 2).
-constexpr int kBodyTag = 1;
-constexpr int kColliderTag = 2;
 // The step the drag conversion assumes (the engine's fixed step).
 constexpr float kStep = 0.02f;
 // Below these speeds for two seconds a body falls asleep (m/s, rad/s).
@@ -32,15 +45,6 @@ constexpr float kSleepLinear = 0.15f;
 constexpr float kSleepAngular = 0.2f;
 // Rays longer than this are cut (Bullet needs a finite end point).
 constexpr float kMaxRayLength = 1e5f;
-
-// Touching sides average their friction and bounciness.
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
-}
-
-btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
-}
 
 // Bullet damps by (1 - d)^dt per step; drag divides the velocity by (1 + drag·dt).
 float DampingFor(float drag) {
@@ -63,6 +67,23 @@ int Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
     return d;
+}
+
+// The world pose of a collider's shape: its object's pose moved to the shape centre (local).
+btTransform ShapeWorldPose(const Transform& t, const Vector3& centre) {
+    Vector3 p = IsZero(centre) ? t.Position() : t.TransformPoint(centre);
+    return bullet_math::ToBt(p, t.Rotation());
+}
+
+// A collider's world scale, as absolute values (shapes cannot mirror).
+Vector3 ShapeWorldScale(const Collider& c) {
+    Vector3 s = c.transform().LossyScale();
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+// The frame Bullet simulates a body in: its simulated pose moved to the centre of mass.
+btTransform BodyFrame(const BodyState& rb) {
+    return btTransform(ToBt(rb.simRotation), ToBt(rb.simPosition + rb.simRotation * rb.comOffset));
 }
 
 // Writes world poses through the local values. Bodies mostly share a parent (the level root),
@@ -103,147 +124,44 @@ void Erase(std::vector<T*>& v, T* item) {
     v.erase(std::remove(v.begin(), v.end(), item), v.end());
 }
 
-// Pairs pass the broadphase when their layers collide and at least one side is simulated.
-class LayerFilter : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
-        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
-    }
-};
-
 }  // namespace
 
-// Bullet's dispatcher with the collider pairs of Physics::IgnoreCollision taken out.
-class PhysicsDispatcher : public btCollisionDispatcher {
-public:
-    PhysicsDispatcher(btCollisionConfiguration* configuration, PhysicsWorld& world)
-        : btCollisionDispatcher(configuration), _world(world) {}
-
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-        return _world._ignored.empty() || !_world.ShouldIgnore(a, b);
-    }
-    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsResponse(a, b)) return false;
-        return _world._ignored.empty() || !_world.ShouldIgnore(a, b);
-    }
-
-private:
-    PhysicsWorld& _world;
-};
+// ---------------------------------------------------------------------------------------------
+// Set-up and settings
 
 PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : _layerMasks) m = 0xFFFFFFFFu;
-    // Process-wide Bullet settings: material values combine by averaging.
-    gCalculateCombinedFrictionCallback = &AverageFriction;
-    gCalculateCombinedRestitutionCallback = &AverageRestitution;
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<PhysicsDispatcher>(_configuration.get(), *this);
-    _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                       _solver.get(), _configuration.get());
-    _filter = std::make_unique<LayerFilter>();
-    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
-    _world->setGravity(ToBt(_gravity));
-    // Sleeping and static objects keep their bounds; whoever moves them updates them.
-    _world->setForceUpdateAllAabbs(false);
-    _emptyShape = std::make_unique<btEmptyShape>();
+    _bullet = std::make_unique<BulletWorld>(_gravity);
+    _queries = std::make_unique<PhysicsQueries>(*_bullet);
+    _contacts = std::make_unique<PhysicsContacts>(*_bullet);
     _lastStepTime = Engine::HasCurrent() ? Time::time() : 0.0f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the module goes; anything left lets go of the world.
-    for (Joint* j : _joints) {
-        if (j->_inWorld) _world->removeConstraint(j->_constraint.get());
-        j->_inWorld = false;
-        j->_constraint.reset();
-        j->_live = false;
-        j->_world = nullptr;
+    btDiscreteDynamicsWorld& world = _bullet->World();
+    for (JointState* j : _joints) {
+        if (j->inWorld) world.removeConstraint(j->constraint.get());
+        j->inWorld = false;
+        j->constraint.reset();
     }
-    for (Rigidbody* rb : _bodies) {
+    for (BodyState* rb : _bodies) {
         TakeOutOfWorld(*rb);
-        for (std::vector<Collider*>* list : {&rb->_solids, &rb->_triggers})
-            for (Collider* c : *list) {
-                TakeOutOfWorld(*c);
-                c->_live = false;
-                c->_world = nullptr;
-            }
-        rb->_live = false;
-        rb->_world = nullptr;
+        for (std::vector<ColliderState*>* list : {&rb->solids, &rb->triggers})
+            for (ColliderState* c : *list) TakeOutOfWorld(*c);
     }
-    for (Collider* c : _statics) {
-        TakeOutOfWorld(*c);
-        c->_live = false;
-        c->_world = nullptr;
-    }
-    for (Collider* c : _dirtyColliders) {
-        c->_live = false;
-        c->_world = nullptr;
-    }
-}
-
-void PhysicsWorld::PhysicsStep(float dt) {
-    // Hand-made moves first, so bodies and joints made now start from the current poses.
-    SyncLoop(true);
-    Flush();
-    _world->stepSimulation(dt, 0);
-    ++_steps;
-    _lastStepTime = Time::time();
-    WriteBack();
-    GatherContacts();
-    DispatchContacts();
-}
-
-void PhysicsWorld::PreRender() {
-    if (_bodies.empty()) return;
-    // Hand-made moves since the last step are taken now, so that whatever changes the drawn
-    // poses cause later (children following a blended parent) cannot be mistaken for them.
-    SyncLoop(false);
-    Flush();
-    float alpha = std::clamp((Time::time() - _lastStepTime) / Time::fixedDeltaTime(), 0.0f, 1.0f);
-    Transform* last = nullptr;
-    PoseWriter writer;
-    for (Rigidbody* rb : _bodies) {
-        if (!rb->_inWorld || rb->_isKinematic || !rb->_moved) continue;
-        if (rb->_interpolation != RigidbodyInterpolation::Interpolate) continue;
-        writer.Write(*rb->_transform,
-                     Vector3::LerpUnclamped(rb->_prevPosition, rb->_simPosition, alpha),
-                     Quaternion::Slerp(rb->_prevRotation, rb->_simRotation, alpha));
-        rb->_drawn = true;
-        last = rb->_transform;
-    }
-    // Versions only grow: anything changed after the last write here has a larger one.
-    _posesDrawn = last != nullptr;
-    if (last) _drawVersion = last->Version();
-}
-
-void PhysicsWorld::EndFrame() {
-    if (!_posesDrawn) return;
-    _posesDrawn = false;
-    for (Rigidbody* rb : _bodies) rb->_userMoved = rb->_transform->Version() > _drawVersion;
-    PoseWriter writer;
-    for (Rigidbody* rb : _bodies) {
-        if (!rb->_drawn) continue;
-        rb->_drawn = false;
-        if (!rb->_userMoved) writer.Write(*rb->_transform, rb->_simPosition, rb->_simRotation);
-    }
-    // Bodies nobody else touched are in step with their transforms again; the others are
-    // picked up as teleports before the next step.
-    for (Rigidbody* rb : _bodies)
-        if (!rb->_userMoved && rb->_inWorld) rb->_syncedVersion = rb->_transform->Version();
+    for (ColliderState* c : _statics) TakeOutOfWorld(*c);
+    _jointTable.ForEach([](JointState& j) { j.owner->WorldClosed(); });
+    _colliderTable.ForEach([](ColliderState& c) { c.owner->WorldClosed(); });
+    _bodyTable.ForEach([](BodyState& rb) { rb.owner->WorldClosed(); });
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     _gravity = gravity;
-    _world->setGravity(ToBt(gravity));
-    for (Rigidbody* rb : _bodies)
-        if (rb->_inWorld && !rb->_isKinematic && rb->_useGravity)
-            rb->_body->setGravity(ToBt(gravity));
+    _bullet->World().setGravity(ToBt(gravity));
+    for (BodyState* rb : _bodies)
+        if (rb->inWorld && !rb->owner->IsKinematic() && rb->owner->UseGravity())
+            rb->body->setGravity(ToBt(gravity));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -270,28 +188,99 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
-    auto it = std::find_if(_ignored.begin(), _ignored.end(), [&](const auto& p) {
+    auto& ignored = _bullet->IgnoredPairs();
+    auto it = std::find_if(ignored.begin(), ignored.end(), [&](const auto& p) {
         return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
     });
     if (!ignore) {
-        if (it != _ignored.end()) _ignored.erase(it);
+        if (it != ignored.end()) ignored.erase(it);
         return;
     }
-    if (it == _ignored.end()) _ignored.emplace_back(&a, &b);
+    if (it == ignored.end()) ignored.emplace_back(&a, &b);
     Flush();
     // Contacts already made between the two are dropped; the dispatcher refuses new ones.
-    btCollisionObject* object =
-        a._body ? static_cast<btCollisionObject*>(a._body->_body.get()) : a._object.get();
+    const ColliderState* sa = ColliderOf(a._id);
+    if (!sa) return;
+    btCollisionObject* object = sa->body ? static_cast<btCollisionObject*>(sa->body->body.get())
+                                         : sa->object.get();
     if (object && object->getBroadphaseHandle())
-        _world->getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
-                                                    _dispatcher.get());
+        _bullet->World().getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                             &_bullet->Dispatcher());
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
-    return std::any_of(_ignored.begin(), _ignored.end(), [&](const auto& p) {
+    const auto& ignored = _bullet->IgnoredPairs();
+    return std::any_of(ignored.begin(), ignored.end(), [&](const auto& p) {
         return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
     });
 }
+
+size_t PhysicsWorld::TouchingPairCount() const {
+    return _contacts->TouchingPairCount();
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+    size_t n = _statics.size();
+    for (const BodyState* rb : _bodies) n += rb->solids.size() + rb->triggers.size();
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    // Hand-made moves first, so bodies and joints made now start from the current poses.
+    SyncLoop(true);
+    Flush();
+    _bullet->World().stepSimulation(dt, 0);
+    ++_steps;
+    _lastStepTime = Time::time();
+    WriteBack();
+    _contacts->Gather();
+    _contacts->Dispatch();
+}
+
+void PhysicsWorld::PreRender() {
+    if (_bodies.empty()) return;
+    // Hand-made moves since the last step are taken now, so that whatever changes the drawn
+    // poses cause later (children following a blended parent) cannot be mistaken for them.
+    SyncLoop(false);
+    Flush();
+    float alpha = std::clamp((Time::time() - _lastStepTime) / Time::fixedDeltaTime(), 0.0f, 1.0f);
+    Transform* last = nullptr;
+    PoseWriter writer;
+    for (BodyState* rb : _bodies) {
+        if (!rb->inWorld || rb->owner->IsKinematic() || !rb->moved) continue;
+        if (rb->owner->Interpolation() != RigidbodyInterpolation::Interpolate) continue;
+        writer.Write(*rb->transform,
+                     Vector3::LerpUnclamped(rb->prevPosition, rb->simPosition, alpha),
+                     Quaternion::Slerp(rb->prevRotation, rb->simRotation, alpha));
+        rb->drawn = true;
+        last = rb->transform;
+    }
+    // Versions only grow: anything changed after the last write here has a larger one.
+    _posesDrawn = last != nullptr;
+    if (last) _drawVersion = last->Version();
+}
+
+void PhysicsWorld::EndFrame() {
+    if (!_posesDrawn) return;
+    _posesDrawn = false;
+    for (BodyState* rb : _bodies) rb->userMoved = rb->transform->Version() > _drawVersion;
+    PoseWriter writer;
+    for (BodyState* rb : _bodies) {
+        if (!rb->drawn) continue;
+        rb->drawn = false;
+        if (!rb->userMoved) writer.Write(*rb->transform, rb->simPosition, rb->simRotation);
+    }
+    // Bodies nobody else touched are in step with their transforms again; the others are
+    // picked up as teleports before the next step.
+    for (BodyState* rb : _bodies)
+        if (!rb->userMoved && rb->inWorld) rb->syncedVersion = rb->transform->Version();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            uint32_t layerMask, bool includeTriggers, RaycastHit& hit) {
@@ -320,232 +309,237 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     float length = direction.Magnitude();
     if (length < 1e-6f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     PrepareQuery();
-    Vector3 dir = direction / length;
-    float distance = std::min(maxDistance, kMaxRayLength);
-
-    struct Sweep : btCollisionWorld::ConvexResultCallback {
-        const PhysicsWorld* world;
-        uint32_t mask;
-        bool triggers;
-        Collider* collider = nullptr;
-        btVector3 point, normal;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->ObjectMayMatch(
-                static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                                 bool normalInWorldSpace) override {
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* c = world->ColliderAt(r.m_hitCollisionObject, child);
-            // Colliders the sphere starts in are not hits.
-            if (!c || !world->QueryAccepts(*c, mask, triggers) || r.m_hitFraction <= 0)
-                return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            collider = c;
-            point = r.m_hitPointLocal;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                              r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } sweep;
-    sweep.world = this;
-    sweep.mask = layerMask;
-    sweep.triggers = includeTriggers;
-    btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * distance));
-    _world->convexSweepTest(&sphere, from, to, sweep, 0);
-    if (!sweep.collider) return false;
-    hit.point = FromBt(sweep.point);
-    hit.normal = FromBt(sweep.normal.normalized());
-    hit.distance = sweep.m_closestHitFraction * distance;
-    hit.collider = sweep.collider;
-    hit.rigidbody = sweep.collider->_body;
-    return true;
+    return _queries->SphereCast(origin, radius, direction / length,
+                                std::min(maxDistance, kMaxRayLength), layerMask, includeTriggers,
+                                hit);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius,
                                                    uint32_t layerMask, bool includeTriggers) {
-    std::vector<Collider*> out;
-    if (!(radius > 0.0f)) return out;
+    if (!(radius > 0.0f)) return {};
     PrepareQuery();
-
-    struct Candidates : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*> objects;
-        bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } candidates;
-    btVector3 c = ToBt(centre), r(radius, radius, radius);
-    _broadphase->aabbTest(c - r, c + r, candidates);
-
-    struct Touches : btCollisionWorld::ContactResultCallback {
-        const PhysicsWorld* world;
-        const btCollisionObject* target;
-        std::vector<Collider*>* found;
-        uint32_t mask;
-        bool triggers;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                                 int index0, const btCollisionObjectWrapper* w1, int,
-                                 int index1) override {
-            if (cp.getDistance() > 0) return 0;
-            bool targetIsFirst = w0->getCollisionObject() == target;
-            Collider* col = world->ColliderAt(target, targetIsFirst ? index0 : index1);
-            if (col && world->QueryAccepts(*col, mask, triggers)) found->push_back(col);
-            return 0;
-        }
-    } touches;
-    touches.world = this;
-    touches.found = &out;
-    touches.mask = layerMask;
-    touches.triggers = includeTriggers;
-
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
-    for (btCollisionObject* object : candidates.objects) {
-        if (!ObjectMayMatch(object, layerMask, includeTriggers)) continue;
-        touches.target = object;
-        _world->contactPairTest(&probe, object, touches);
-    }
-    std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) {
-        return x->InstanceId() < y->InstanceId();
-    });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    return _queries->OverlapSphere(centre, radius, layerMask, includeTriggers);
 }
 
 void PhysicsWorld::SyncTransforms() {
     PrepareQuery();
 }
 
+void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            uint32_t layerMask, bool includeTriggers, bool all,
+                            std::vector<RaycastHit>& out) {
+    float length = direction.Magnitude();
+    if (length < 1e-6f || !(maxDistance > 0.0f)) return;
+    PrepareQuery();
+    _queries->Ray(origin, direction / length, std::min(maxDistance, kMaxRayLength), layerMask,
+                  includeTriggers, all, out);
+}
+
+void PhysicsWorld::PrepareQuery() {
+    // While drawn poses are shown the transforms are not the simulation's to read.
+    if (!_posesDrawn) SyncLoop(false);
+    Flush();
+    if (_aabbsStale) {
+        _bullet->World().updateAabbs();
+        _aabbsStale = false;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Registration
 
-void PhysicsWorld::AddBody(Rigidbody& rb) {
-    if (!rb._body) {
-        btRigidBody::btRigidBodyConstructionInfo info(std::max(rb._mass, 1e-4f), nullptr,
-                                                      _emptyShape.get(), btVector3(1, 1, 1));
-        rb._body = std::make_unique<btRigidBody>(info);
+PhysicsId PhysicsWorld::AddBody(Rigidbody& owner, PhysicsId id) {
+    BodyState* found = Body(id);
+    if (!found || found->owner != &owner) {
+        auto state = std::make_unique<BodyState>();
+        state->owner = &owner;
+        btRigidBody::btRigidBodyConstructionInfo info(std::max(owner.Mass(), 1e-4f), nullptr,
+                                                      &_bullet->EmptyShape(), btVector3(1, 1, 1));
+        state->body = std::make_unique<btRigidBody>(info);
+        found = state.get();
+        id = _bodyTable.Add(std::move(state));
+        found->id = id;
     }
-    rb._live = true;
-    rb._placed = false;
-    rb._moved = false;
-    rb._drawn = false;
-    rb._order = _nextOrder++;
-    rb._pairId = _nextPairId++;
-    rb._layer = rb.gameObject().Layer();
-    rb._depth = Depth(*rb._transform);
-    rb._body->setLinearVelocity(btVector3(0, 0, 0));
-    rb._body->setAngularVelocity(btVector3(0, 0, 0));
-    rb._body->clearForces();
+    BodyState& rb = *found;
+    rb.transform = &owner.transform();
+    rb.live = true;
+    rb.placed = false;
+    rb.moved = false;
+    rb.drawn = false;
+    rb.order = _nextOrder++;
+    rb.pairId = _nextPairId++;
+    rb.layer = owner.gameObject().Layer();
+    rb.depth = Depth(*rb.transform);
+    rb.body->setLinearVelocity(btVector3(0, 0, 0));
+    rb.body->setAngularVelocity(btVector3(0, 0, 0));
+    rb.body->clearForces();
     _bodies.push_back(&rb);
     _bodiesUnsorted = true;
     // Colliders below that belonged to a body further up (or were static) move to this one.
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
-        if (c->_live) {
-            c->_attachDirty = true;
-            QueueCollider(*c);
+    for (Collider* c : owner.gameObject().GetComponentsInChildren<Collider>()) {
+        ColliderState* cs = ColliderOf(c->_id);
+        if (cs && cs->owner == c && cs->live) {
+            cs->attachDirty = true;
+            QueueCollider(*cs);
         }
+    }
     QueueBody(rb);
+    return id;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& rb) {
-    if (!rb._live) return;
-    if (rb._drawn) {
-        PoseWriter().Write(*rb._transform, rb._simPosition, rb._simRotation);
-        rb._drawn = false;
+void PhysicsWorld::RemoveBody(BodyState& rb) {
+    if (!rb.live) return;
+    if (rb.drawn) {
+        PoseWriter().Write(*rb.transform, rb.simPosition, rb.simRotation);
+        rb.drawn = false;
     }
     TakeOutOfWorld(rb);
-    for (Joint* j : std::vector<Joint*>(rb._joints)) DestroyConstraint(*j);
-    rb._joints.clear();
-    for (std::vector<Collider*>* list : {&rb._solids, &rb._triggers})
-        for (Collider* c : *list) {
+    for (JointState* j : std::vector<JointState*>(rb.joints)) DestroyConstraint(*j);
+    rb.joints.clear();
+    for (std::vector<ColliderState*>* list : {&rb.solids, &rb.triggers})
+        for (ColliderState* c : *list) {
             TakeOutOfWorld(*c);
-            c->_body = nullptr;
-            c->_childIndex = -1;
-            if (c->_live) {
-                c->_attachDirty = true;
+            c->body = nullptr;
+            c->childIndex = -1;
+            if (c->live) {
+                c->attachDirty = true;
                 QueueCollider(*c);
             }
         }
-    rb._solids.clear();
-    rb._children.clear();
-    rb._triggers.clear();
-    rb._body->setCollisionShape(_emptyShape.get());
-    rb._compound.reset();
-    rb._live = false;
-    rb._placed = false;
-    rb._queued = false;
+    rb.solids.clear();
+    rb.children.clear();
+    rb.triggers.clear();
+    rb.body->setCollisionShape(&_bullet->EmptyShape());
+    rb.compound.reset();
+    rb.live = false;
+    rb.placed = false;
+    rb.queued = false;
     Erase(_bodies, &rb);
     Erase(_dirtyBodies, &rb);
 }
 
-void PhysicsWorld::AddCollider(Collider& c) {
-    c._live = true;
-    c._pairId = _nextPairId++;
-    c._attachDirty = true;
-    c._body = nullptr;
-    QueueCollider(c);
+void PhysicsWorld::ReleaseBody(PhysicsId id) {
+    BodyState* rb = Body(id);
+    if (!rb) return;
+    RemoveBody(*rb);
+    _bodyTable.Remove(id);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
-    if (!c._live) return;
-    if (Rigidbody* rb = c._body) {
-        Erase(rb->_solids, &c);
-        Erase(rb->_children, &c);
-        Erase(rb->_triggers, &c);
+PhysicsId PhysicsWorld::AddCollider(Collider& owner, PhysicsId id) {
+    ColliderState* found = ColliderOf(id);
+    if (!found || found->owner != &owner) {
+        auto state = std::make_unique<ColliderState>();
+        state->owner = &owner;
+        found = state.get();
+        id = _colliderTable.Add(std::move(state));
+        found->id = id;
+    }
+    ColliderState& c = *found;
+    c.live = true;
+    c.pairId = _nextPairId++;
+    c.attachDirty = true;
+    c.body = nullptr;
+    QueueCollider(c);
+    return id;
+}
+
+void PhysicsWorld::RemoveCollider(ColliderState& c) {
+    if (!c.live) return;
+    if (BodyState* rb = c.body) {
+        Erase(rb->solids, &c);
+        Erase(rb->children, &c);
+        Erase(rb->triggers, &c);
         // The body's shape still points at this collider's; it stays out until rebuilt.
         TakeOutOfWorld(*rb);
         QueueBody(*rb);
-        c._body = nullptr;
+        c.body = nullptr;
     }
     TakeOutOfWorld(c);
-    c._live = false;
-    c._queued = false;
-    c._childIndex = -1;
+    c.live = false;
+    c.queued = false;
+    c.childIndex = -1;
     Erase(_statics, &c);
     Erase(_dirtyColliders, &c);
 }
 
-void PhysicsWorld::ForgetCollider(Collider& c) {
-    _ignored.erase(std::remove_if(_ignored.begin(), _ignored.end(),
-                                  [&](const auto& p) { return p.first == &c || p.second == &c; }),
-                   _ignored.end());
+void PhysicsWorld::ReleaseCollider(Collider& owner, PhysicsId id) {
+    auto& ignored = _bullet->IgnoredPairs();
+    ignored.erase(std::remove_if(ignored.begin(), ignored.end(),
+                                 [&](const auto& p) { return p.first == &owner || p.second == &owner; }),
+                  ignored.end());
+    ColliderState* c = ColliderOf(id);
+    if (!c || c->owner != &owner) return;
+    RemoveCollider(*c);
+    _colliderTable.Remove(id);
 }
 
-void PhysicsWorld::AddJoint(Joint& j) {
-    j._live = true;
-    j._warned = false;
-    _joints.push_back(&j);
+PhysicsId PhysicsWorld::AddJoint(Joint& owner, PhysicsId id) {
+    JointState* found = JointOf(id);
+    if (!found || found->owner != &owner) {
+        auto state = std::make_unique<JointState>();
+        state->owner = &owner;
+        found = state.get();
+        id = _jointTable.Add(std::move(state));
+        found->id = id;
+    }
+    found->live = true;
+    found->warned = false;
+    _joints.push_back(found);
     _jointsDirty = true;
+    return id;
 }
 
-void PhysicsWorld::RemoveJoint(Joint& j) {
-    if (!j._live) return;
+void PhysicsWorld::RemoveJoint(JointState& j) {
+    if (!j.live) return;
     DestroyConstraint(j);
-    j._live = false;
+    j.live = false;
     Erase(_joints, &j);
 }
 
-void PhysicsWorld::RebuildJointLater(Joint& j) {
+void PhysicsWorld::ReleaseJoint(PhysicsId id) {
+    JointState* j = JointOf(id);
+    if (!j) return;
+    RemoveJoint(*j);
+    DestroyConstraint(*j);
+    _jointTable.Remove(id);
+}
+
+void PhysicsWorld::RebuildJointLater(JointState& j) {
     DestroyConstraint(j);
     _jointsDirty = true;
 }
 
-void PhysicsWorld::QueueBody(Rigidbody& rb) {
-    if (rb._queued || !rb._live) return;
-    rb._queued = true;
+void PhysicsWorld::QueueBody(BodyState& rb) {
+    if (rb.queued || !rb.live) return;
+    rb.queued = true;
     _dirtyBodies.push_back(&rb);
 }
 
-void PhysicsWorld::QueueCollider(Collider& c) {
-    if (c._queued || !c._live) return;
-    c._queued = true;
+void PhysicsWorld::QueueCollider(ColliderState& c) {
+    if (c.queued || !c.live) return;
+    c.queued = true;
     _dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::AttachmentChanged(ColliderState& c) {
+    if (!c.live) return;
+    c.attachDirty = true;
+    QueueCollider(c);
+}
+
+void PhysicsWorld::ShapeChanged(ColliderState& c) {
+    c.shapeDirty = true;
+    MaterialChanged(c);
+}
+
+void PhysicsWorld::MaterialChanged(ColliderState& c) {
+    if (!c.live) return;
+    // The body or the static object is added again with the new values; the shape is kept
+    // unless it was marked dirty.
+    if (c.body)
+        QueueBody(*c.body);
+    else
+        QueueCollider(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -557,49 +551,50 @@ void PhysicsWorld::Flush() {
     _flushing = true;
     if (_filtersDirty) {
         _filtersDirty = false;
-        for (Rigidbody* rb : _bodies) QueueBody(*rb);
-        for (Collider* c : _statics) QueueCollider(*c);
+        for (BodyState* rb : _bodies) QueueBody(*rb);
+        for (ColliderState* c : _statics) QueueCollider(*c);
     }
     for (size_t i = 0; i < _dirtyColliders.size(); ++i)
-        if (_dirtyColliders[i]->_attachDirty) ResolveAttachment(*_dirtyColliders[i]);
-    for (Collider* c : _dirtyColliders) {
-        c->_queued = false;
-        if (c->_live && !c->_body) RebuildStatic(*c);
+        if (_dirtyColliders[i]->attachDirty) ResolveAttachment(*_dirtyColliders[i]);
+    for (ColliderState* c : _dirtyColliders) {
+        c->queued = false;
+        if (c->live && !c->body) RebuildStatic(*c);
     }
     _dirtyColliders.clear();
     for (size_t i = 0; i < _dirtyBodies.size(); ++i) {
-        Rigidbody* rb = _dirtyBodies[i];
-        rb->_queued = false;
-        if (rb->_live) RebuildBody(*rb);
+        BodyState* rb = _dirtyBodies[i];
+        rb->queued = false;
+        if (rb->live) RebuildBody(*rb);
     }
     _dirtyBodies.clear();
     if (_jointsDirty) {
         _jointsDirty = false;
-        for (Joint* j : _joints)
-            if (j->_live && !j->_inWorld) BuildJoint(*j);
+        for (JointState* j : _joints)
+            if (j->live && !j->inWorld) BuildJoint(*j);
     }
     if (_bodiesUnsorted) SortBodies();
     _flushing = false;
 }
 
-void PhysicsWorld::ResolveAttachment(Collider& c) {
-    c._attachDirty = false;
-    Rigidbody* next = FindBody(c);
-    if (Rigidbody* old = c._body) {
-        Erase(old->_solids, &c);
-        Erase(old->_children, &c);
-        Erase(old->_triggers, &c);
+void PhysicsWorld::ResolveAttachment(ColliderState& c) {
+    c.attachDirty = false;
+    BodyState* next = FindBody(*c.owner);
+    if (BodyState* old = c.body) {
+        Erase(old->solids, &c);
+        Erase(old->children, &c);
+        Erase(old->triggers, &c);
         TakeOutOfWorld(*old);
         QueueBody(*old);
     } else {
         Erase(_statics, &c);
     }
     TakeOutOfWorld(c);
-    c._body = next;
-    c._childIndex = -1;
+    c.body = next;
+    c.childIndex = -1;
     if (next) {
-        (c._isTrigger ? next->_triggers : next->_solids).push_back(&c);
-        if (!c._isTrigger) c._object.reset();
+        bool trigger = c.owner->IsTrigger();
+        (trigger ? next->triggers : next->solids).push_back(&c);
+        if (!trigger) c.object.reset();
         TakeOutOfWorld(*next);
         QueueBody(*next);
     } else {
@@ -607,75 +602,82 @@ void PhysicsWorld::ResolveAttachment(Collider& c) {
     }
 }
 
-Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+BodyState* PhysicsWorld::StateOf(const Rigidbody* rb) const {
+    if (!rb) return nullptr;
+    BodyState* s = Body(rb->_id);
+    return s && s->owner == rb && s->live ? s : nullptr;
+}
+
+BodyState* PhysicsWorld::FindBody(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->Parent())
         for (const auto& comp : t->gameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->_live) return rb;
+            if (BodyState* s = StateOf(dynamic_cast<Rigidbody*>(comp.get()))) return s;
     return nullptr;
 }
 
-bool PhysicsWorld::EnsureShape(Collider& c, bool dynamic) {
-    Vector3 scale = c.WorldScale();
-    if (c._shapeDirty || !NearlyEqual(scale, c._shapeScale) || c._shapeForDynamic != dynamic) {
-        c._shape = c.BuildShape(scale, dynamic);
-        c._shapeScale = scale;
-        c._shapeForDynamic = dynamic;
-        c._shapeDirty = false;
+bool PhysicsWorld::EnsureShape(ColliderState& c, bool dynamic) {
+    Vector3 scale = ShapeWorldScale(*c.owner);
+    if (c.shapeDirty || !NearlyEqual(scale, c.shapeScale) || c.shapeForDynamic != dynamic) {
+        c.shape = c.owner->BuildShape(scale, dynamic);
+        c.shapeScale = scale;
+        c.shapeForDynamic = dynamic;
+        c.shapeDirty = false;
     }
-    return c._shape != nullptr;
+    return c.shape != nullptr;
 }
 
-void PhysicsWorld::RebuildStatic(Collider& c) {
+void PhysicsWorld::RebuildStatic(ColliderState& c) {
     TakeOutOfWorld(c);
     if (!EnsureShape(c, false)) return;
-    AddStandalone(c, c.WorldPose());
-    c._syncedVersion = c.transform().Version();
+    AddStandalone(c);
+    c.syncedVersion = c.owner->transform().Version();
 }
 
-void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+void PhysicsWorld::RebuildBody(BodyState& rb) {
     TakeOutOfWorld(rb);
-    for (Collider* t : rb._triggers) TakeOutOfWorld(*t);
-    Transform& tr = *rb._transform;
-    btRigidBody& body = *rb._body;
-    bool dynamic = !rb._isKinematic;
-    rb._scale = tr.LossyScale();
-    rb._comOffset = Vector3::Scale(rb._centerOfMass, rb._scale);
-    rb._layer = rb.gameObject().Layer();
+    for (ColliderState* t : rb.triggers) TakeOutOfWorld(*t);
+    const Rigidbody& owner = *rb.owner;
+    Transform& tr = *rb.transform;
+    btRigidBody& body = *rb.body;
+    bool dynamic = !owner.IsKinematic();
+    rb.scale = tr.LossyScale();
+    rb.comOffset = Vector3::Scale(owner.CenterOfMass(), rb.scale);
+    rb.layer = owner.gameObject().Layer();
     int depth = Depth(tr);
-    if (depth != rb._depth) {
-        rb._depth = depth;
+    if (depth != rb.depth) {
+        rb.depth = depth;
         _bodiesUnsorted = true;
     }
-    rb._children.clear();
-    for (Collider* c : rb._solids) {
-        c->_childIndex = -1;
+    rb.children.clear();
+    for (ColliderState* c : rb.solids) {
+        c->childIndex = -1;
         if (!EnsureShape(*c, dynamic)) continue;
-        c->_childIndex = static_cast<int>(rb._children.size());
-        rb._children.push_back(c);
+        c->childIndex = static_cast<int>(rb.children.size());
+        rb.children.push_back(c);
     }
-    for (Collider* t : rb._triggers) EnsureShape(*t, false);
-    if (!rb._placed || rb._isKinematic) {
-        rb._simPosition = tr.Position();
-        rb._simRotation = tr.Rotation();
-        rb._syncedVersion = tr.Version();
+    for (ColliderState* t : rb.triggers) EnsureShape(*t, false);
+    if (!rb.placed || !dynamic) {
+        rb.simPosition = tr.Position();
+        rb.simRotation = tr.Rotation();
+        rb.syncedVersion = tr.Version();
     }
-    if (!rb._placed) {
-        rb._prevPosition = rb._simPosition;
-        rb._prevRotation = rb._simRotation;
-        rb._moved = false;
+    if (!rb.placed) {
+        rb.prevPosition = rb.simPosition;
+        rb.prevRotation = rb.simRotation;
+        rb.moved = false;
     }
     ComputeLocalPoses(rb);
 
-    btCollisionShape* shape = _emptyShape.get();
-    rb._compound.reset();
-    if (rb._children.size() == 1 && &rb._children[0]->gameObject() == &rb.gameObject() &&
-        IsZero(rb._children[0]->LocalCenter()) && IsZero(rb._comOffset)) {
-        shape = rb._children[0]->_shape.get();
-    } else if (!rb._children.empty()) {
-        rb._compound = std::make_unique<btCompoundShape>();
-        for (Collider* c : rb._children)
-            rb._compound->addChildShape(c->_localPose, c->_shape.get());
-        shape = rb._compound.get();
+    btCollisionShape* shape = &_bullet->EmptyShape();
+    rb.compound.reset();
+    if (rb.children.size() == 1 && &rb.children[0]->owner->gameObject() == &owner.gameObject() &&
+        IsZero(rb.children[0]->owner->LocalCenter()) && IsZero(rb.comOffset)) {
+        shape = rb.children[0]->shape->shape.get();
+    } else if (!rb.children.empty()) {
+        rb.compound = std::make_unique<btCompoundShape>();
+        for (ColliderState* c : rb.children)
+            rb.compound->addChildShape(c->localPose, c->shape->shape.get());
+        shape = rb.compound.get();
     }
     body.setCollisionShape(shape);
     ApplyMassAndFlags(rb);
@@ -683,49 +685,50 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     btTransform frame = BodyFrame(rb);
     body.setWorldTransform(frame);
     // A kinematic body's velocity comes from the move since its last step pose; keep that pose.
-    if (!rb._placed || dynamic) body.setInterpolationWorldTransform(frame);
-    rb._placed = true;
-    int group = static_cast<int>(1u << rb._layer);
-    int mask = rb._children.empty() ? 0 : static_cast<int>(_layerMasks[rb._layer]);
-    _world->addRigidBody(&body, group, mask);
+    if (!rb.placed || dynamic) body.setInterpolationWorldTransform(frame);
+    rb.placed = true;
+    int group = static_cast<int>(1u << rb.layer);
+    int mask = rb.children.empty() ? 0 : static_cast<int>(_layerMasks[rb.layer]);
+    _bullet->World().addRigidBody(&body, group, mask);
     if (dynamic) {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
     } else {
         body.forceActivationState(DISABLE_DEACTIVATION);
     }
-    rb._inWorld = true;
-    rb._preStepVelocity = FromBt(body.getLinearVelocity());
-    for (Collider* t : rb._triggers)
-        if (t->_shape) AddStandalone(*t, frame * t->_localPose);
-    if (!rb._joints.empty() || !_joints.empty()) _jointsDirty = true;
+    rb.inWorld = true;
+    rb.preStepVelocity = FromBt(body.getLinearVelocity());
+    for (ColliderState* t : rb.triggers)
+        if (t->shape) AddStandalone(*t);
+    if (!rb.joints.empty() || !_joints.empty()) _jointsDirty = true;
 }
 
-void PhysicsWorld::ApplyMassAndFlags(Rigidbody& rb) {
-    btRigidBody& body = *rb._body;
+void PhysicsWorld::ApplyMassAndFlags(BodyState& rb) {
+    const Rigidbody& owner = *rb.owner;
+    btRigidBody& body = *rb.body;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (rb._isKinematic) {
+    if (owner.IsKinematic()) {
         // Mass 0 marks a body static; the kinematic flag replaces that.
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setGravity(btVector3(0, 0, 0));
     } else {
-        btScalar mass = std::max(rb._mass, 1e-4f);
+        btScalar mass = std::max(owner.Mass(), 1e-4f);
         btVector3 inertia;
-        if (rb._children.empty())
+        if (rb.children.empty())
             inertia = btVector3(1, 1, 1) * (mass / 6);
         else
             body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setCollisionFlags(flags);
         body.setMassProps(mass, inertia);
-        body.setGravity(rb._useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
+        body.setGravity(owner.UseGravity() ? ToBt(_gravity) : btVector3(0, 0, 0));
     }
     body.updateInertiaTensor();
-    body.setDamping(DampingFor(rb._drag), DampingFor(rb._angularDrag));
+    body.setDamping(DampingFor(owner.Drag()), DampingFor(owner.AngularDrag()));
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
-    RigidbodyConstraints k = rb.Constraints();
+    RigidbodyConstraints k = owner.Constraints();
     body.setLinearFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                    HasFlag(k, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                                    HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
@@ -734,153 +737,158 @@ void PhysicsWorld::ApplyMassAndFlags(Rigidbody& rb) {
                                     HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     // Continuous detection sweeps a sphere that fits inside every child shape.
     float radius = 0.0f;
-    for (Collider* c : rb._children) {
-        float r = 0.8f * c->InnerRadius(c->_shapeScale);
+    for (ColliderState* c : rb.children) {
+        float r = 0.8f * c->owner->InnerRadius(c->shapeScale);
         radius = radius == 0.0f ? r : std::min(radius, r);
     }
-    if (rb._collisionDetection != CollisionDetectionMode::Discrete && radius > 0.0f) {
+    if (owner.CollisionDetection() != CollisionDetectionMode::Discrete && radius > 0.0f) {
         body.setCcdMotionThreshold(radius);
         body.setCcdSweptSphereRadius(radius);
     } else {
         body.setCcdMotionThreshold(0);
         body.setCcdSweptSphereRadius(0);
     }
-    Collider* first = rb._children.empty() ? nullptr : rb._children.front();
-    body.setFriction(first ? first->_friction : 0.6f);
-    body.setRestitution(first ? first->_bounciness : 0.0f);
+    const Collider* first = rb.children.empty() ? nullptr : rb.children.front()->owner;
+    body.setFriction(first ? first->Friction() : 0.6f);
+    body.setRestitution(first ? first->Bounciness() : 0.0f);
     body.setUserPointer(&rb);
-    body.setUserIndex(static_cast<int>(rb._pairId));
-    body.setUserIndex2(kBodyTag);
+    body.setUserIndex(static_cast<int>(rb.pairId));
+    body.setUserIndex2(kBodyObjectTag);
 }
 
-void PhysicsWorld::AddStandalone(Collider& c, const btTransform& pose) {
-    if (!c._object) c._object = std::make_unique<btCollisionObject>();
-    btCollisionObject& object = *c._object;
-    object.setCollisionShape(c._shape.get());
+void PhysicsWorld::AddStandalone(ColliderState& c) {
+    const Collider& owner = *c.owner;
+    // A trigger of a body follows the body's frame; a static collider sits at its own pose.
+    btTransform pose = c.body ? c.body->body->getWorldTransform() * c.localPose
+                              : ShapeWorldPose(owner.transform(), owner.LocalCenter());
+    if (!c.object) c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *c.object;
+    object.setCollisionShape(c.shape->shape.get());
     object.setWorldTransform(pose);
     object.setInterpolationWorldTransform(pose);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (owner.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    object.setFriction(c._friction);
-    object.setRestitution(c._bounciness);
+    object.setFriction(owner.Friction());
+    object.setRestitution(owner.Bounciness());
     object.setUserPointer(&c);
-    object.setUserIndex(static_cast<int>(c._pairId));
-    object.setUserIndex2(kColliderTag);
-    c._layer = c.gameObject().Layer();
-    int group = static_cast<int>(1u << c._layer);
+    object.setUserIndex(static_cast<int>(c.pairId));
+    object.setUserIndex2(kColliderObjectTag);
+    c.layer = owner.gameObject().Layer();
+    int group = static_cast<int>(1u << c.layer);
     // Triggers pair with nothing: only queries look at them.
-    int mask = c._isTrigger ? 0 : static_cast<int>(_layerMasks[c._layer]);
-    _world->addCollisionObject(&object, group, mask);
+    int mask = owner.IsTrigger() ? 0 : static_cast<int>(_layerMasks[c.layer]);
+    _bullet->World().addCollisionObject(&object, group, mask);
     object.setActivationState(ISLAND_SLEEPING);
-    c._inWorld = true;
+    c.inWorld = true;
 }
 
-void PhysicsWorld::TakeOutOfWorld(Rigidbody& rb) {
-    if (!rb._inWorld) return;
-    for (Joint* j : rb._joints)
-        if (j->_inWorld) {
-            _world->removeConstraint(j->_constraint.get());
-            j->_inWorld = false;
+void PhysicsWorld::TakeOutOfWorld(BodyState& rb) {
+    if (!rb.inWorld) return;
+    for (JointState* j : rb.joints)
+        if (j->inWorld) {
+            _bullet->World().removeConstraint(j->constraint.get());
+            j->inWorld = false;
         }
-    if (!rb._joints.empty()) _jointsDirty = true;
-    _world->removeRigidBody(rb._body.get());
-    rb._inWorld = false;
+    if (!rb.joints.empty()) _jointsDirty = true;
+    _bullet->World().removeRigidBody(rb.body.get());
+    rb.inWorld = false;
 }
 
-void PhysicsWorld::TakeOutOfWorld(Collider& c) {
-    if (!c._inWorld) return;
-    _world->removeCollisionObject(c._object.get());
-    c._inWorld = false;
+void PhysicsWorld::TakeOutOfWorld(ColliderState& c) {
+    if (!c.inWorld) return;
+    _bullet->World().removeCollisionObject(c.object.get());
+    c.inWorld = false;
 }
 
-void PhysicsWorld::BuildJoint(Joint& j) {
-    Rigidbody* a = nullptr;
-    for (const auto& comp : j.gameObject().Components())
-        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->_live) a = rb;
-    Rigidbody* b = j._connectedBody.Get();
-    if (!a || a == b) {
-        if (!j._warned)
-            Log::Warning("Joint on '" + j.gameObject().Name() +
+void PhysicsWorld::BuildJoint(JointState& j) {
+    Joint& joint = *j.owner;
+    BodyState* a = nullptr;
+    for (const auto& comp : joint.gameObject().Components())
+        if (BodyState* s = StateOf(dynamic_cast<Rigidbody*>(comp.get()))) a = s;
+    Rigidbody* connected = joint.ConnectedBody();
+    if (!a || a->owner == connected) {
+        if (!j.warned)
+            Log::Warning("Joint on '" + joint.gameObject().Name() +
                          (a ? "' is connected to its own body"
                             : "' needs an enabled Rigidbody on its object"));
-        j._warned = true;
+        j.warned = true;
         _jointsDirty = true;
         return;
     }
+    BodyState* b = StateOf(connected);
     // Wait for both bodies to be in the world (the connected one may be disabled for now).
-    if (!a->_inWorld || (b && (!b->_live || !b->_inWorld))) {
+    if (!a->inWorld || (connected && (!b || !b->inWorld))) {
         _jointsDirty = true;
         return;
     }
-    if (j._constraint && (j._bodyA != a || j._bodyB != b)) DestroyConstraint(j);
-    if (!j._constraint) {
-        Vector3 x = j._axis.SqrMagnitude() > 1e-12f ? j._axis.Normalized() : Vector3::Right();
-        Vector3 y = j.SecondaryAxis();
+    if (j.constraint && (j.bodyA != a || j.bodyB != b)) DestroyConstraint(j);
+    if (!j.constraint) {
+        Vector3 axis = joint.Axis();
+        Vector3 x = axis.SqrMagnitude() > 1e-12f ? axis.Normalized() : Vector3::Right();
+        Vector3 y = joint.SecondaryAxis();
         y = y - x * Vector3::Dot(x, y);
         if (y.SqrMagnitude() < 1e-8f)
             y = std::fabs(x.y) < 0.9f ? Vector3::Up() - x * x.y : Vector3::Forward() - x * x.z;
         y = y.Normalized();
         btVector3 bx = ToBt(x), by = ToBt(y), bz = bx.cross(by);
         btMatrix3x3 basis(bx.x(), by.x(), bz.x(), bx.y(), by.y(), bz.y(), bx.z(), by.z(), bz.z());
-        Vector3 anchor = Vector3::Scale(j._anchor, a->_transform->LossyScale()) - a->_comOffset;
+        Vector3 anchor =
+            Vector3::Scale(joint.Anchor(), a->transform->LossyScale()) - a->comOffset;
         btTransform frameA(basis, ToBt(anchor));
-        btTransform worldA = a->_body->getWorldTransform();
-        btTransform worldB = b ? b->_body->getWorldTransform() : btTransform::getIdentity();
+        btTransform worldA = a->body->getWorldTransform();
+        btTransform worldB = b ? b->body->getWorldTransform() : btTransform::getIdentity();
         btTransform frameB = worldB.inverse() * worldA * frameA;
-        btRigidBody& other = b ? *b->_body : btTypedConstraint::getFixedBody();
-        j._constraint = j.Build(*a->_body, other, frameA, frameB);
-        j._bodyA = a;
-        j._bodyB = b;
-        a->_joints.push_back(&j);
-        if (b) b->_joints.push_back(&j);
+        btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
+        JointBuild build{*a->body, other, frameA, frameB, nullptr};
+        joint.Build(build);
+        j.constraint = std::move(build.constraint);
+        j.bodyA = a;
+        j.bodyB = b;
+        a->joints.push_back(&j);
+        if (b) b->joints.push_back(&j);
     }
-    _world->addConstraint(j._constraint.get(), !j._enableCollision);
-    j._inWorld = true;
+    _bullet->World().addConstraint(j.constraint.get(), !joint.EnableCollision());
+    j.inWorld = true;
 }
 
-void PhysicsWorld::DestroyConstraint(Joint& j) {
-    if (j._inWorld) _world->removeConstraint(j._constraint.get());
-    j._inWorld = false;
-    if (j._bodyA) Erase(j._bodyA->_joints, &j);
-    if (j._bodyB) Erase(j._bodyB->_joints, &j);
-    j._bodyA = j._bodyB = nullptr;
-    j._constraint.reset();
+void PhysicsWorld::DestroyConstraint(JointState& j) {
+    if (j.inWorld) _bullet->World().removeConstraint(j.constraint.get());
+    j.inWorld = false;
+    if (j.bodyA) Erase(j.bodyA->joints, &j);
+    if (j.bodyB) Erase(j.bodyB->joints, &j);
+    j.bodyA = j.bodyB = nullptr;
+    j.constraint.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Poses
 
-btTransform PhysicsWorld::BodyFrame(const Rigidbody& rb) const {
-    return btTransform(ToBt(rb._simRotation),
-                       ToBt(rb._simPosition + rb._simRotation * rb._comOffset));
-}
-
-void PhysicsWorld::ComputeLocalPoses(Rigidbody& rb) {
-    const Transform& t = *rb._transform;
+void PhysicsWorld::ComputeLocalPoses(BodyState& rb) {
+    const Transform& t = *rb.transform;
     Quaternion q = t.Rotation();
-    btTransform inverse = btTransform(ToBt(q), ToBt(t.Position() + q * rb._comOffset)).inverse();
-    rb._hasChildShapes = false;
-    for (std::vector<Collider*>* list : {&rb._children, &rb._triggers})
-        for (Collider* c : *list) {
-            c->_localPose = inverse * c->WorldPose();
-            c->_syncedVersion = c->transform().Version();
-            if (&c->gameObject() != &rb.gameObject()) rb._hasChildShapes = true;
+    btTransform inverse = btTransform(ToBt(q), ToBt(t.Position() + q * rb.comOffset)).inverse();
+    rb.hasChildShapes = false;
+    for (std::vector<ColliderState*>* list : {&rb.children, &rb.triggers})
+        for (ColliderState* c : *list) {
+            c->localPose = inverse * ShapeWorldPose(c->owner->transform(), c->owner->LocalCenter());
+            c->syncedVersion = c->owner->transform().Version();
+            if (&c->owner->gameObject() != &rb.owner->gameObject()) rb.hasChildShapes = true;
         }
 }
 
-void PhysicsWorld::UpdateCompound(Rigidbody& rb) {
-    if (!rb._compound) return;
-    for (size_t i = 0; i < rb._children.size(); ++i)
-        rb._compound->updateChildTransform(static_cast<int>(i), rb._children[i]->_localPose, false);
-    rb._compound->recalculateLocalAabb();
+void PhysicsWorld::UpdateCompound(BodyState& rb) {
+    if (!rb.compound) return;
+    for (size_t i = 0; i < rb.children.size(); ++i)
+        rb.compound->updateChildTransform(static_cast<int>(i), rb.children[i]->localPose, false);
+    rb.compound->recalculateLocalAabb();
 }
 
-bool PhysicsWorld::RefreshChildShapes(Rigidbody& rb) {
+bool PhysicsWorld::RefreshChildShapes(BodyState& rb) {
     // A change of scale needs new shapes: the body is rebuilt before the next step.
-    for (std::vector<Collider*>* list : {&rb._children, &rb._triggers})
-        for (Collider* c : *list)
-            if (!NearlyEqual(c->WorldScale(), c->_shapeScale)) {
+    for (std::vector<ColliderState*>* list : {&rb.children, &rb.triggers})
+        for (ColliderState* c : *list)
+            if (!NearlyEqual(ShapeWorldScale(*c->owner), c->shapeScale)) {
                 QueueBody(rb);
                 return false;
             }
@@ -889,91 +897,92 @@ bool PhysicsWorld::RefreshChildShapes(Rigidbody& rb) {
     return true;
 }
 
-void PhysicsWorld::TeleportBody(Rigidbody& rb) {
-    Transform& t = *rb._transform;
+void PhysicsWorld::TeleportBody(BodyState& rb) {
+    Transform& t = *rb.transform;
     int depth = Depth(t);
-    if (depth != rb._depth) {
-        rb._depth = depth;
+    if (depth != rb.depth) {
+        rb.depth = depth;
         _bodiesUnsorted = true;
     }
-    if (!NearlyEqual(t.LossyScale(), rb._scale))
+    if (!NearlyEqual(t.LossyScale(), rb.scale))
         QueueBody(rb);
-    else if (rb._hasChildShapes)
+    else if (rb.hasChildShapes)
         RefreshChildShapes(rb);
-    rb._simPosition = t.Position();
-    rb._simRotation = t.Rotation();
-    btRigidBody& body = *rb._body;
+    rb.simPosition = t.Position();
+    rb.simRotation = t.Rotation();
+    btRigidBody& body = *rb.body;
     btTransform frame = BodyFrame(rb);
     body.setWorldTransform(frame);
-    if (!rb._isKinematic) {
+    if (!rb.owner->IsKinematic()) {
         body.setInterpolationWorldTransform(frame);
-        rb._prevPosition = rb._simPosition;
-        rb._prevRotation = rb._simRotation;
-        rb._moved = false;
+        rb.prevPosition = rb.simPosition;
+        rb.prevRotation = rb.simRotation;
+        rb.moved = false;
         body.activate(true);
     }
-    _world->updateSingleAabb(&body);
-    FollowTriggers(rb, frame);
-    rb._syncedVersion = t.Version();
+    _bullet->World().updateSingleAabb(&body);
+    FollowTriggers(rb);
+    rb.syncedVersion = t.Version();
 }
 
-void PhysicsWorld::CheckChildShapes(Rigidbody& rb, uint64_t bodyVersion) {
+void PhysicsWorld::CheckChildShapes(BodyState& rb, uint64_t bodyVersion) {
     // A child moved with its body shares the body's version; a newer one was moved on its own.
     bool moved = false;
-    for (std::vector<Collider*>* list : {&rb._children, &rb._triggers})
-        for (Collider* c : *list) {
-            uint64_t v = c->transform().Version();
-            if (v != bodyVersion && v != c->_syncedVersion) moved = true;
+    for (std::vector<ColliderState*>* list : {&rb.children, &rb.triggers})
+        for (ColliderState* c : *list) {
+            uint64_t v = c->owner->transform().Version();
+            if (v != bodyVersion && v != c->syncedVersion) moved = true;
         }
     if (!moved || !RefreshChildShapes(rb)) return;
-    btRigidBody& body = *rb._body;
+    btRigidBody& body = *rb.body;
     body.activate(true);
-    _world->updateSingleAabb(&body);
-    FollowTriggers(rb, body.getWorldTransform());
+    _bullet->World().updateSingleAabb(&body);
+    FollowTriggers(rb);
 }
 
-void PhysicsWorld::FollowTriggers(Rigidbody& rb, const btTransform& frame) {
-    for (Collider* t : rb._triggers) {
-        if (!t->_inWorld) continue;
-        t->_object->setWorldTransform(frame * t->_localPose);
-        _world->updateSingleAabb(t->_object.get());
+void PhysicsWorld::FollowTriggers(BodyState& rb) {
+    const btTransform& frame = rb.body->getWorldTransform();
+    for (ColliderState* t : rb.triggers) {
+        if (!t->inWorld) continue;
+        t->object->setWorldTransform(frame * t->localPose);
+        _bullet->World().updateSingleAabb(t->object.get());
     }
 }
 
-void PhysicsWorld::MoveStatic(Collider& c) {
-    if (!NearlyEqual(c.WorldScale(), c._shapeScale)) {
-        c._shapeDirty = true;
+void PhysicsWorld::MoveStatic(ColliderState& c) {
+    if (!NearlyEqual(ShapeWorldScale(*c.owner), c.shapeScale)) {
+        c.shapeDirty = true;
         QueueCollider(c);
         return;
     }
-    c._object->setWorldTransform(c.WorldPose());
-    _world->updateSingleAabb(c._object.get());
-    c._syncedVersion = c.transform().Version();
+    c.object->setWorldTransform(ShapeWorldPose(c.owner->transform(), c.owner->LocalCenter()));
+    _bullet->World().updateSingleAabb(c.object.get());
+    c.syncedVersion = c.owner->transform().Version();
 }
 
 void PhysicsWorld::SortBodies() {
-    std::sort(_bodies.begin(), _bodies.end(), [](const Rigidbody* a, const Rigidbody* b) {
-        return a->_depth != b->_depth ? a->_depth < b->_depth : a->_order < b->_order;
+    std::sort(_bodies.begin(), _bodies.end(), [](const BodyState* a, const BodyState* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
     });
     _bodiesUnsorted = false;
 }
 
 void PhysicsWorld::SyncLoop(bool beforeStep) {
-    for (Rigidbody* rb : _bodies) {
-        if (!rb->_inWorld) continue;
-        if (rb->gameObject().Layer() != rb->_layer) QueueBody(*rb);
-        uint64_t v = rb->_transform->Version();
-        if (v != rb->_syncedVersion)
+    for (BodyState* rb : _bodies) {
+        if (!rb->inWorld) continue;
+        if (rb->owner->gameObject().Layer() != rb->layer) QueueBody(*rb);
+        uint64_t v = rb->transform->Version();
+        if (v != rb->syncedVersion)
             TeleportBody(*rb);
-        else if (rb->_hasChildShapes)
+        else if (rb->hasChildShapes)
             CheckChildShapes(*rb, v);
-        if (beforeStep) rb->_preStepVelocity = FromBt(rb->_body->getLinearVelocity());
+        if (beforeStep) rb->preStepVelocity = FromBt(rb->body->getLinearVelocity());
     }
-    for (Collider* c : _statics) {
-        if (!c->_inWorld) continue;
-        if (c->gameObject().Layer() != c->_layer)
+    for (ColliderState* c : _statics) {
+        if (!c->inWorld) continue;
+        if (c->owner->gameObject().Layer() != c->layer)
             QueueCollider(*c);
-        else if (c->transform().Version() != c->_syncedVersion)
+        else if (c->owner->transform().Version() != c->syncedVersion)
             MoveStatic(*c);
     }
     if (_bodiesUnsorted) SortBodies();
@@ -982,281 +991,29 @@ void PhysicsWorld::SyncLoop(bool beforeStep) {
 void PhysicsWorld::WriteBack() {
     // Parents come before children in the list, so a child's pose is written last.
     PoseWriter writer;
-    for (Rigidbody* rb : _bodies) {
-        if (!rb->_inWorld || rb->_isKinematic) continue;
-        const btRigidBody& body = *rb->_body;
+    for (BodyState* rb : _bodies) {
+        if (!rb->inWorld || rb->owner->IsKinematic()) continue;
+        const btRigidBody& body = *rb->body;
         if (!body.isActive()) {
-            if (rb->_moved) {
-                rb->_prevPosition = rb->_simPosition;
-                rb->_prevRotation = rb->_simRotation;
-                rb->_moved = false;
+            if (rb->moved) {
+                rb->prevPosition = rb->simPosition;
+                rb->prevRotation = rb->simRotation;
+                rb->moved = false;
             }
             continue;
         }
         const btTransform& frame = body.getWorldTransform();
         Quaternion q = FromBt(frame.getRotation());
         Vector3 p = FromBt(frame.getOrigin());
-        if (!IsZero(rb->_comOffset)) p -= q * rb->_comOffset;
-        rb->_prevPosition = rb->_simPosition;
-        rb->_prevRotation = rb->_simRotation;
-        rb->_simPosition = p;
-        rb->_simRotation = q;
-        rb->_moved = true;
-        writer.Write(*rb->_transform, p, q);
-        rb->_syncedVersion = rb->_transform->Version();
-        if (!rb->_triggers.empty()) FollowTriggers(*rb, frame);
+        if (!IsZero(rb->comOffset)) p -= q * rb->comOffset;
+        rb->prevPosition = rb->simPosition;
+        rb->prevRotation = rb->simRotation;
+        rb->simPosition = p;
+        rb->simRotation = q;
+        rb->moved = true;
+        writer.Write(*rb->transform, p, q);
+        rb->syncedVersion = rb->transform->Version();
+        if (!rb->triggers.empty()) FollowTriggers(*rb);
     }
     _aabbsStale = true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Contacts
-
-void PhysicsWorld::GatherContacts() {
-    PairTable& now = _touching[_current ^ 1];
-    const PairTable& before = _touching[_current];
-    now.Clear();
-    _pending.clear();
-    int count = _dispatcher->getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        int ia = a->getUserIndex(), ib = b->getUserIndex();
-        if (ia <= 0 || ib <= 0) continue;
-        uint64_t lo = static_cast<uint64_t>(std::min(ia, ib)),
-                 hi = static_cast<uint64_t>(std::max(ia, ib));
-        uint64_t key = (lo << 32) | hi;
-        // A pair starts touching when the surfaces meet or the solver pushes them apart, and
-        // keeps touching while its manifold holds points, so a resting contact that hovers at
-        // the surface does not start again and again.
-        bool touching = false;
-        for (int k = 0; k < points && !touching; ++k) {
-            const btManifoldPoint& p = m->getContactPoint(k);
-            touching = p.getDistance() <= 0 || p.getAppliedImpulse() > 0;
-        }
-        bool wasTouching = before.Contains(key);
-        if (!touching && !wasTouching) continue;
-        bool inserted;
-        int& slot = now.Insert(key, inserted);
-        if (inserted) {
-            if (wasTouching) continue;
-            _pending.emplace_back();
-            slot = static_cast<int>(_pending.size());
-            StartPending(_pending.back(), a, b);
-        } else if (slot == 0) {
-            continue;
-        }
-        // A pair can have several manifolds (one per child of a compound): they add up.
-        AddManifold(_pending[static_cast<size_t>(slot - 1)], *m);
-    }
-    _current ^= 1;
-}
-
-void PhysicsWorld::StartPending(PendingContact& e, const btCollisionObject* a,
-                                const btCollisionObject* b) const {
-    e.objectOfA = a;
-    e.bodyA = BodyOf(a);
-    e.bodyB = BodyOf(b);
-    auto velocity = [](const Rigidbody* rb) {
-        if (!rb) return Vector3{};
-        return rb->_isKinematic ? FromBt(rb->_body->getLinearVelocity()) : rb->_preStepVelocity;
-    };
-    e.velocityA = velocity(e.bodyA);
-    e.velocityB = velocity(e.bodyB);
-}
-
-void PhysicsWorld::AddManifold(PendingContact& e, const btPersistentManifold& m) const {
-    bool swapped = m.getBody0() != e.objectOfA;
-    btVector3 total(0, 0, 0);
-    for (int k = 0; k < m.getNumContacts(); ++k) {
-        const btManifoldPoint& p = m.getContactPoint(k);
-        if (!(p.getDistance() <= 0 || p.getAppliedImpulse() > 0)) continue;
-        // The solver pushes body 0 along the normal (which points from body 1 to body 0) and
-        // along the friction directions; body 1 gets the opposite.
-        total += p.m_normalWorldOnB * p.getAppliedImpulse();
-        if (p.m_appliedImpulseLateral1 != 0)
-            total += p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1;
-        if (p.m_appliedImpulseLateral2 != 0)
-            total += p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
-        RawContact rc;
-        rc.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-        rc.normalOnB = FromBt(p.m_normalWorldOnB);
-        rc.distance = p.getDistance();
-        rc.colliderA = ColliderAt(m.getBody0(), p.m_index0);
-        rc.colliderB = ColliderAt(m.getBody1(), p.m_index1);
-        if (swapped) {
-            rc.normalOnB = -rc.normalOnB;
-            std::swap(rc.colliderA, rc.colliderB);
-        }
-        if (!e.colliderA) e.colliderA = rc.colliderA;
-        if (!e.colliderB) e.colliderB = rc.colliderB;
-        e.contacts.push_back(rc);
-    }
-    e.impulseOnA += swapped ? -FromBt(total) : FromBt(total);
-    if (!e.objectA)
-        e.objectA =
-            e.bodyA ? &e.bodyA->gameObject() : (e.colliderA ? &e.colliderA->gameObject() : nullptr);
-    if (!e.objectB)
-        e.objectB =
-            e.bodyB ? &e.bodyB->gameObject() : (e.colliderB ? &e.colliderB->gameObject() : nullptr);
-}
-
-void PhysicsWorld::DispatchContacts() {
-    // Callbacks may add, remove or change anything; the list was copied out of Bullet first,
-    // and components are only freed at the end of the frame.
-    for (size_t i = 0; i < _pending.size(); ++i) {
-        const PendingContact& e = _pending[i];
-        if (!e.objectA || !e.objectB) continue;
-        FillCollision(e, true);
-        Deliver(*e.objectA, _collision);
-        FillCollision(e, false);
-        Deliver(*e.objectB, _collision);
-    }
-}
-
-void PhysicsWorld::FillCollision(const PendingContact& e, bool forA) {
-    Collision& c = _collision;
-    c.collider = forA ? e.colliderB : e.colliderA;
-    c.rigidbody = forA ? e.bodyB : e.bodyA;
-    c.gameObject = forA ? e.objectB : e.objectA;
-    c.relativeVelocity = forA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-    c.impulse = forA ? e.impulseOnA : -e.impulseOnA;
-    c.contacts.clear();
-    for (const RawContact& rc : e.contacts) {
-        ContactPoint p;
-        p.point = rc.point;
-        p.normal = forA ? rc.normalOnB : -rc.normalOnB;
-        p.separation = rc.distance;
-        p.thisCollider = forA ? rc.colliderA : rc.colliderB;
-        p.otherCollider = forA ? rc.colliderB : rc.colliderA;
-        c.contacts.push_back(p);
-    }
-}
-
-void PhysicsWorld::Deliver(GameObject& target, const Collision& collision) {
-    _recipients.clear();
-    for (const auto& comp : target.Components()) _recipients.push_back(comp.get());
-    const Component* transform = &target.transform();
-    for (Component* comp : _recipients) {
-        if (comp == transform || comp->IsDestroyQueued() || !comp->IsActiveAndEnabled()) continue;
-        comp->OnCollisionEnter(collision);
-    }
-}
-
-Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) const {
-    return object->getUserIndex2() == kBodyTag ? static_cast<Rigidbody*>(object->getUserPointer())
-                                               : nullptr;
-}
-
-Collider* PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
-    if (object->getUserIndex2() == kColliderTag)
-        return static_cast<Collider*>(object->getUserPointer());
-    if (object->getUserIndex2() != kBodyTag) return nullptr;
-    const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
-    if (rb->_children.empty()) return nullptr;
-    if (rb->_compound && childIndex >= 0 && childIndex < static_cast<int>(rb->_children.size()))
-        return rb->_children[static_cast<size_t>(childIndex)];
-    return rb->_children.front();
-}
-
-bool PhysicsWorld::ShouldIgnore(const btCollisionObject* a, const btCollisionObject* b) const {
-    auto holds = [this](const btCollisionObject* o, const Collider* c) {
-        if (const Rigidbody* rb = BodyOf(o))
-            return std::find(rb->_children.begin(), rb->_children.end(), c) != rb->_children.end();
-        return o->getUserPointer() == c;
-    };
-    for (const auto& [x, y] : _ignored)
-        if ((holds(a, x) && holds(b, y)) || (holds(a, y) && holds(b, x))) return true;
-    return false;
-}
-
-bool PhysicsWorld::QueryAccepts(const Collider& c, uint32_t layerMask, bool includeTriggers) const {
-    if (!c._live || (c._isTrigger && !includeTriggers)) return false;
-    return (layerMask >> c.gameObject().Layer()) & 1u;
-}
-
-bool PhysicsWorld::ObjectMayMatch(const btCollisionObject* object, uint32_t layerMask,
-                                  bool includeTriggers) const {
-    if (const Rigidbody* rb = BodyOf(object)) {
-        for (const Collider* c : rb->_children)
-            if (QueryAccepts(*c, layerMask, includeTriggers)) return true;
-        return false;
-    }
-    if (object->getUserIndex2() != kColliderTag) return false;
-    return QueryAccepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask,
-                        includeTriggers);
-}
-
-void PhysicsWorld::RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance,
-                            uint32_t layerMask, bool includeTriggers, bool all,
-                            std::vector<RaycastHit>& out) {
-    float length = direction.Magnitude();
-    if (length < 1e-6f || !(maxDistance > 0.0f)) return;
-    PrepareQuery();
-    Vector3 dir = direction / length;
-    float distance = std::min(maxDistance, kMaxRayLength);
-
-    struct Ray : btCollisionWorld::RayResultCallback {
-        const PhysicsWorld* world;
-        uint32_t mask;
-        bool triggers;
-        bool all;
-        float distance;
-        std::vector<RaycastHit>* out;
-        btVector3 from, to;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->ObjectMayMatch(
-                static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                                 bool normalInWorldSpace) override {
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* c = world->ColliderAt(r.m_collisionObject, child);
-            if (!c || !world->QueryAccepts(*c, mask, triggers)) return m_closestHitFraction;
-            RaycastHit hit;
-            hit.point = FromBt(from.lerp(to, r.m_hitFraction));
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                   r.m_hitNormalLocal;
-            hit.normal = FromBt(n.normalized());
-            hit.distance = r.m_hitFraction * distance;
-            hit.collider = c;
-            hit.rigidbody = c->_body;
-            if (all) {
-                out->push_back(hit);
-                return m_closestHitFraction;
-            }
-            if (out->empty())
-                out->push_back(hit);
-            else
-                out->front() = hit;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            return r.m_hitFraction;
-        }
-    } ray;
-    ray.world = this;
-    ray.mask = layerMask;
-    ray.triggers = includeTriggers;
-    ray.all = all;
-    ray.distance = distance;
-    ray.out = &out;
-    ray.from = ToBt(origin);
-    ray.to = ToBt(origin + dir * distance);
-    // The default ray-versus-convex test is off by millimetres and degrees; GJK is exact enough.
-    ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    _world->rayTest(ray.from, ray.to, ray);
-}
-
-void PhysicsWorld::PrepareQuery() {
-    // While drawn poses are shown the transforms are not the simulation's to read.
-    if (!_posesDrawn) SyncLoop(false);
-    Flush();
-    if (_aabbsStale) {
-        _world->updateAabbs();
-        _aabbsStale = false;
-    }
 }

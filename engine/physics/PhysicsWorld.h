@@ -2,44 +2,38 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
-#include <LinearMath/btTransform.h>
-
 #include "engine/core/EngineModule.h"
-#include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/PairTable.h"
+#include "engine/physics/PhysicsId.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SlotTable.h"
 
-class btBroadphaseInterface;
-class btCollisionObject;
-class btCollisionShape;
-class btDefaultCollisionConfiguration;
-class btDiscreteDynamicsWorld;
-class btOverlapFilterCallback;
-class btPersistentManifold;
-class btSequentialImpulseConstraintSolver;
+class BulletWorld;
 class Collider;
-class Component;
-class GameObject;
 class Joint;
-class PhysicsDispatcher;
+class PhysicsContacts;
+class PhysicsQueries;
 class Rigidbody;
-class Transform;
+struct BodyState;
+struct ColliderState;
+struct JointState;
 
 // The rigid-body simulation of the current engine (Engine::Current().Module<PhysicsWorld>()),
-// over one Bullet btDiscreteDynamicsWorld. Each engine PhysicsStep (0.02 s) runs exactly one
+// over one Bullet world (BulletWorld). Each engine PhysicsStep (0.02 s) runs exactly one
 // Bullet step, so the engine's fixed loop is the only clock. Around the step: changes made to
 // bodies, colliders and joints since the last step are applied, and transforms moved by hand
 // move their bodies; after it, dynamic bodies that are awake write their pose to their
 // transform (parents before children) and contacts that started during the step reach
-// OnCollisionEnter. Interpolated bodies are drawn between their last two poses: PreRender puts
-// the blended pose on the transform for drawing and EndFrame puts the simulated pose back, so
-// game code only ever sees simulated poses. Gameplay code uses Rigidbody, the colliders and
-// the Physics queries; this class is their back end.
+// OnCollisionEnter (PhysicsContacts). Interpolated bodies are drawn between their last two
+// poses: PreRender puts the blended pose on the transform for drawing and EndFrame puts the
+// simulated pose back, so game code only ever sees simulated poses. Gameplay code uses
+// Rigidbody, the colliders and the Physics queries; this class is their back end.
+//
+// The world owns the simulation state of every body, collider and joint (BodyState,
+// ColliderState, JointState); a component holds only a PhysicsId handle to its state, made on
+// its first enable and freed when it is destroyed.
 class PhysicsWorld final : public EngineModule {
 public:
     PhysicsWorld();
@@ -88,112 +82,91 @@ public:
     // Steps run so far.
     uint64_t StepCount() const { return _steps; }
     // Contact pairs touching after the last step.
-    size_t TouchingPairCount() const { return _touching[_current].Size(); }
-    // The Bullet world, for tools, tests and benchmarks.
-    btDiscreteDynamicsWorld& Bullet() { return *_world; }
+    size_t TouchingPairCount() const;
+    // The Bullet objects, for tools and benchmarks (include BulletWorld.h to use them).
+    BulletWorld& Bullet() { return *_bullet; }
+    // Live bodies, colliders (attached or static) and joints in the world.
+    size_t BodyCount() const { return _bodies.size(); }
+    size_t ColliderCount() const;
+    size_t JointCount() const { return _joints.size(); }
 
 private:
     friend class Rigidbody;
     friend class Collider;
     friend class Joint;
-    friend class PhysicsDispatcher;
 
-    struct RawContact {
-        Vector3 point;
-        Vector3 normalOnB;
-        float distance;
-        Collider* colliderA;
-        Collider* colliderB;
-    };
-    // A contact pair that started touching in the last step, copied out of Bullet before any
-    // callback runs (callbacks may change the world).
-    struct PendingContact {
-        const btCollisionObject* objectOfA = nullptr;
-        Rigidbody* bodyA = nullptr;
-        Rigidbody* bodyB = nullptr;
-        Collider* colliderA = nullptr;
-        Collider* colliderB = nullptr;
-        GameObject* objectA = nullptr;
-        GameObject* objectB = nullptr;
-        Vector3 velocityA;
-        Vector3 velocityB;
-        Vector3 impulseOnA;
-        std::vector<RawContact> contacts;
-    };
+    // The states behind the components' handles (null when stale or empty).
+    BodyState* Body(PhysicsId id) const { return _bodyTable.Get(id); }
+    ColliderState* ColliderOf(PhysicsId id) const { return _colliderTable.Get(id); }
+    JointState* JointOf(PhysicsId id) const { return _jointTable.Get(id); }
 
-    // Registration from the components.
-    void AddBody(Rigidbody& rb);
-    void RemoveBody(Rigidbody& rb);
-    void AddCollider(Collider& c);
-    void RemoveCollider(Collider& c);
-    void ForgetCollider(Collider& c);
-    void AddJoint(Joint& j);
-    void RemoveJoint(Joint& j);
-    void RebuildJointLater(Joint& j);
-    void QueueBody(Rigidbody& rb);
-    void QueueCollider(Collider& c);
+    // Registration from the components: enabling returns the handle (the one given when its
+    // state still exists), destroying frees the state.
+    PhysicsId AddBody(Rigidbody& rb, PhysicsId id);
+    void RemoveBody(BodyState& rb);
+    void ReleaseBody(PhysicsId id);
+    PhysicsId AddCollider(Collider& c, PhysicsId id);
+    void RemoveCollider(ColliderState& c);
+    void ReleaseCollider(Collider& owner, PhysicsId id);
+    PhysicsId AddJoint(Joint& j, PhysicsId id);
+    void RemoveJoint(JointState& j);
+    void ReleaseJoint(PhysicsId id);
+    void RebuildJointLater(JointState& j);
+    void QueueBody(BodyState& rb);
+    void QueueCollider(ColliderState& c);
+    // Changes of a collider's trigger flag, shape parameters or material.
+    void AttachmentChanged(ColliderState& c);
+    void ShapeChanged(ColliderState& c);
+    void MaterialChanged(ColliderState& c);
 
     // Pending changes, applied before steps and queries.
     void Flush();
-    void ResolveAttachment(Collider& c);
-    Rigidbody* FindBody(const Collider& c) const;
-    bool EnsureShape(Collider& c, bool dynamic);
-    void RebuildStatic(Collider& c);
-    void RebuildBody(Rigidbody& rb);
-    void ApplyMassAndFlags(Rigidbody& rb);
-    void AddStandalone(Collider& c, const btTransform& pose);
-    void TakeOutOfWorld(Rigidbody& rb);
-    void TakeOutOfWorld(Collider& c);
-    void BuildJoint(Joint& j);
-    void DestroyConstraint(Joint& j);
+    void ResolveAttachment(ColliderState& c);
+    BodyState* FindBody(const Collider& c) const;
+    // The live state of rb in this world, else null.
+    BodyState* StateOf(const Rigidbody* rb) const;
+    bool EnsureShape(ColliderState& c, bool dynamic);
+    void RebuildStatic(ColliderState& c);
+    void RebuildBody(BodyState& rb);
+    void ApplyMassAndFlags(BodyState& rb);
+    void AddStandalone(ColliderState& c);
+    void TakeOutOfWorld(BodyState& rb);
+    void TakeOutOfWorld(ColliderState& c);
+    void BuildJoint(JointState& j);
+    void DestroyConstraint(JointState& j);
 
     // Poses.
-    btTransform BodyFrame(const Rigidbody& rb) const;
-    void ComputeLocalPoses(Rigidbody& rb);
-    void UpdateCompound(Rigidbody& rb);
-    bool RefreshChildShapes(Rigidbody& rb);
-    void TeleportBody(Rigidbody& rb);
-    void CheckChildShapes(Rigidbody& rb, uint64_t bodyVersion);
-    void FollowTriggers(Rigidbody& rb, const btTransform& frame);
-    void MoveStatic(Collider& c);
+    void ComputeLocalPoses(BodyState& rb);
+    void UpdateCompound(BodyState& rb);
+    bool RefreshChildShapes(BodyState& rb);
+    void TeleportBody(BodyState& rb);
+    void CheckChildShapes(BodyState& rb, uint64_t bodyVersion);
+    void FollowTriggers(BodyState& rb);
+    void MoveStatic(ColliderState& c);
     void SortBodies();
     void SyncLoop(bool beforeStep);
     void WriteBack();
 
-    // Contacts and queries.
-    void GatherContacts();
-    void StartPending(PendingContact& e, const btCollisionObject* a,
-                      const btCollisionObject* b) const;
-    void AddManifold(PendingContact& e, const btPersistentManifold& m) const;
-    void DispatchContacts();
-    void FillCollision(const PendingContact& e, bool forA);
-    void Deliver(GameObject& target, const Collision& collision);
-    Rigidbody* BodyOf(const btCollisionObject* object) const;
-    Collider* ColliderAt(const btCollisionObject* object, int childIndex) const;
-    bool ShouldIgnore(const btCollisionObject* a, const btCollisionObject* b) const;
-    bool QueryAccepts(const Collider& c, uint32_t layerMask, bool includeTriggers) const;
-    bool ObjectMayMatch(const btCollisionObject* object, uint32_t layerMask,
-                        bool includeTriggers) const;
+    // Queries.
     void RayQuery(const Vector3& origin, const Vector3& direction, float maxDistance,
                   uint32_t layerMask, bool includeTriggers, bool all, std::vector<RaycastHit>& out);
     void PrepareQuery();
 
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
-    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
-    std::unique_ptr<PhysicsDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-    std::unique_ptr<btOverlapFilterCallback> _filter;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world;
-    std::unique_ptr<btCollisionShape> _emptyShape;
+    std::unique_ptr<BulletWorld> _bullet;
+    std::unique_ptr<PhysicsQueries> _queries;
+    std::unique_ptr<PhysicsContacts> _contacts;
 
-    std::vector<Rigidbody*> _bodies;
-    std::vector<Collider*> _statics;
-    std::vector<Joint*> _joints;
-    std::vector<Rigidbody*> _dirtyBodies;
-    std::vector<Collider*> _dirtyColliders;
+    SlotTable<BodyState> _bodyTable;
+    SlotTable<ColliderState> _colliderTable;
+    SlotTable<JointState> _jointTable;
+    // Live bodies (parents before children), static colliders, live joints.
+    std::vector<BodyState*> _bodies;
+    std::vector<ColliderState*> _statics;
+    std::vector<JointState*> _joints;
+    std::vector<BodyState*> _dirtyBodies;
+    std::vector<ColliderState*> _dirtyColliders;
     uint32_t _layerMasks[32];
-    std::vector<std::pair<Collider*, Collider*>> _ignored;
     bool _filtersDirty = false;
     bool _jointsDirty = false;
     bool _flushing = false;
@@ -205,10 +178,4 @@ private:
     uint64_t _nextOrder = 1;
     uint32_t _nextPairId = 1;
     float _lastStepTime = 0.0f;
-
-    PairTable _touching[2];
-    int _current = 0;
-    std::vector<PendingContact> _pending;
-    std::vector<Component*> _recipients;
-    Collision _collision;
 };

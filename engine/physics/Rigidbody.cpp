@@ -12,8 +12,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/BodyState.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using bullet_math::FromBt;
@@ -45,7 +45,10 @@ RUBBLE_REGISTER_COMPONENT(Rigidbody, Component, [](TypeInfo& t) {
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+    // Normally released in OnDestroy; a component freed without it must not leave its state.
+    if (_world) _world->ReleaseBody(_id);
+}
 
 void Rigidbody::SetMass(float kg) {
     if (!(kg > 0.0f)) {
@@ -77,9 +80,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == _isKinematic) return;
     _isKinematic = kinematic;
     // A kinematic body's velocity comes from its motion; the simulated body starts at rest.
-    if (!kinematic && _body) {
-        _body->setLinearVelocity(btVector3(0, 0, 0));
-        _body->setAngularVelocity(btVector3(0, 0, 0));
+    if (BodyState* s = State(); s && !kinematic) {
+        s->body->setLinearVelocity(btVector3(0, 0, 0));
+        s->body->setAngularVelocity(btVector3(0, 0, 0));
     }
     MarkDirty();
 }
@@ -105,108 +108,119 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const {
-    if (_queued) _world->Flush();
-    if (!_body || !_live) return transform().TransformPoint(_centerOfMass);
-    return FromBt(_body->getCenterOfMassPosition());
+    const BodyState* s = FlushedState();
+    if (!s || !s->live) return transform().TransformPoint(_centerOfMass);
+    return FromBt(s->body->getCenterOfMassPosition());
 }
 
 Vector3 Rigidbody::Velocity() const {
-    return _body ? FromBt(_body->getLinearVelocity()) : Vector3{};
+    const BodyState* s = State();
+    return s ? FromBt(s->body->getLinearVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (!_body || _isKinematic) return;
-    _body->setLinearVelocity(ToBt(v));
-    _body->activate(true);
+    BodyState* s = State();
+    if (!s || _isKinematic) return;
+    s->body->setLinearVelocity(ToBt(v));
+    s->body->activate(true);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    return _body ? FromBt(_body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3{};
+    const BodyState* s = State();
+    return s ? FromBt(s->body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
-    if (!_body || _isKinematic) return;
-    _body->setAngularVelocity(ToBt(degreesPerSecond * Mathf::Deg2Rad));
-    _body->activate(true);
+    BodyState* s = State();
+    if (!s || _isKinematic) return;
+    s->body->setAngularVelocity(ToBt(degreesPerSecond * Mathf::Deg2Rad));
+    s->body->activate(true);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!_body || !_live || _isKinematic) return;
-    if (_queued) _world->Flush();
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    btRigidBody& body = *s->body;
     btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force:
-            _body->applyCentralForce(f);
+            body.applyCentralForce(f);
             break;
         case ForceMode::Acceleration:
-            _body->applyCentralForce(f * _mass);
+            body.applyCentralForce(f * _mass);
             break;
         case ForceMode::Impulse:
-            _body->applyCentralImpulse(f);
+            body.applyCentralImpulse(f);
             break;
         case ForceMode::VelocityChange:
-            _body->setLinearVelocity(_body->getLinearVelocity() + f * _body->getLinearFactor());
+            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
             break;
     }
-    _body->activate(true);
+    body.activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
                                    ForceMode mode) {
-    if (!_body || !_live || _isKinematic) return;
-    if (_queued) _world->Flush();
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    btRigidBody& body = *s->body;
     btVector3 f = ToBt(force);
-    btVector3 rel = ToBt(worldPoint) - _body->getCenterOfMassPosition();
+    btVector3 rel = ToBt(worldPoint) - body.getCenterOfMassPosition();
     switch (mode) {
         case ForceMode::Force:
-            _body->applyForce(f, rel);
+            body.applyForce(f, rel);
             break;
         case ForceMode::Acceleration:
-            _body->applyForce(f * _mass, rel);
+            body.applyForce(f * _mass, rel);
             break;
         case ForceMode::Impulse:
-            _body->applyImpulse(f, rel);
+            body.applyImpulse(f, rel);
             break;
         case ForceMode::VelocityChange:
-            _body->applyImpulse(f * _mass, rel);
+            body.applyImpulse(f * _mass, rel);
             break;
     }
-    _body->activate(true);
+    body.activate(true);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!_body || !_live || _isKinematic) return;
-    if (_queued) _world->Flush();
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    btRigidBody& body = *s->body;
     btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force:
-            _body->applyTorque(t);
+            body.applyTorque(t);
             break;
         case ForceMode::Impulse:
-            _body->applyTorqueImpulse(t);
+            body.applyTorqueImpulse(t);
             break;
         case ForceMode::VelocityChange:
-            _body->setAngularVelocity(_body->getAngularVelocity() +
-                                      t * Mathf::Deg2Rad * _body->getAngularFactor());
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    t * Mathf::Deg2Rad * body.getAngularFactor());
             break;
         case ForceMode::Acceleration: {
             // Torque = world inertia × angular acceleration; the world inertia is the inverse of
             // Bullet's inverse world inertia, rebuilt from the local diagonal.
-            const btVector3& inv = _body->getInvInertiaDiagLocal();
+            const btVector3& inv = body.getInvInertiaDiagLocal();
             btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
                             inv.z() > 0 ? 1 / inv.z() : 0);
-            const btMatrix3x3& r = _body->getWorldTransform().getBasis();
+            const btMatrix3x3& r = body.getWorldTransform().getBasis();
             btVector3 alpha = t * Mathf::Deg2Rad;
-            _body->applyTorque(r * (local * (r.transpose() * alpha)));
+            body.applyTorque(r * (local * (r.transpose() * alpha)));
             break;
         }
     }
-    _body->activate(true);
+    body.activate(true);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius,
                                   float upwardsModifier, ForceMode mode) {
-    if (!_body || !_live || _isKinematic) return;
+    const BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
     Vector3 com = WorldCenterOfMass();
     float distance = Vector3::Distance(com, centre);
     float falloff = 1.0f;
@@ -220,47 +234,64 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
 }
 
 void Rigidbody::Sleep() {
-    if (!_body || !_live || _isKinematic) return;
-    if (_queued) _world->Flush();
-    _body->setLinearVelocity(btVector3(0, 0, 0));
-    _body->setAngularVelocity(btVector3(0, 0, 0));
-    _body->setActivationState(ISLAND_SLEEPING);
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    s->body->setLinearVelocity(btVector3(0, 0, 0));
+    s->body->setAngularVelocity(btVector3(0, 0, 0));
+    s->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
-    if (_body && _live) _body->activate(true);
+    if (BodyState* s = State(); s && s->live) s->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-    if (_queued) _world->Flush();
-    return _body && _inWorld && !_isKinematic && !_body->isActive();
+    const BodyState* s = FlushedState();
+    return s && s->inWorld && !_isKinematic && !s->body->isActive();
 }
 
 Vector3 Rigidbody::SimulatedPosition() const {
-    if (_queued) _world->Flush();
-    return _placed ? _simPosition : transform().Position();
+    const BodyState* s = FlushedState();
+    return s && s->placed ? s->simPosition : transform().Position();
 }
 
 Quaternion Rigidbody::SimulatedRotation() const {
-    if (_queued) _world->Flush();
-    return _placed ? _simRotation : transform().Rotation();
+    const BodyState* s = FlushedState();
+    return s && s->placed ? s->simRotation : transform().Rotation();
 }
 
 void Rigidbody::OnEnable() {
     _world = &Engine::Current().Module<PhysicsWorld>();
-    _transform = &transform();
-    _world->AddBody(*this);
+    _id = _world->AddBody(*this, _id);
 }
 
 void Rigidbody::OnDisable() {
-    if (_world) _world->RemoveBody(*this);
+    if (BodyState* s = State()) _world->RemoveBody(*s);
 }
 
 void Rigidbody::OnDestroy() {
-    _compound.reset();
-    _body.reset();
+    if (_world) _world->ReleaseBody(_id);
+    _id = {};
+}
+
+BodyState* Rigidbody::State() const {
+    if (!_world) return nullptr;
+    BodyState* s = _world->Body(_id);
+    return s && s->owner == this ? s : nullptr;
+}
+
+BodyState* Rigidbody::FlushedState() const {
+    BodyState* s = State();
+    if (s && s->queued) _world->Flush();
+    return s;
 }
 
 void Rigidbody::MarkDirty() {
-    if (_live) _world->QueueBody(*this);
+    if (BodyState* s = State(); s && s->live) _world->QueueBody(*s);
+}
+
+void Rigidbody::WorldClosed() {
+    _world = nullptr;
+    _id = {};
 }

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/CollisionDetectionMode.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsId.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/physics/RigidbodyInterpolation.h"
 
-class btCollisionShape;
-class btCompoundShape;
-class btRigidBody;
-class Collider;
-class Joint;
 class PhysicsWorld;
+struct BodyState;
 
 // A simulated body. Its shape is made of the colliders on its object and on descendants that
 // have no body of their own. Dynamic bodies move under gravity, forces and contacts; the world
@@ -26,6 +19,7 @@ class PhysicsWorld;
 // nothing else. Moving a dynamic body's transform by hand teleports it (velocity kept).
 // Enabling adds the body to the world, disabling removes it (its colliders then join the next
 // body up or turn static). Velocities are world-space; angular ones in degrees per second.
+// The simulation state lives in the PhysicsWorld, behind this body's handle.
 class Rigidbody : public Component {
     RUBBLE_COMPONENT(Rigidbody)
 
@@ -100,8 +94,6 @@ public:
     // the body, whatever pose the transform shows for drawing.
     Vector3 SimulatedPosition() const;
     Quaternion SimulatedRotation() const;
-    // The Bullet body (null before the first enable), for tools and tests.
-    btRigidBody* BulletBody() const { return _body.get(); }
 
 protected:
     void OnEnable() override;
@@ -111,8 +103,14 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // This body's state in its world, or null before the first enable.
+    BodyState* State() const;
+    // The state, with pending changes applied first when this body has some.
+    BodyState* FlushedState() const;
     // Marks the body for a rebuild of its shape or settings before the next step or query.
     void MarkDirty();
+    // The world is going away: the handle no longer leads anywhere.
+    void WorldClosed();
 
     // Authored.
     float _mass = 1.0f;
@@ -125,33 +123,7 @@ private:
     int _constraints = 0;
     Vector3 _centerOfMass;
 
-    // Simulation state, owned by the world while live.
+    // The world this body was enabled in and its handle there.
     PhysicsWorld* _world = nullptr;
-    Transform* _transform = nullptr;
-    std::unique_ptr<btRigidBody> _body;
-    std::unique_ptr<btCompoundShape> _compound;
-    std::vector<Collider*> _solids;
-    std::vector<Collider*> _children;
-    std::vector<Collider*> _triggers;
-    std::vector<Joint*> _joints;
-    Vector3 _comOffset;
-    Vector3 _scale;
-    Vector3 _prevPosition;
-    Quaternion _prevRotation;
-    Vector3 _simPosition;
-    Quaternion _simRotation;
-    Vector3 _preStepVelocity;
-    uint64_t _syncedVersion = 0;
-    uint64_t _order = 0;
-    uint32_t _pairId = 0;
-    int _layer = 0;
-    int _depth = 0;
-    bool _live = false;
-    bool _inWorld = false;
-    bool _queued = false;
-    bool _placed = false;
-    bool _moved = false;
-    bool _drawn = false;
-    bool _userMoved = false;
-    bool _hasChildShapes = false;
+    PhysicsId _id;
 };

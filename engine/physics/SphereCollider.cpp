@@ -7,6 +7,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/PhysicsShape.h"
 
 RUBBLE_REGISTER_COMPONENT(SphereCollider, Collider, [](TypeInfo& t) {
     t.Field("radius", &SphereCollider::_radius).Field("center", &SphereCollider::_center);
@@ -22,8 +23,8 @@ void SphereCollider::SetCenter(const Vector3& center) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale, bool) {
-    return std::make_unique<btSphereShape>(InnerRadius(scale));
+std::unique_ptr<PhysicsShape> SphereCollider::BuildShape(const Vector3& scale, bool) {
+    return std::make_unique<PhysicsShape>(std::make_unique<btSphereShape>(InnerRadius(scale)));
 }
 
 float SphereCollider::InnerRadius(const Vector3& scale) const {

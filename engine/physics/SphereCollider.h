@@ -15,7 +15,7 @@ public:
     void SetCenter(const Vector3& center);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool dynamic) override;
+    std::unique_ptr<PhysicsShape> BuildShape(const Vector3& scale, bool dynamic) override;
     float InnerRadius(const Vector3& scale) const override;
     Vector3 LocalCenter() const override { return _center; }
 

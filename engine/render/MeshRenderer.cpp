@@ -13,21 +13,11 @@ Bounds MeshRenderer::WorldBounds() const {
 
 void MeshRenderer::CollectDrawItems(std::vector<DrawItem>& out) {
     if (!_mesh || _materials.empty() || _mesh->SubMeshCount() == 0) return;
-    const Matrix4& model = transform().LocalToWorldMatrix();
-    Bounds wb = _mesh->GetBounds().Transformed(model);
-    uint64_t version = transform().Version();
-    for (int i = 0; i < _mesh->SubMeshCount(); ++i) {
-        if (_mesh->SubMeshes()[i].indexCount == 0) continue;
-        Material* m = _materials[std::min<size_t>(i, _materials.size() - 1)].get();
-        if (!m) continue;
-        DrawItem item;
-        item.owner = this;
-        item.mesh = _mesh.get();
-        item.subMesh = i;
-        item.material = m;
-        item.model = model;
-        item.worldBounds = wb;
-        item.transformVersion = version;
-        out.push_back(item);
-    }
+    DrawItem item;
+    item.owner = this;
+    item.mesh = _mesh.get();
+    item.model = transform().LocalToWorldMatrix();
+    item.worldBounds = _mesh->GetBounds().Transformed(item.model);
+    item.transformVersion = transform().Version();
+    AppendDrawItems(item, out);
 }

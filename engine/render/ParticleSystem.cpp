@@ -9,8 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/GpuVertex.h"
 
 namespace {
+
+// Metres in front of the camera over which a particle fades out as it comes closer.
+constexpr float kNearFade = 1.0f;
 
 std::vector<ParticleSystem*>& Systems() {
     static std::vector<ParticleSystem*> all;
@@ -269,4 +273,44 @@ void ParticleSystem::SpawnOne() {
     p.rotationSpeed = rotationSpeed.Sample();
     p.color = Color::Lerp(startColor, startColor2, Random::Value());
     _particles.push_back(p);
+}
+
+size_t ParticleSystem::AppendQuads(const Vector3& cameraPos, const Vector3& right,
+                                   const Vector3& up, const Vector3& forward,
+                                   std::vector<GpuVertex>& out) const {
+    std::vector<const Particle*> order;
+    order.reserve(_particles.size());
+    for (const Particle& p : _particles) order.push_back(&p);
+    // Blended quads cover each other: the farthest goes first. Added light needs no order.
+    if (blend == BlendMode::AlphaBlend) {
+        std::stable_sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
+            return Vector3::Dot(WorldPosition(*a) - cameraPos, forward) >
+                   Vector3::Dot(WorldPosition(*b) - cameraPos, forward);
+        });
+    }
+    Vector3 n = -forward;
+    size_t quadCount = 0;
+    for (const Particle* p : order) {
+        float t = p->lifetime > 0.0f ? std::clamp(p->age / p->lifetime, 0.0f, 1.0f) : 1.0f;
+        float half = 0.5f * p->size * sizeOverLifetime.Evaluate(t);
+        Color c = p->color * colorOverLifetime.Evaluate(t);
+        float rad = p->rotation * 0.017453292f;
+        float cs = std::cos(rad), sn = std::sin(rad);
+        Vector3 r = (right * cs + up * sn) * half;
+        Vector3 u = (up * cs - right * sn) * half;
+        Vector3 center = WorldPosition(*p);
+        // A particle reaching the camera would cover the whole view (smoke drifting into the
+        // lens reads as a grey veil): it fades out over its last metre before the lens.
+        const float clearance = Vector3::Dot(center - cameraPos, forward) - half;
+        c.a *= std::clamp(clearance / kNearFade, 0.0f, 1.0f);
+        if (c.a <= 0.0f) continue;
+        ++quadCount;
+        GpuVertex v[4];
+        v[0].Set(center - r - u, n, {0, 0}, c, n);
+        v[1].Set(center - r + u, n, {0, 1}, c, n);
+        v[2].Set(center + r + u, n, {1, 1}, c, n);
+        v[3].Set(center + r - u, n, {1, 0}, c, n);
+        out.insert(out.end(), v, v + 4);
+    }
+    return quadCount;
 }

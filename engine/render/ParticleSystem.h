@@ -14,6 +14,8 @@
 #include "engine/render/ParticleGradient.h"
 #include "engine/render/Texture.h"
 
+struct GpuVertex;
+
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
 enum class ParticleSpace { Local, World };
 
@@ -105,6 +107,13 @@ public:
     // Set by a canvas element that draws this system; the 3D renderer then leaves it out.
     void SetDrawnByCanvas(bool drawnByCanvas) { _drawnByCanvas = drawnByCanvas; }
     bool DrawnByCanvas() const { return _drawnByCanvas; }
+
+    // Appends one camera-facing quad (four vertices) per live particle for a camera at
+    // cameraPos with the given world axes, far to near when alpha-blended; particles fade out
+    // over the last metre before the camera and are left out once there. Returns the quads
+    // appended.
+    size_t AppendQuads(const Vector3& cameraPos, const Vector3& right, const Vector3& up,
+                       const Vector3& forward, std::vector<GpuVertex>& out) const;
 
 protected:
     void OnEnable() override;

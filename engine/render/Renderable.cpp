@@ -71,3 +71,16 @@ void Renderable::OnEnable() {
 void Renderable::OnDisable() {
     std::erase(Renderables(), this);
 }
+
+void Renderable::AppendDrawItems(const DrawItem& item, std::vector<DrawItem>& out) const {
+    const Mesh& mesh = *item.mesh;
+    for (int i = 0; i < mesh.SubMeshCount(); ++i) {
+        if (mesh.SubMeshes()[i].indexCount == 0) continue;
+        Material* m = _materials[std::min<size_t>(i, _materials.size() - 1)].get();
+        if (!m) continue;
+        DrawItem sub = item;
+        sub.subMesh = i;
+        sub.material = m;
+        out.push_back(sub);
+    }
+}

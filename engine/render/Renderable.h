@@ -45,6 +45,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Appends one copy of item per sub-mesh of item.mesh that has indices and a material,
+    // with its sub-mesh and material filled in (the last material serves the sub-meshes
+    // beyond the list). Mesh and skinned mesh renderers both hand their items out this way.
+    void AppendDrawItems(const DrawItem& item, std::vector<DrawItem>& out) const;
 
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _owned;

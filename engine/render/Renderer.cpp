@@ -1,6 +1,17 @@
+// Renderer: the scene side of drawing, what to draw and in which order. Every GPU call goes
+// through GpuDevice; particle quads come from ParticleSystem::AppendQuads.
+//
+// Index
+//   Helpers ............... frustum culling, the draw of an item
+//   Merged batches ........ MergedBatch (small static meshes in one world-space buffer)
+//   Frame ................. RenderFrame, screenshots, overlays
+//   Camera pass ........... RenderCamera: gather, cull, shadow map, opaque, outlines, blended
+//   Opaque batching ....... BuildOpaqueOps, BuildMergedOp, DrawOps
+//   Shadows ............... RenderShadowMap
+//   Outlines .............. DrawOutlines
+//   Blended and particles . DrawTransparent
+//   Materials and draws ... BindMaterial, PassValues, IssueOp, CountDraw
 #include "engine/render/Renderer.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +24,16 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/GpuInstance.h"
 #include "engine/render/GpuVertex.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Light.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Shader.h"
 
 namespace {
 
-// Metres in front of the camera over which a particle fades out as it comes closer.
-constexpr float kParticleNearFade = 1.0f;
-
-// Texture unit of the shadow map; material textures use the units below it.
-constexpr int kShadowUnit = 7;
 // Frames an object counts as moving after its transform last changed.
 constexpr uint64_t kMovingFrames = 30;
 // Frames an unused merged buffer is kept.
@@ -80,50 +86,32 @@ Vector3 ApplyNormal(const GpuInstance& inst, const Vector3& n) {
         .Normalized();
 }
 
-void SetBlendState(BlendMode blend) {
-    switch (blend) {
-        case BlendMode::Opaque:
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            break;
-        case BlendMode::AlphaBlend:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
-    }
-}
-
-void SetCullState(CullMode cull) {
-    if (cull == CullMode::Off) {
-        glDisable(GL_CULL_FACE);
-        return;
-    }
-    glEnable(GL_CULL_FACE);
-    glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
-}
-
 }  // namespace
 
-// One prepared draw: geometry, material and placement (a constant model matrix, or a run of
-// per-instance matrices in the instance buffer).
-struct Renderer::DrawOp {
+// One prepared draw: the GPU draw with its material and how it takes part in the passes.
+struct Renderer::DrawOp : GpuDraw {
     Material* material = nullptr;
-    unsigned vao = 0;
-    uintptr_t indexOffset = 0;
-    int indexCount = 0;
-    int instanceCount = 0;
-    uintptr_t instanceOffset = 0;
-    Matrix4 model;
     bool castShadows = true;
     bool merged = false;
 };
+
+// The draw of one item as it stands: its own vertex array (skinned copies are already in
+// world space) or its mesh's, placed by the item's model matrix.
+Renderer::DrawOp Renderer::OpFor(const DrawItem& it) {
+    DrawOp op;
+    op.material = it.material;
+    op.castShadows = it.owner->castShadows;
+    const Mesh::SubMesh& sm = it.mesh->SubMeshes()[it.subMesh];
+    op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
+    op.indexCount = sm.indexCount;
+    if (it.skinned) {
+        op.vao = it.vao;
+    } else {
+        op.vao = it.mesh->GpuVertexArray();
+        op.model = it.model;
+    }
+    return op;
+}
 
 // A world-space buffer holding many small meshes, kept while its contents stay the same.
 struct Renderer::MergedBatch {
@@ -136,20 +124,11 @@ struct Renderer::MergedBatch {
         bool operator==(const Entry&) const = default;
     };
     std::vector<Entry> signature;
-    unsigned vao = 0;
-    unsigned vbo = 0;
-    unsigned ibo = 0;
-    uint32_t generation = 0;
+    GpuGeometry geometry;
     int indexCount = 0;
     uint64_t lastUsed = 0;
 
-    ~MergedBatch() {
-        if (vao && generation == Window::ContextGeneration()) {
-            glDeleteVertexArrays(1, &vao);
-            glDeleteBuffers(1, &vbo);
-            glDeleteBuffers(1, &ibo);
-        }
-    }
+    ~MergedBatch() { GpuDevice::ReleaseGeometry(geometry); }
 
     // Rebuilds the buffer when the items differ from what it holds; smooth normals are
     // transformed too when asked (outline hulls need them).
@@ -161,12 +140,12 @@ struct Renderer::MergedBatch {
             sig.push_back(
                 {it->owner, it->subMesh, it->mesh, it->mesh->Version(), it->transformVersion});
         uint32_t gen = Window::ContextGeneration();
-        if (gen != generation) {
-            vao = vbo = ibo = 0;
-            generation = gen;
+        if (gen != geometry.generation) {
+            geometry = {};
+            geometry.generation = gen;
             signature.clear();
         }
-        if (vao && sig == signature) return;
+        if (geometry.vao && sig == signature) return;
         signature = std::move(sig);
         std::vector<GpuVertex> vertices;
         std::vector<uint32_t> indices;
@@ -195,20 +174,7 @@ struct Renderer::MergedBatch {
             for (int i = 0; i < sm.indexCount; ++i)
                 indices.push_back(base + idx[sm.indexStart + i]);
         }
-        if (!vao) {
-            glGenVertexArrays(1, &vao);
-            glGenBuffers(1, &vbo);
-            glGenBuffers(1, &ibo);
-        }
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
-                     vertices.data(), GL_DYNAMIC_DRAW);
-        GpuSetVertexLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
-                     indices.data(), GL_DYNAMIC_DRAW);
-        glBindVertexArray(0);
+        GpuDevice::UploadGeometry(geometry, vertices, indices, false);
         indexCount = static_cast<int>(indices.size());
     }
 };
@@ -230,16 +196,6 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
     std::erase(Standalone(), this);
     _merged.clear();
-    if (_generation != 0 && _generation == Window::ContextGeneration()) {
-        unsigned buffers[] = {_instanceVbo, _particleVbo, _particleIbo};
-        for (unsigned b : buffers)
-            if (b) glDeleteBuffers(1, &b);
-        if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
-        if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
-        unsigned textures[] = {_shadowTex, _dummyShadowTex};
-        for (unsigned t : textures)
-            if (t) glDeleteTextures(1, &t);
-    }
 }
 
 Renderer* Renderer::Active() {
@@ -253,10 +209,7 @@ void Renderer::RenderFrame() {
     ++_frame;
     Window* window = Window::Current();
     if (!window || !window->IsOpen()) return;
-    EnsureGpu();
-    glFrontFace(GL_CW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    _gpu.BeginFrame();
 
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::All())
@@ -264,10 +217,7 @@ void Renderer::RenderFrame() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     window->BindFrameBuffer();
-    if (cameras.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
+    if (cameras.empty()) _gpu.ClearAll();
     Camera* main = Camera::Main();
     for (Camera* c : cameras) RenderCamera(*c, c == main);
     window->BindFrameBuffer();
@@ -327,66 +277,25 @@ void Renderer::RemoveOverlay(int id) {
     std::erase_if(_overlays, [id](const Overlay& o) { return o.id == id; });
 }
 
-void Renderer::EnsureGpu() {
-    uint32_t gen = Window::ContextGeneration();
-    if (gen == _generation) return;
-    // Names from an earlier context died with it.
-    _generation = gen;
-    _instanceVbo = _particleVao = _particleVbo = _particleIbo = 0;
-    _shadowFbo = _shadowTex = _dummyShadowTex = 0;
-    _instanceCapacity = _particleQuadCapacity = 0;
-    _shadowSize = 0;
-    glGenBuffers(1, &_instanceVbo);
-    glGenVertexArrays(1, &_particleVao);
-    glGenBuffers(1, &_particleVbo);
-    glGenBuffers(1, &_particleIbo);
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
-    GpuSetVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
-    glBindVertexArray(0);
-    // A 1x1 depth texture keeps the shadow sampler valid while shadows are off.
-    glGenTextures(1, &_dummyShadowTex);
-    glBindTexture(GL_TEXTURE_2D, _dummyShadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
 void Renderer::RenderCamera(Camera& camera, bool primary) {
     Rect px = camera.PixelRect();
     if (px.width <= 0 || px.height <= 0) return;
-    auto bindTarget = [&camera, &px]() {
+    auto bindTarget = [this, &camera, &px]() {
         if (camera.targetTexture) {
             if (!camera.targetTexture->Bind()) return false;
         } else {
             Window::Current()->BindFrameBuffer();
         }
-        glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y),
-                   static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
+        _gpu.SetViewport(px);
         return true;
     };
     if (!bindTarget()) return;
     ++_stats.cameras;
 
-    if (camera.clearFlags != CameraClearFlags::Nothing) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(px.x), static_cast<GLint>(px.y),
-                  static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        if (camera.clearFlags == CameraClearFlags::SolidColor) {
-            const Color& bg = camera.backgroundColor;
-            glClearColor(bg.r, bg.g, bg.b, 1.0f);
-            bits |= GL_COLOR_BUFFER_BIT;
-        }
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilMask(0xff);
-        glClear(bits);
-        glDisable(GL_SCISSOR_TEST);
-    }
+    if (camera.clearFlags != CameraClearFlags::Nothing)
+        _gpu.ClearRect(px, camera.clearFlags == CameraClearFlags::SolidColor
+                               ? &camera.backgroundColor
+                               : nullptr);
 
     _viewProj = camera.ViewProjectionMatrix();
     _cameraPos = camera.transform().Position();
@@ -421,16 +330,7 @@ void Renderer::RenderCamera(Camera& camera, bool primary) {
     }
 
     BuildOpaqueOps(opaque);
-    if (!_instanceData.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        if (_instanceData.size() > _instanceCapacity) {
-            _instanceCapacity = _instanceData.size() * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
-                         GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_instanceData.size()),
-                        _instanceData.data());
-    }
+    _gpu.UploadInstances(_instanceData);
 
     _shadowsOn = false;
     if (primary && !camera.targetTexture && _settings.shadows && (!light || light->shadows)) {
@@ -440,36 +340,20 @@ void Renderer::RenderCamera(Camera& camera, bool primary) {
     }
 
     _passStamp = NextPassStamp();
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, _shadowsOn ? _shadowTex : _dummyShadowTex);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    _gpu.BeginScenePass(_shadowsOn);
     _drawCounter = &_stats.sceneDrawCalls;
     DrawOps(false);
     DrawOutlines(visible, px.width, px.height);
     DrawTransparent(camera, blended);
     _drawCounter = nullptr;
-    glBindVertexArray(0);
-    SetBlendState(BlendMode::Opaque);
+    _gpu.EndScenePass();
 }
 
 void Renderer::BuildOpaqueOps(const std::vector<DrawItem*>& items) {
     _ops.clear();
     _instanceData.clear();
     auto single = [this](DrawItem* it) {
-        DrawOp op;
-        op.material = it->material;
-        op.castShadows = it->owner->castShadows;
-        const Mesh::SubMesh& sm = it->mesh->SubMeshes()[it->subMesh];
-        op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
-        op.indexCount = sm.indexCount;
-        if (it->skinned) {
-            op.vao = it->vao;
-        } else {
-            op.vao = it->mesh->GpuVertexArray();
-            op.model = it->model;
-        }
+        DrawOp op = OpFor(*it);
         if (op.vao) _ops.push_back(op);
     };
     if (!_batching) {
@@ -557,10 +441,10 @@ void Renderer::BuildMergedOp(size_t groupHash, int part, Material* material,
     std::unique_ptr<MergedBatch>& slot = _merged[{groupHash, part}];
     if (!slot) slot = std::make_unique<MergedBatch>();
     slot->Update(items, false, _frame);
-    if (!slot->vao || slot->indexCount == 0) return;
+    if (!slot->geometry.vao || slot->indexCount == 0) return;
     DrawOp op;
     op.material = material;
-    op.vao = slot->vao;
+    op.vao = slot->geometry.vao;
     op.indexCount = slot->indexCount;
     op.castShadows = (part & 1) != 0;
     op.merged = true;
@@ -583,33 +467,6 @@ void Renderer::RenderShadowMap(const std::vector<DrawItem*>& opaque) {
     }
     if (!any) return;
     int size = std::clamp(_settings.shadowMapSize, 256, 4096);
-    if (!_shadowFbo || _shadowSize != size) {
-        if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
-        if (_shadowTex) glDeleteTextures(1, &_shadowTex);
-        glGenTextures(1, &_shadowTex);
-        glBindTexture(GL_TEXTURE_2D, _shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &_shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("Renderer: the shadow map is incomplete; shadows are off");
-            _settings.shadows = false;
-            return;
-        }
-        _shadowSize = size;
-    }
-
     // An orthographic box along the light that holds everything the camera sees.
     Vector3 dir = -_toLight;
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
@@ -627,20 +484,15 @@ void Renderer::RenderShadowMap(const std::vector<DrawItem*>& opaque) {
                                        lo.z - 1.0f, hi.z + 1.0f);
     Matrix4 lightViewProj = lightProj * lightView;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glViewport(0, 0, size, size);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
+    if (!_gpu.BeginShadowPass(size)) {
+        _settings.shadows = false;
+        return;
+    }
     _viewProj = lightViewProj;
     _passStamp = NextPassStamp();
     _drawCounter = &_stats.shadowDrawCalls;
     DrawOps(true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    _gpu.EndShadowPass();
     Matrix4 bias = Matrix4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f});
     _shadowMatrix = bias * lightViewProj;
     _shadowsOn = true;
@@ -651,9 +503,9 @@ void Renderer::DrawOps(bool depthOnly) {
     if (depthOnly) {
         Shader::Program* p = Shader::DepthProgram();
         if (!p) return;
-        glUseProgram(p->id);
-        glUniformMatrix4fv(p->Location("u_viewProj"), 1, GL_FALSE, _viewProj.m);
-        SetBlendState(BlendMode::Opaque);
+        _gpu.UseProgram(*p);
+        _gpu.SetViewProjection(*p, _viewProj);
+        GpuDevice::SetBlendState(BlendMode::Opaque);
         for (const DrawOp& op : _ops)
             if (op.castShadows) IssueOp(op);
         return;
@@ -712,21 +564,16 @@ void Renderer::DrawOutlines(const std::vector<DrawItem*>& items, float viewportW
             std::unique_ptr<MergedBatch>& slot = _merged[{h, 100 + static_cast<int>(si)}];
             if (!slot) slot = std::make_unique<MergedBatch>();
             slot->Update(s.merged, true, _frame);
-            if (slot->vao && slot->indexCount > 0) {
+            if (slot->geometry.vao && slot->indexCount > 0) {
                 DrawOp op;
-                op.vao = slot->vao;
+                op.vao = slot->geometry.vao;
                 op.indexCount = slot->indexCount;
                 ops.push_back(op);
                 styleOf.push_back(si);
             }
         }
         for (DrawItem* it : s.skinned) {
-            DrawOp op;
-            op.vao = it->vao;
-            const Mesh::SubMesh& sm = it->mesh->SubMeshes()[it->subMesh];
-            op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
-            op.indexCount = sm.indexCount;
-            ops.push_back(op);
+            ops.push_back(OpFor(*it));
             styleOf.push_back(si);
         }
     }
@@ -737,40 +584,16 @@ void Renderer::DrawOutlines(const std::vector<DrawItem*>& items, float viewportW
     _drawCounter = &_stats.outlineDrawCalls;
     // First mark every outlined silhouette in the stencil, then draw the hulls outside them,
     // so a band never covers an outlined object.
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xff);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glStencilFunc(GL_ALWAYS, 1, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_ALWAYS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(mark->id);
-    glUniformMatrix4fv(mark->Location("u_viewProj"), 1, GL_FALSE, _viewProj.m);
+    _gpu.BeginOutlineMarks(*mark, _viewProj);
     for (const DrawOp& op : ops) IssueOp(op);
 
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_NOTEQUAL, 1, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(hull->id);
-    glUniformMatrix4fv(hull->Location("u_viewProj"), 1, GL_FALSE, _viewProj.m);
-    glUniform2f(hull->Location("u_viewportSize"), viewportW, viewportH);
+    _gpu.BeginOutlineHulls(*hull, _viewProj, viewportW, viewportH);
     for (size_t i = 0; i < ops.size(); ++i) {
         const Outline* o = styles[styleOf[i]].outline;
-        glDepthFunc(o->mode == OutlineMode::OutlineAll ? GL_ALWAYS : GL_LEQUAL);
-        glUniform1f(hull->Location("u_outlineWidth"), o->width);
-        glUniform4f(hull->Location("u_outlineColor"), o->color.r, o->color.g, o->color.b,
-                    o->color.a);
+        _gpu.SetOutlineStyle(*hull, o->mode == OutlineMode::OutlineAll, o->width, o->color);
         IssueOp(ops[i]);
     }
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+    _gpu.EndOutlines();
     _boundMaterial = nullptr;
     _drawCounter = &_stats.sceneDrawCalls;
 }
@@ -803,82 +626,21 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
 
     // All particle quads go into one stream buffer, in drawing order.
     std::vector<GpuVertex> quads;
+    const Transform& cam = camera.transform();
     for (TransparentEntry& e : entries) {
         if (!e.particles) continue;
         e.firstIndex = quads.size() / 4 * 6;
-        size_t before = quads.size();
-        const Transform& cam = camera.transform();
-        Vector3 right = cam.Right(), up = cam.Up(), fwd = cam.Forward();
-        ParticleSystem& ps = *e.particles;
-        std::vector<const ParticleSystem::Particle*> order;
-        for (const auto& p : ps.Particles()) order.push_back(&p);
-        if (ps.blend == BlendMode::AlphaBlend) {
-            std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
-                return Vector3::Dot(ps.WorldPosition(*a) - _cameraPos, fwd) >
-                       Vector3::Dot(ps.WorldPosition(*b) - _cameraPos, fwd);
-            });
-        }
-        for (const ParticleSystem::Particle* p : order) {
-            float t = p->lifetime > 0.0f ? std::clamp(p->age / p->lifetime, 0.0f, 1.0f) : 1.0f;
-            float half = 0.5f * p->size * ps.sizeOverLifetime.Evaluate(t);
-            Color c = p->color * ps.colorOverLifetime.Evaluate(t);
-            float rad = p->rotation * 0.017453292f;
-            float cs = std::cos(rad), sn = std::sin(rad);
-            Vector3 r = (right * cs + up * sn) * half;
-            Vector3 u = (up * cs - right * sn) * half;
-            Vector3 center = ps.WorldPosition(*p);
-            // A particle reaching the camera would cover the whole view (smoke drifting into
-            // the lens reads as a grey veil): it fades out over its last metre before the lens.
-            const float clearance = Vector3::Dot(center - _cameraPos, fwd) - half;
-            c.a *= std::clamp(clearance / kParticleNearFade, 0.0f, 1.0f);
-            if (c.a <= 0.0f) continue;
-            Vector3 n = -fwd;
-            GpuVertex v[4];
-            v[0].Set(center - r - u, n, {0, 0}, c, n);
-            v[1].Set(center - r + u, n, {0, 1}, c, n);
-            v[2].Set(center + r + u, n, {1, 1}, c, n);
-            v[3].Set(center + r - u, n, {1, 0}, c, n);
-            quads.insert(quads.end(), v, v + 4);
-        }
-        e.indexCount = (quads.size() - before) / 4 * 6;
-        _stats.particles += static_cast<int>(order.size());
+        e.indexCount =
+            e.particles->AppendQuads(_cameraPos, cam.Right(), cam.Up(), cam.Forward(), quads) * 6;
+        _stats.particles += e.particles->ParticleCount();
     }
-    if (!quads.empty()) {
-        size_t quadCount = quads.size() / 4;
-        glBindVertexArray(_particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(GpuVertex)),
-                     quads.data(), GL_STREAM_DRAW);
-        if (quadCount > _particleQuadCapacity) {
-            _particleQuadCapacity = std::max<size_t>(quadCount * 2, 256);
-            std::vector<uint32_t> idx;
-            idx.reserve(_particleQuadCapacity * 6);
-            for (uint32_t q = 0; q < _particleQuadCapacity; ++q) {
-                uint32_t b = q * 4;
-                uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-                idx.insert(idx.end(), tri, tri + 6);
-            }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4),
-                         idx.data(), GL_STATIC_DRAW);
-        }
-        glBindVertexArray(0);
-    }
+    _gpu.UploadParticleQuads(quads);
 
     _boundMaterial = nullptr;
     for (size_t i = 0; i < entries.size(); ++i) {
         TransparentEntry& e = entries[i];
         if (e.item) {
-            DrawOp op;
-            op.material = e.item->material;
-            const Mesh::SubMesh& sm = e.item->mesh->SubMeshes()[e.item->subMesh];
-            op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
-            op.indexCount = sm.indexCount;
-            if (e.item->skinned) {
-                op.vao = e.item->vao;
-            } else {
-                op.vao = e.item->mesh->GpuVertexArray();
-                op.model = e.item->model;
-            }
+            DrawOp op = OpFor(*e.item);
             if (!op.vao) continue;
             if (op.material != _boundMaterial) {
                 if (!BindMaterial(*op.material)) continue;
@@ -901,7 +663,7 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
             _boundMaterial = m;
         }
         DrawOp op;
-        op.vao = _particleVao;
+        op.vao = _gpu.ParticleVertexArray();
         op.indexOffset = e.firstIndex * 4;
         op.indexCount = static_cast<int>(count);
         int* previous = _drawCounter;
@@ -909,85 +671,44 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
         IssueOp(op);
         _drawCounter = previous;
     }
-    SetBlendState(BlendMode::Opaque);
+    GpuDevice::SetBlendState(BlendMode::Opaque);
 }
 
 bool Renderer::BindMaterial(Material& material) {
     Shader* shader = material.shader();
     Shader::Program* p = shader ? shader->GetProgram(material.KeywordMask()) : nullptr;
     if (!p) return false;
-    glUseProgram(p->id);
+    _gpu.UseProgram(*p);
     if (p->frameStamp != _passStamp) {
-        SetPassUniforms(*p);
+        _gpu.SetPassValues(*p, PassValues());
         p->frameStamp = _passStamp;
     }
-    int unit = 0;
-    for (const ShaderProperty& prop : shader->Properties()) {
-        int loc = p->Location(prop.name);
-        if (loc < 0) continue;
-        switch (prop.type) {
-            case ShaderPropertyType::Color: {
-                Color c = material.GetColor(prop.name);
-                glUniform4f(loc, c.r, c.g, c.b, c.a);
-                break;
-            }
-            case ShaderPropertyType::Float:
-                glUniform1f(loc, material.GetFloat(prop.name));
-                break;
-            case ShaderPropertyType::Texture: {
-                if (unit >= kShadowUnit) break;
-                // Select the unit first: a first upload binds on the active unit, and the
-                // shadow map's unit must never be the one that is active then.
-                glActiveTexture(GL_TEXTURE0 + unit);
-                std::shared_ptr<Texture> t = material.GetTexture(prop.name);
-                unsigned name = t ? t->GpuTexture() : 0;
-                if (!name) name = Texture::White()->GpuTexture();
-                glBindTexture(GL_TEXTURE_2D, name);
-                glUniform1i(loc, unit);
-                ++unit;
-                break;
-            }
-        }
-    }
-    SetBlendState(material.Blend());
-    SetCullState(material.Cull());
+    _gpu.ApplyMaterial(*p, material);
     return true;
 }
 
-void Renderer::SetPassUniforms(Shader::Program& p) {
-    glUniformMatrix4fv(p.Location("u_viewProj"), 1, GL_FALSE, _viewProj.m);
-    glUniform3f(p.Location("u_cameraPos"), _cameraPos.x, _cameraPos.y, _cameraPos.z);
-    glUniform3f(p.Location("u_toLight"), _toLight.x, _toLight.y, _toLight.z);
-    glUniform3f(p.Location("u_lightColor"), _lightColor.r, _lightColor.g, _lightColor.b);
-    const Color& sky = _settings.ambientSky;
-    const Color& ground = _settings.ambientGround;
-    glUniform3f(p.Location("u_ambientSky"), sky.r, sky.g, sky.b);
-    glUniform3f(p.Location("u_ambientGround"), ground.r, ground.g, ground.b);
-    glUniform1f(p.Location("u_rimStrength"), _settings.rimStrength);
-    const Color& fc = _settings.fogColor;
-    glUniform4f(p.Location("u_fogColor"), fc.r, fc.g, fc.b, fc.a);
-    glUniform3f(p.Location("u_fogParams"), _settings.fogStart, _settings.fogEnd,
-                _settings.fog ? 1.0f : 0.0f);
-    glUniform1i(p.Location("u_shadowMap"), kShadowUnit);
-    glUniformMatrix4fv(p.Location("u_shadowMatrix"), 1, GL_FALSE, _shadowMatrix.m);
-    glUniform3f(p.Location("u_shadowParams"), _shadowStrength,
-                _shadowSize > 0 ? 1.0f / _shadowSize : 0.0f, _shadowsOn ? 1.0f : 0.0f);
+GpuPassValues Renderer::PassValues() const {
+    GpuPassValues v;
+    v.viewProj = _viewProj;
+    v.cameraPos = _cameraPos;
+    v.toLight = _toLight;
+    v.lightColor = _lightColor;
+    v.ambientSky = _settings.ambientSky;
+    v.ambientGround = _settings.ambientGround;
+    v.rimStrength = _settings.rimStrength;
+    v.fogColor = _settings.fogColor;
+    v.fogStart = _settings.fogStart;
+    v.fogEnd = _settings.fogEnd;
+    v.fog = _settings.fog;
+    v.shadowMatrix = _shadowMatrix;
+    v.shadowStrength = _shadowStrength;
+    v.shadowsOn = _shadowsOn;
+    return v;
 }
 
 void Renderer::IssueOp(const DrawOp& op) {
-    glBindVertexArray(op.vao);
-    const void* offset = reinterpret_cast<const void*>(op.indexOffset);
-    if (op.instanceCount > 0) {
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        GpuEnableInstanceLayout(op.instanceOffset);
-        glDrawElementsInstanced(GL_TRIANGLES, op.indexCount, GL_UNSIGNED_INT, offset,
-                                op.instanceCount);
-        CountDraw(op.indexCount, op.instanceCount, _drawCounter);
-        return;
-    }
-    GpuSetConstantInstance(op.model);
-    glDrawElements(GL_TRIANGLES, op.indexCount, GL_UNSIGNED_INT, offset);
-    CountDraw(op.indexCount, 1, _drawCounter);
+    _gpu.Draw(op);
+    CountDraw(op.indexCount, op.instanceCount > 0 ? op.instanceCount : 1, _drawCounter);
 }
 
 void Renderer::CountDraw(int indexCount, int instances, int* passCounter) {

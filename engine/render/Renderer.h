@@ -13,11 +13,11 @@
 #include "engine/core/Matrix4.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderable.h"
 
 class Camera;
-class ParticleSystem;
 
 // Draws the frame in the Render stage: for each enabled camera (by depth) the shadow map of
 // the key light, the opaque objects (batched), the outlines, then blended objects and
@@ -29,7 +29,8 @@ class ParticleSystem;
 // nothing in it moves; recently moved objects go to a second buffer); larger meshes drawn
 // more than once are instanced.
 //
-// Use it as an engine module (Engine::Current().Module<Renderer>()) or on its own in tests
+// Every GPU call goes through its GpuDevice; this class decides what is drawn and in which
+// order. Use it as an engine module (Engine::Current().Module<Renderer>()) or on its own in tests
 // (construct one and call RenderFrame).
 class Renderer : public EngineModule {
 public:
@@ -73,7 +74,6 @@ private:
     struct MergedBatch;
     struct TransparentEntry;
 
-    void EnsureGpu();
     void RenderCamera(Camera& camera, bool primary);
     void BuildOpaqueOps(const std::vector<DrawItem*>& items);
     void BuildMergedOp(size_t groupHash, int part, Material* material,
@@ -82,10 +82,9 @@ private:
     void DrawOps(bool depthOnly);
     void DrawOutlines(const std::vector<DrawItem*>& items, float viewportW, float viewportH);
     void DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended);
-    void BuildParticles(const Camera& camera, ParticleSystem& ps, size_t& firstIndex,
-                        size_t& indexCount);
+    static DrawOp OpFor(const DrawItem& item);
     bool BindMaterial(Material& material);
-    void SetPassUniforms(Shader::Program& program);
+    GpuPassValues PassValues() const;
     void IssueOp(const DrawOp& op);
     void CountDraw(int indexCount, int instances, int* passCounter);
     void DrawOverlays();
@@ -129,16 +128,5 @@ private:
     std::unordered_map<const Renderable*, Motion> _motion;
     std::map<std::pair<size_t, int>, std::unique_ptr<MergedBatch>> _merged;
 
-    // GPU objects of the current context.
-    uint32_t _generation = 0;
-    unsigned _instanceVbo = 0;
-    size_t _instanceCapacity = 0;
-    unsigned _particleVao = 0;
-    unsigned _particleVbo = 0;
-    unsigned _particleIbo = 0;
-    size_t _particleQuadCapacity = 0;
-    unsigned _shadowFbo = 0;
-    unsigned _shadowTex = 0;
-    int _shadowSize = 0;
-    unsigned _dummyShadowTex = 0;
+    GpuDevice _gpu;
 };

@@ -1,10 +1,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Window.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/GpuVertex.h"
 
 RUBBLE_REGISTER_COMPONENT(SkinnedMeshRenderer, Renderable, [](TypeInfo& t) {
@@ -99,62 +98,33 @@ void SkinnedMeshRenderer::CollectDrawItems(std::vector<DrawItem>& out) {
     UpdateSkin();
     unsigned vao = Upload();
     if (!vao) return;
-    for (int i = 0; i < _mesh->SubMeshCount(); ++i) {
-        if (_mesh->SubMeshes()[i].indexCount == 0) continue;
-        Material* m = _materials[std::min<size_t>(i, _materials.size() - 1)].get();
-        if (!m) continue;
-        DrawItem item;
-        item.owner = this;
-        item.mesh = _mesh.get();
-        item.subMesh = i;
-        item.material = m;
-        item.worldBounds = _worldBounds;
-        item.vao = vao;
-        item.skinned = true;
-        item.transformVersion = _skinVersion;
-        out.push_back(item);
-    }
+    DrawItem item;
+    item.owner = this;
+    item.mesh = _mesh.get();
+    item.worldBounds = _worldBounds;
+    item.vao = vao;
+    item.skinned = true;
+    item.transformVersion = _skinVersion;
+    AppendDrawItems(item, out);
 }
 
 unsigned SkinnedMeshRenderer::Upload() {
     uint32_t generation = Window::ContextGeneration();
     if (generation == 0) return 0;
-    if (generation != _gpuGeneration) {
-        _vao = _vbo = _ibo = 0;
-        _gpuGeneration = generation;
-        _uploadedVersion = 0;
-    }
-    if (_vao && _uploadedVersion == _skinVersion) return _vao;
-    if (!_vao) {
-        glGenVertexArrays(1, &_vao);
-        glGenBuffers(1, &_vbo);
-        glGenBuffers(1, &_ibo);
-    }
+    if (generation != _geometry.generation) _uploadedVersion = 0;
+    if (_geometry.vao && _geometry.generation == generation && _uploadedVersion == _skinVersion)
+        return _geometry.vao;
     const auto& uvs = _mesh->UVs();
     const auto& colors = _mesh->Colors();
     std::vector<GpuVertex> data(_worldPositions.size());
     for (size_t i = 0; i < data.size(); ++i)
         data[i].Set(_worldPositions[i], _worldNormals[i], uvs.empty() ? Vector2{} : uvs[i],
                     colors.empty() ? Color::White() : colors[i], _worldSmooth[i]);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)),
-                 data.data(), GL_STREAM_DRAW);
-    GpuSetVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(_mesh->Indices().size() * sizeof(uint32_t)),
-                 _mesh->Indices().data(), GL_STREAM_DRAW);
-    glBindVertexArray(0);
+    GpuDevice::UploadGeometry(_geometry, data, _mesh->Indices(), true);
     _uploadedVersion = _skinVersion;
-    return _vao;
+    return _geometry.vao;
 }
 
 void SkinnedMeshRenderer::ReleaseGpu() {
-    if (_vao && _gpuGeneration == Window::ContextGeneration()) {
-        glDeleteVertexArrays(1, &_vao);
-        glDeleteBuffers(1, &_vbo);
-        glDeleteBuffers(1, &_ibo);
-    }
-    _vao = _vbo = _ibo = 0;
+    GpuDevice::ReleaseGeometry(_geometry);
 }

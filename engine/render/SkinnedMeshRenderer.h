@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/render/GpuGeometry.h"
 #include "engine/render/Renderable.h"
 
 // Draws a mesh deformed by bones: each vertex follows up to four bones by its weights,
@@ -52,8 +53,5 @@ private:
     const Mesh* _seenMesh = nullptr;
     uint64_t _skinVersion = 0;
     uint64_t _uploadedVersion = 0;
-    unsigned _vao = 0;
-    unsigned _vbo = 0;
-    unsigned _ibo = 0;
-    uint32_t _gpuGeneration = 0;
+    GpuGeometry _geometry;
 };

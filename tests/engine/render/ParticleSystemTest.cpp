@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/GpuVertex.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace {
@@ -141,6 +142,78 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     std::vector<Vector3> a = run(5), b = run(5), c = run(6);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+TEST_F(ParticleSystemTest, QuadsFaceTheCameraAndBlendedOnesComeFarToNear) {
+    ParticleSystem* ps = Make();
+    ps->shape = ParticleShape::Box;
+    ps->boxSize = {0.5f, 0.5f, 20.0f};
+    ps->startSpeed = {0, 0};
+    ps->startSize = {0.4f, 0.4f};
+    ps->startRotation = {0, 0};
+    ps->transform().SetPosition({0, 0, 15});
+    ps->Emit(12);
+    ASSERT_EQ(ps->ParticleCount(), 12);
+    // A camera at the origin looking along +Z.
+    const Vector3 right = Vector3::Right(), up = Vector3::Up(), forward = Vector3::Forward();
+    auto centreOf = [](const std::vector<GpuVertex>& q, size_t i) {
+        Vector3 c;
+        for (size_t k = 0; k < 4; ++k)
+            c += Vector3{q[i * 4 + k].position[0], q[i * 4 + k].position[1],
+                         q[i * 4 + k].position[2]};
+        return c / 4.0f;
+    };
+    for (BlendMode blend : {BlendMode::AlphaBlend, BlendMode::Additive}) {
+        ps->blend = blend;
+        std::vector<GpuVertex> quads(4);  // appended after what is there
+        ASSERT_EQ(ps->AppendQuads({}, right, up, forward, quads), 12u);
+        ASSERT_EQ(quads.size(), 4u + 12 * 4);
+        quads.erase(quads.begin(), quads.begin() + 4);
+        for (size_t i = 0; i < 12; ++i) {
+            const GpuVertex* v = &quads[i * 4];
+            Vector3 a{v[0].position[0], v[0].position[1], v[0].position[2]};
+            Vector3 c{v[2].position[0], v[2].position[1], v[2].position[2]};
+            EXPECT_NEAR(c.x - a.x, 0.4f, 1e-4f) << "the quad spans the size across the view";
+            EXPECT_NEAR(c.y - a.y, 0.4f, 1e-4f);
+            EXPECT_NEAR(c.z - a.z, 0.0f, 1e-4f) << "and lies flat to the camera";
+            EXPECT_FLOAT_EQ(v[0].normal[2], -1.0f);
+            if (blend == BlendMode::AlphaBlend && i > 0) {
+                EXPECT_GE(centreOf(quads, i - 1).z, centreOf(quads, i).z) << "far to near";
+            }
+            if (blend == BlendMode::Additive) {
+                EXPECT_NEAR(Vector3::Distance(centreOf(quads, i),
+                                              ps->WorldPosition(ps->Particles()[i])),
+                            0.0f, 1e-4f)
+                    << "added light keeps the particles' own order";
+            }
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, QuadsFadeOutInTheLastMetreBeforeTheCamera) {
+    ParticleSystem* ps = Make();
+    ps->shape = ParticleShape::Point;
+    ps->startSpeed = {0, 0};
+    ps->startSize = {0.2f, 0.2f};
+    ps->startColor = ps->startColor2 = Color::White();
+    const Vector3 right = Vector3::Right(), up = Vector3::Up(), forward = Vector3::Forward();
+    // Camera positions along Z looking at a particle at the origin: (camera z, alpha).
+    struct Case {
+        float cameraZ;
+        float alpha;
+    };
+    ps->Emit(1);
+    for (Case c : {Case{-5.0f, 1.0f}, Case{-0.6f, 0.5f}, Case{-0.05f, -1.0f}, Case{2.0f, -1.0f}}) {
+        std::vector<GpuVertex> quads;
+        size_t n = ps->AppendQuads({0, 0, c.cameraZ}, right, up, forward, quads);
+        if (c.alpha < 0.0f) {
+            EXPECT_EQ(n, 0u) << "camera at z " << c.cameraZ << ": at or behind the lens";
+            EXPECT_TRUE(quads.empty());
+            continue;
+        }
+        ASSERT_EQ(n, 1u) << "camera at z " << c.cameraZ;
+        EXPECT_NEAR(quads[0].color[3] / 255.0f, c.alpha, 0.01f) << "camera at z " << c.cameraZ;
+    }
 }
 
 TEST(ParticleCurveTest, CurvesAndGradientsInterpolate) {

@@ -308,3 +308,37 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, RenderersHandOutOneItemPerDrawableSubMesh) {
+    // Three sub-meshes, the middle one empty, and two materials: the third sub-mesh takes the
+    // last material.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    mesh->SetSubMeshes({{0, 1, 2}, {}, {1, 3, 2}});
+    auto first = Material::WithColor(Color::Red());
+    auto second = Material::WithColor(Color::Blue());
+    MeshRenderer* r = MakeObject("Parts", mesh, first, {1, 2, 3});
+    r->SetSharedMaterials({first, second});
+    std::vector<DrawItem> items;
+    r->CollectDrawItems(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].subMesh, 0);
+    EXPECT_EQ(items[0].material, first.get());
+    EXPECT_EQ(items[1].subMesh, 2);
+    EXPECT_EQ(items[1].material, second.get());
+    for (const DrawItem& it : items) {
+        EXPECT_EQ(it.owner, r);
+        EXPECT_FALSE(it.skinned);
+        EXPECT_EQ(it.model.MultiplyPoint3x4({}), Vector3(1, 2, 3));
+        EXPECT_EQ(it.worldBounds.center, r->WorldBounds().center);
+    }
+    r->SetSharedMaterials({nullptr, second});
+    items.clear();
+    r->CollectDrawItems(items);
+    ASSERT_EQ(items.size(), 1u) << "a sub-mesh without a material is not drawn";
+    EXPECT_EQ(items[0].subMesh, 2);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "engine/physics/BodyState.h"
+
+// The Bullet members need their complete types where the state is made and freed.
+#include <btBulletDynamicsCommon.h>
+
+BodyState::BodyState() = default;
+
+BodyState::~BodyState() = default;

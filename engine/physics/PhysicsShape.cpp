@@ -1,0 +1,9 @@
+#include "engine/physics/PhysicsShape.h"
+
+#include <btBulletCollisionCommon.h>
+
+PhysicsShape::PhysicsShape(std::unique_ptr<btCollisionShape> shape,
+                           std::unique_ptr<btStridingMeshInterface> triangles)
+    : triangles(std::move(triangles)), shape(std::move(shape)) {}
+
+PhysicsShape::~PhysicsShape() = default;

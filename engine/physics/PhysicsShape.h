@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+class btCollisionShape;
+class btStridingMeshInterface;
+
+// A Bullet collision shape a collider built, with the triangle data it reads when it is a
+// triangle mesh (physics module only). Colliders build it, the world keeps it in the
+// collider's state.
+struct PhysicsShape {
+    explicit PhysicsShape(std::unique_ptr<btCollisionShape> shape,
+                          std::unique_ptr<btStridingMeshInterface> triangles = nullptr);
+    ~PhysicsShape();
+
+    // Declared first, so the shape reading it goes first.
+    std::unique_ptr<btStridingMeshInterface> triangles;
+    std::unique_ptr<btCollisionShape> shape;
+};
