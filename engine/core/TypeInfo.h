@@ -44,21 +44,7 @@ public:
     // Adds a field stored in a member of the component type C (during registration).
     template <typename C, typename M>
     TypeInfo& Field(const char* name, M C::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.read = [member](void* o, const nlohmann::json& j, LoadContext& ctx) {
-            FieldTraits<M>::Read(static_cast<C*>(static_cast<Component*>(o))->*member, j, ctx);
-        };
-        f.write = [member](const void* o, SaveContext& ctx) {
-            return FieldTraits<M>::Write(
-                static_cast<const C*>(static_cast<const Component*>(o))->*member, ctx);
-        };
-        f.copy = [member](void* d, const void* s, CloneContext& ctx) {
-            FieldTraits<M>::Copy(static_cast<C*>(static_cast<Component*>(d))->*member,
-                                 static_cast<const C*>(static_cast<const Component*>(s))->*member,
-                                 ctx);
-        };
-        _fields.push_back(std::move(f));
+        _fields.push_back(field_detail::MakeField<Component, C>(name, member));
         return *this;
     }
 
