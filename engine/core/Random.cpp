@@ -2,11 +2,17 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
 
 namespace {
 
-uint32_t g_state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+// The generator of engine-less use (tools); a running engine owns its own.
+uint32_t g_fallback[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+
+uint32_t* State() {
+    return Engine::HasCurrent() ? Engine::Current().RandomState() : g_fallback;
+}
 
 uint32_t Rotl(uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
@@ -22,20 +28,22 @@ uint32_t SplitMix(uint64_t& s) {
 }  // namespace
 
 void Random::InitState(uint32_t seed) {
+    uint32_t* state = State();
     uint64_t s = seed;
-    for (uint32_t& v : g_state) v = SplitMix(s);
-    if ((g_state[0] | g_state[1] | g_state[2] | g_state[3]) == 0) g_state[0] = 1;
+    for (int i = 0; i < 4; ++i) state[i] = SplitMix(s);
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
 }
 
 uint32_t Random::NextUInt() {
-    uint32_t result = Rotl(g_state[1] * 5, 7) * 9;
-    uint32_t t = g_state[1] << 9;
-    g_state[2] ^= g_state[0];
-    g_state[3] ^= g_state[1];
-    g_state[1] ^= g_state[2];
-    g_state[0] ^= g_state[3];
-    g_state[2] ^= t;
-    g_state[3] = Rotl(g_state[3], 11);
+    uint32_t* s = State();
+    uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
     return result;
 }
 

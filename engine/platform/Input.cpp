@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include "engine/platform/private/SdlEvents.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -93,7 +95,7 @@ void Input::InjectKey(int key, bool down) {
     State().queuedKeys.push_back({key, down, false});
 }
 
-bool Input::HandleSdlEvent(const SDL_Event& event) {
+bool SdlEvents::ToInput(const SDL_Event& event) {
     InputState& s = State();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:

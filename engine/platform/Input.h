@@ -6,8 +6,6 @@
 #include "engine/platform/KeyEvent.h"
 #include "engine/platform/PointerEvent.h"
 
-union SDL_Event;
-
 // The frame's input. Events from SDL and from InjectPointer / InjectKey wait in a queue; the
 // input module moves them into the frame lists at the start of each frame (BeginFrame), so
 // every reader of one frame sees the same events in arrival order.
@@ -22,9 +20,6 @@ public:
     static void InjectPointer(PointerPhase phase, Vector2 position, int pointerId = 0);
     // Queues a key event for the next frame.
     static void InjectKey(int key, bool down);
-    // Turns one SDL event into queued input (mouse, touch, keys, quit); window events are
-    // not handled here. Returns true when the event was input.
-    static bool HandleSdlEvent(const SDL_Event& event);
     // Starts a frame: the queued events become the frame's events.
     static void BeginFrame();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EnumRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -13,9 +14,16 @@
 
 namespace {
 
+// The live particle systems of the running engine (it owns the list).
+struct ParticleRegistry {
+    std::vector<ParticleSystem*> all;
+};
+
 std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> all;
-    return all;
+    if (Engine::HasCurrent()) return Engine::Current().Owned<ParticleRegistry>().all;
+    // Without an engine there are no components.
+    static std::vector<ParticleSystem*> none;
+    return none;
 }
 
 [[maybe_unused]] const bool kShapeNames = EnumRegistry::RegisterSequential<ParticleShape>(

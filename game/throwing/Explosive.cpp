@@ -1,21 +1,11 @@
 #include "game/throwing/Explosive.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/destruction/Breakable.h"
-#include "game/destruction/BreakableShatter.h"
-#include "game/flow/GameManager.h"
-#include "game/throwing/CharacterDamage.h"
-#include "toolkit/audio/AudioManager.h"
-#include "toolkit/audio/Sounds.h"
+#include "game/destruction/Blast.h"
 
 RUBBLE_REGISTER_COMPONENT(Explosive, Projectile, [](TypeInfo& t) {
     t.Field("explosionEffect", &Explosive::explosionEffect)
@@ -33,25 +23,11 @@ void Explosive::OnCollisionEnter(const Collision& collision) {
 }
 
 void Explosive::Blast(const Vector3& pCentre, float pDamage, float pForce, float pRadius) {
-    // The list is taken once: colliders that a break disables during the blast are still
-    // visited, and a prop with several colliders in range is treated once per collider.
-    std::vector<Ref<Collider>> inRange;
-    for (Collider* c : Physics::OverlapSphere(pCentre, pRadius, Physics::AllLayers))
-        inRange.emplace_back(c);
-    for (const Ref<Collider>& ref : inRange) {
-        Collider* c = ref.Get();
-        if (!c) continue;
-        GameObject& go = c->gameObject();
-        if (Breakable* prop = go.GetComponent<Breakable>())
-            prop->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
-        if (BreakableShatter* piece = go.GetComponent<BreakableShatter>())
-            piece->Explode(pCentre, pForce, pRadius);
-        CharacterDamage::TakeExplosionDamage(go, pDamage, pCentre, pForce, pRadius);
-    }
+    ::Blast::Apply(pCentre, pDamage, pForce, pRadius);
 }
 
 float Explosive::ExplosionVolume(float pDamage) {
-    return Mathf::Clamp01((pDamage - 0.1f) / 9.9f);
+    return ::Blast::Volume(pDamage);
 }
 
 Routine Explosive::Explode() {
@@ -62,11 +38,6 @@ Routine Explosive::Explode() {
         fx->transform().SetParent(transform().Parent(), true);
         fx->Play();
     }
-    if (GameManager* gm = GameManager::instance()) gm->Vibrate(HapticType::HeavyImpact);
-    using PellmarkTools::AudioManager::AudioManager;
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(PellmarkTools::AudioManager::SFX_Explosion::Explosion, ExplosionVolume(damage),
-                    AudioManager::kDefault);
-    Blast(transform().Position(), damage, explosionForce, explosionRadius);
+    ::Blast::Explode(transform().Position(), damage, explosionForce, explosionRadius);
     if (!remainAfterExplosion) gameObject().SetActive(false);
 }

@@ -19,7 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/throwing/CharacterDamage.h"
+#include "game/destruction/CharacterDamage.h"
 #include "game/throwing/Explosive.h"
 #include "tests/game/throwing/ThrowingFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/throwing/CharacterDamage.h"
+#include "game/destruction/CharacterDamage.h"
 
 #include <utility>
 
