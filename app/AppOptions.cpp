@@ -75,19 +75,23 @@ const std::vector<AppOptions::Flag>& AppOptions::Flags() {
              o.demoFlow = true;
              return true;
          }},
-        {"--demo-levels", "N", "levels the demo flow plays (default 1)",
-         IntInto(&AppOptions::demoLevels, 1, 1000)},
+        {"--demo-levels", "N", "levels the demo flow plays (default 1; needs --demo-flow)",
+         [](AppOptions& o, const std::string& v) {
+             o.demoLevelsGiven = true;
+             return IntInto(&AppOptions::demoLevels, 1, 1000)(o, v);
+         }},
         {"--autoplay", "N", "the built-in player aims, throws and plays N levels, one line each",
          IntInto(&AppOptions::autoplay, 1, 1000)},
         {"--script", "FILE",
          "play the input and checks in FILE (exit 1 when one fails, 2 when FILE is bad)",
          TextInto(&AppOptions::script)},
-        {"--size", "WxH", "window or frame size in pixels (default 540x960)",
+        {"--size", "WxH", "window or frame size in pixels, 64 to 4096 a side (default 540x960)",
          [](AppOptions& o, const std::string& v) {
              size_t x = v.find('x');
              int64_t w = 0, h = 0;
-             if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) ||
-                 !ParseInt(v.substr(x + 1), 64, 8192, h))
+             // 4096 is the frame size every OpenGL ES 3 device can draw into.
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 4096, w) ||
+                 !ParseInt(v.substr(x + 1), 64, 4096, h))
                  return false;
              o.width = static_cast<int>(w);
              o.height = static_cast<int>(h);
@@ -130,6 +134,7 @@ std::optional<std::string> AppOptions::Parse(int argc, const char* const* argv, 
     // One mode at a time: each one drives the input by itself.
     if (!out.script.empty() && (out.demoFlow || out.autoplay > 0))
         return "--script cannot be combined with --demo-flow or --autoplay";
+    if (out.demoLevelsGiven && !out.demoFlow) return "--demo-levels needs --demo-flow";
     return std::nullopt;
 }
 
@@ -138,7 +143,8 @@ std::string AppOptions::Usage() {
     os << "usage: rubble [options]\n"
           "Runs the game in a window when a display is present, otherwise headless; a headless "
           "run\n"
-          "without another mode plays the demo flow.\n\noptions:\n";
+          "without another mode is --autoplay 3. Exit codes: 0 done, 1 a failure or a failed "
+          "check,\n2 a bad command line or script.\n\noptions:\n";
     for (const Flag& f : Flags()) {
         std::string left = "  " + f.name + (f.value.empty() ? "" : " " + f.value);
         if (left.size() < 26)

@@ -32,6 +32,8 @@ struct AppOptions {
     // (--demo-levels N).
     bool demoFlow = false;
     int demoLevels = 1;
+    // --demo-levels was given (it means nothing without --demo-flow).
+    bool demoLevelsGiven = false;
     // The built-in player throws at props and plays this many levels (--autoplay N); 0: off.
     int autoplay = 0;
     // Play timed input and checks from this file (--script FILE); empty: off.

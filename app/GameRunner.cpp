@@ -86,7 +86,7 @@ int GameRunner::Run() {
             std::fprintf(stderr, "%s\n", InputScript::FormatFault(_options.script, f).c_str());
         if (!faults.empty()) return 2;
     }
-    if (!Start()) return 1;
+    if (!Start()) return _badCommandLine ? 2 : 1;
     if (_script) return RunScript();
     if (_options.demoFlow) return RunDemoFlow();
     if (_options.autoplay > 0) return RunAutoplay();
@@ -174,14 +174,16 @@ bool GameRunner::ApplyStartLevel() {
     const auto& bonus = design->bonusLevelNames;
     if (auto it = std::find(levels.begin(), levels.end(), _options.level); it != levels.end()) {
         int index = static_cast<int>(it - levels.begin());
-        store.SetInt(LevelManager::LEVEL, index);
-        store.SetInt(LevelManager::EVENT_LEVEL, index + 1);
-        store.SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 0);
+        store.Apply(KeyValueBatch()
+                        .SetInt(LevelManager::LEVEL, index)
+                        .SetInt(LevelManager::EVENT_LEVEL, index + 1)
+                        .SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 0));
         return true;
     }
     if (auto it = std::find(bonus.begin(), bonus.end(), _options.level); it != bonus.end()) {
-        store.SetInt(LevelManager::BONUS_LEVEL, static_cast<int>(it - bonus.begin()));
-        store.SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 1);
+        store.Apply(KeyValueBatch()
+                        .SetInt(LevelManager::BONUS_LEVEL, static_cast<int>(it - bonus.begin()))
+                        .SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 1));
         return true;
     }
     std::string known;
@@ -189,6 +191,7 @@ bool GameRunner::ApplyStartLevel() {
         for (const std::string& n : *list) known += (known.empty() ? "" : ", ") + n;
     std::fprintf(stderr, "rubble: unknown level '%s' (levels: %s)\n", _options.level.c_str(),
                  known.c_str());
+    _badCommandLine = true;
     return false;
 }
 
@@ -244,6 +247,9 @@ bool GameRunner::Shot(const std::string& name) {
     char file[128];
     std::snprintf(file, sizeof(file), "%02d_%s.png", ++_shots, name.c_str());
     std::filesystem::path path = std::filesystem::path(_options.screenshotDir) / file;
+    // A window's first events can resize it, which starts its frame over empty: draw the frame
+    // again right before reading it, so the first picture is never black.
+    _renderer->RenderFrame();
     if (!_renderer->Screenshot(path.string())) return false;
     Say("screenshot", path.string());
     return true;

@@ -82,4 +82,6 @@ private:
     int _shots = 0;
     int64_t _frames = 0;
     bool _stopped = false;
+    // Start() failed on the command line itself (an unknown --level): exit code 2.
+    bool _badCommandLine = false;
 };

@@ -299,7 +299,10 @@ InputScript InputScript::Parse(const std::string& text) {
     InputScript script;
     // Indices of the repeats still open.
     std::vector<size_t> open;
-    std::istringstream in(text);
+    // Editors on some systems start a text file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                           : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -425,14 +428,26 @@ InputScript InputScript::Load(const std::string& path) {
         script._faults.push_back({0, std::string("cannot be read: ") + std::strerror(errno)});
         return script;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    // Read in pieces up to a bound: a device or a pipe that never ends must not fill memory.
+    constexpr size_t kMaxBytes = 1 << 20;
+    std::string text;
+    char piece[16384];
+    while (file && text.size() <= kMaxBytes) {
+        file.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(file.gcount()));
+    }
     if (file.bad()) {
         InputScript script;
         script._faults.push_back({0, "cannot be read"});
         return script;
     }
-    return Parse(text.str());
+    if (text.size() > kMaxBytes) {
+        InputScript script;
+        script._faults.push_back(
+            {0, "is too large for a script (more than " + std::to_string(kMaxBytes) + " bytes)"});
+        return script;
+    }
+    return Parse(text);
 }
 
 std::vector<InputScript::Fault> InputScript::CheckFrame(int width, int height) const {

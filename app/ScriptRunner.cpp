@@ -89,6 +89,9 @@ int ScriptRunner::Run() {
                 continue;
             case Op::End: {
                 const size_t repeat = command.partner;
+                // A pass that took no time would repeat without end under any --frames or
+                // --seconds bound: each pass takes at least one frame.
+                if (Time::frameCount() == _passFrames[repeat] && !_runner.Frame()) return 0;
                 if (++_passes[repeat] < commands[repeat].count) {
                     pc = BeginPass(repeat, _passes[repeat] + 1);
                 } else {
@@ -185,6 +188,7 @@ size_t ScriptRunner::BeginPass(size_t repeat, int pass) {
         }
     }
     _passes[repeat] = pass - 1;
+    _passFrames[repeat] = Time::frameCount();
     Progress(command, Format("pass {0} of {1}", pass, command.count));
     return repeat + 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -68,4 +69,6 @@ private:
     std::string _file;
     // Passes finished so far of each repeat, by its index.
     std::map<size_t, int> _passes;
+    // The frame each open repeat's current pass began on.
+    std::map<size_t, uint64_t> _passFrames;
 };

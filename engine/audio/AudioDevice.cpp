@@ -3,7 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
@@ -18,6 +22,30 @@
 namespace {
 
 bool g_forceSilent = false;
+
+// Holds the process's standard error on /dev/null while OpenAL probes its backends: without a
+// sound device the sound libraries print several lines there, and one line of ours says it.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        int sink = ::open("/dev/null", O_WRONLY);
+        if (_saved >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietStandardError() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved = -1;
+};
 
 // Inverse-distance rolloff: full volume within 1 m, then falling as 1/distance up to 500 m.
 constexpr float kReferenceDistance = 1.0f;
@@ -85,8 +113,11 @@ bool AudioDevice::EnsureOpen() {
         Log::Info("Audio: no output device (headless), running silent");
         return false;
     }
-    _alcDevice = alcOpenDevice(nullptr);
-    if (_alcDevice) _alcContext = alcCreateContext(_alcDevice, nullptr);
+    {
+        QuietStandardError quiet;
+        _alcDevice = alcOpenDevice(nullptr);
+        if (_alcDevice) _alcContext = alcCreateContext(_alcDevice, nullptr);
+    }
     if (!_alcContext || !alcMakeContextCurrent(_alcContext)) {
         Close();
         Log::Info("Audio: no output device, running silent");

@@ -110,9 +110,6 @@ public:
         AddOwned(key, std::move(owned));
         return *raw;
     }
-    // The state of the shared random generator (four words of xoshiro128**), seeded from the
-    // configuration; Random draws from it.
-    uint32_t* RandomState() { return _randomState; }
 
 private:
     friend class Object;
@@ -188,7 +185,6 @@ private:
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     std::map<std::type_index, EngineModule*> _moduleIndex;
-    // Owned state and the random generator.
+    // Owned state.
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _owned;
-    uint32_t _randomState[4] = {};
 };

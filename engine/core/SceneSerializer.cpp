@@ -1,8 +1,12 @@
 #include "engine/core/SceneSerializer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -88,8 +92,28 @@ void ReadComponents(const json& list, GameObject& go, LoadContext& ctx) {
     }
 }
 
+// Deeper hierarchies are not built: nobody authors them, and each level costs stack.
+constexpr int kMaxObjectDepth = 64;
+// Deeper documents are refused whole: printing or copying a value recurses once per level.
+constexpr int kMaxJsonDepth = 256;
+
+// The nesting depth of a document, counted without recursion.
+int JsonDepth(const json& doc) {
+    int deepest = 0;
+    std::vector<std::pair<const json*, int>> pending{{&doc, 1}};
+    while (!pending.empty()) {
+        auto [value, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > kMaxJsonDepth) break;
+        if (value->is_structured())
+            for (const json& child : *value) pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
 GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool prototype,
-                        LoadContext& ctx) {
+                        LoadContext& ctx, int depth) {
     std::string parentPath = ctx.ObjectPath();
     if (!o.is_object()) {
         ctx.Fault("an object entry must be a JSON object");
@@ -159,9 +183,12 @@ GameObject* BuildObject(const json& o, Scene* scene, Transform* parent, bool pro
     if (o.contains("children")) {
         if (!o["children"].is_array()) {
             ctx.Fault("'children' must be a list");
+        } else if (depth >= kMaxObjectDepth && !o["children"].empty()) {
+            ctx.Fault("children nested deeper than " + std::to_string(kMaxObjectDepth) +
+                      " levels are not built");
         } else {
             for (const json& c : o["children"])
-                BuildObject(c, scene, &go->transform(), prototype, ctx);
+                BuildObject(c, scene, &go->transform(), prototype, ctx, depth + 1);
         }
     }
     // Deactivated last, so that children are built under an object that is still active.
@@ -222,6 +249,11 @@ std::optional<json> SceneSerializer::ReadFile(const std::string& path, const std
         Log::Error(label + ": malformed JSON in " + path);
         return std::nullopt;
     }
+    if (JsonDepth(doc) > kMaxJsonDepth) {
+        Log::Error(label + ": " + path + " nests deeper than " + std::to_string(kMaxJsonDepth) +
+                   " levels; not loaded");
+        return std::nullopt;
+    }
     return doc;
 }
 
@@ -234,7 +266,8 @@ std::vector<GameObject*> SceneSerializer::Build(const json& doc, Scene* scene, T
         return roots;
     }
     for (const json& o : doc["objects"])
-        if (GameObject* go = BuildObject(o, scene, parent, prototype, ctx)) roots.push_back(go);
+        if (GameObject* go = BuildObject(o, scene, parent, prototype, ctx, 1))
+            roots.push_back(go);
     ctx.ResolveAll();
     return roots;
 }

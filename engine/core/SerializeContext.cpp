@@ -28,20 +28,21 @@ void LoadContext::AddFixup(int id, Fixup fixup) {
 void LoadContext::ResolveAll() {
     std::vector<Pending> pending;
     pending.swap(_pending);
+    const std::string savedPath = _path, savedField = _field;
     for (Pending& p : pending) {
+        // Faults found while resolving name the object and field that held the reference.
+        _path = p.path;
+        _field = p.field;
         auto it = _ids.find(p.id);
         if (it == _ids.end()) {
-            std::string savedPath = _path, savedField = _field;
-            _path = p.path;
-            _field = p.field;
             Fault("dangling reference to object id " + std::to_string(p.id));
-            _path = savedPath;
-            _field = savedField;
             p.fixup(nullptr);
             continue;
         }
         p.fixup(it->second);
     }
+    _path = savedPath;
+    _field = savedField;
 }
 
 int SaveContext::IdOf(const Object* object) const {

@@ -6,12 +6,16 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/KeyValueBatch.h"
 
 namespace fs = std::filesystem;
 
@@ -91,9 +95,11 @@ bool QueryText(sqlite3* db, const char* sql, std::string& result, std::string& w
     return rc == SQLITE_ROW;
 }
 
-bool QuickCheck(sqlite3* db, std::string& why) {
+// The full check: quick_check misses an index that disagrees with its table (a key read as
+// missing, a second row under one key), and such a file must never become the backup.
+bool CheckIntegrity(sqlite3* db, std::string& why) {
     std::string result;
-    if (!QueryText(db, "PRAGMA quick_check", result, why)) return false;
+    if (!QueryText(db, "PRAGMA integrity_check", result, why)) return false;
     if (result == "ok") return true;
     // The check's report spans lines; keep the log line one line.
     for (char& c : result)
@@ -127,20 +133,26 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Replaces every page of target with those of source (the backup API), in one transaction of
+// target.
+bool CopyInto(sqlite3* source, sqlite3* target, std::string& why) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (backup == nullptr) {
+        why = sqlite3_errmsg(target);
+        return false;
+    }
+    int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) why = sqlite3_errstr(rc);
+    return rc == SQLITE_DONE;
+}
+
 // Copies the whole database source into a new file at target with the backup API. A standalone
 // copy (rollback journal) is one file that can be renamed and read on its own.
 bool CopyDatabase(sqlite3* source, const fs::path& target, bool standalone, std::string& why) {
     sqlite3* db = OpenDatabase(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     if (db == nullptr) return false;
-    bool ok = false;
-    if (sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main")) {
-        int rc = sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-        ok = rc == SQLITE_DONE;
-        if (!ok) why = sqlite3_errstr(rc);
-    } else {
-        why = sqlite3_errmsg(db);
-    }
+    bool ok = CopyInto(source, db, why);
     // The copy carries the source's WAL flag in its header; turn it back to a single file.
     std::string mode;
     if (ok && standalone) ok = QueryText(db, "PRAGMA journal_mode=DELETE", mode, why);
@@ -190,27 +202,147 @@ void SetBackupAside(const fs::path& backup, const std::string& why) {
                  (aside.empty() ? std::string() : "; moved it aside to " + Quote(aside)));
 }
 
-// Opens the backup read-only when it is a sound copy of a store; says why otherwise.
+// True when db passes the full check and has the table; says why otherwise.
+bool IsSoundStore(sqlite3* db, std::string& why) {
+    sqlite3_stmt* probe = nullptr;
+    bool ok = CheckIntegrity(db, why);
+    if (ok && sqlite3_prepare_v2(db, kSelectColumns, -1, &probe, nullptr) != SQLITE_OK) {
+        ok = false;
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(probe);
+    return ok;
+}
+
+// The file name as an SQLite URI path.
+std::string UriPath(const fs::path& path) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(path).string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(c >> 4) & 0xf];
+            uri += hex[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Opens a store file (or a backup) only to read it, when it is a sound copy of a store; says why
+// otherwise. A plain read-only open needs the log's shared index, which a full disk or a
+// read-only folder cannot give, so two more ways are tried: exclusive locking (the index then
+// lives in this process's memory) and, when there is no log to read, an immutable open.
 sqlite3* OpenBackup(const fs::path& backup, std::string& why) {
     std::error_code ec;
     if (!fs::exists(backup, ec)) {
         why = "there is no backup";
         return nullptr;
     }
-    sqlite3* db = OpenDatabase(backup, SQLITE_OPEN_READONLY, why);
-    if (db == nullptr) return nullptr;
-    sqlite3_stmt* probe = nullptr;
-    bool ok = QuickCheck(db, why);
-    if (ok && sqlite3_prepare_v2(db, kSelectColumns, -1, &probe, nullptr) != SQLITE_OK) {
-        ok = false;
-        why = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(probe);
-    if (!ok) {
+    const fs::path wal = WithSuffix(backup, "-wal");
+    const bool noLog = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+    std::string firstWhy;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        sqlite3* db = nullptr;
+        if (attempt == 0) {
+            db = OpenDatabase(backup, SQLITE_OPEN_READONLY, why);
+        } else if (attempt == 1) {
+            db = OpenDatabase(backup, SQLITE_OPEN_READWRITE, why);
+            if (db != nullptr && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", why)) {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+        } else if (noLog) {
+            db = OpenDatabase(UriPath(backup) + "?immutable=1",
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+        }
+        if (db != nullptr && IsSoundStore(db, why)) return db;
         sqlite3_close(db);
-        return nullptr;
+        if (firstWhy.empty()) firstWhy = why;
+        // Damage reads as damage whichever way the file is opened.
+        if (why.find("integrity check failed") != std::string::npos ||
+            why.find("not a database") != std::string::npos ||
+            why.find("malformed") != std::string::npos)
+            break;
     }
-    return db;
+    why = firstWhy;
+    return nullptr;
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// The log's running checksum (two 32-bit sums over pairs of words), as SQLite computes it.
+void LogChecksum(const unsigned char* data, std::size_t size, bool bigEndian, std::uint32_t sum[2]) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t a, b;
+        if (bigEndian) {
+            a = BigEndian32(data + i);
+            b = BigEndian32(data + i + 4);
+        } else {
+            std::memcpy(&a, data + i, 4);
+            std::memcpy(&b, data + i + 4, 4);
+        }
+        sum[0] += a + sum[1];
+        sum[1] += b + sum[0];
+    }
+}
+
+// SQLite drops a damaged or missing write-ahead log without a word, and with it every change
+// since the last checkpoint. Says so in the log, once, before the store is opened.
+void ReportLostLog(const fs::path& path) {
+    std::error_code ec;
+    const fs::path wal = WithSuffix(path, "-wal");
+    const fs::path shm = WithSuffix(path, "-shm");
+    if (!fs::exists(wal, ec)) {
+        // The index still counts the frames the missing log had and how many were copied back.
+        std::ifstream in(shm, std::ios::binary);
+        unsigned char index[100] = {};
+        if (!in.read(reinterpret_cast<char*>(index), sizeof index)) return;
+        std::uint32_t frames = 0, copied = 0;
+        std::memcpy(&frames, index + 16, 4);
+        std::memcpy(&copied, index + 96, 4);
+        if (frames > copied)
+            Log::Error("KeyValueStore: the log " + Quote(wal) + " is missing; the " +
+                       std::to_string(frames - copied) +
+                       " page writes it held since the last checkpoint are lost");
+        return;
+    }
+    std::ifstream in(wal, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() <= 32) return;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = BigEndian32(data);
+    const std::uint32_t pageSize = BigEndian32(data + 8);
+    const bool bigEndian = (magic & 1) != 0;
+    std::uint32_t sum[2] = {0, 0};
+    LogChecksum(data, 24, bigEndian, sum);
+    const bool headerOk = (magic & ~1u) == 0x377f0682u && pageSize >= 512 && pageSize <= 65536 &&
+                          (pageSize & (pageSize - 1)) == 0 && sum[0] == BigEndian32(data + 24) &&
+                          sum[1] == BigEndian32(data + 28);
+    const std::size_t frameSize = 24 + std::size_t{headerOk ? pageSize : 4096};
+    int lostCommits = 0;
+    bool damaged = !headerOk;
+    for (std::size_t at = 32; at + frameSize <= bytes.size(); at += frameSize) {
+        const unsigned char* frame = data + at;
+        const bool current = headerOk && std::memcmp(frame + 8, data + 16, 8) == 0;
+        // Frames of an older log generation are leftovers SQLite rightly skips.
+        if (headerOk && !current) break;
+        if (!damaged) {
+            LogChecksum(frame, 8, bigEndian, sum);
+            LogChecksum(frame + 24, pageSize, bigEndian, sum);
+            damaged = sum[0] != BigEndian32(frame + 16) || sum[1] != BigEndian32(frame + 20);
+        }
+        if (damaged && BigEndian32(frame + 4) != 0) ++lostCommits;
+    }
+    if (lostCommits > 0)
+        Log::Error("KeyValueStore: the log " + Quote(wal) + " is damaged; the " +
+                   std::to_string(lostCommits) +
+                   " committed changes after the damage are lost (the file goes back to its "
+                   "last good state)");
 }
 
 // Binds the key to a lookup and steps it; true when a row came back. Errors other than "no such
@@ -310,11 +442,9 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 bool KeyValueStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(_mutex);
     assert(_open && "KeyValueStore used while closed");
-    if (_put == nullptr) return false;
-    bool bound = BindText(_put, 1, key) && sqlite3_bind_int(_put, 2, kKindInt) == SQLITE_OK &&
-                 sqlite3_bind_int64(_put, 3, value) == SQLITE_OK &&
-                 sqlite3_bind_null(_put, 4) == SQLITE_OK;
-    return RunWrite(_put, bound, "store", key);
+    KeyValueBatch batch;
+    batch.SetInt(key, value);
+    return ApplyLocked(batch.Changes(), false, "store the key \"" + std::string(key) + "\"");
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -332,30 +462,46 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(_mutex);
     assert(_open && "KeyValueStore used while closed");
-    if (_put == nullptr) return false;
-    bool bound = BindText(_put, 1, key) && sqlite3_bind_int(_put, 2, kKindText) == SQLITE_OK &&
-                 sqlite3_bind_null(_put, 3) == SQLITE_OK && BindText(_put, 4, value);
-    return RunWrite(_put, bound, "store", key);
+    KeyValueBatch batch;
+    batch.SetString(key, value);
+    return ApplyLocked(batch.Changes(), false, "store the key \"" + std::string(key) + "\"");
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_mutex);
     assert(_open && "KeyValueStore used while closed");
-    if (_delete == nullptr) return false;
-    return RunWrite(_delete, BindText(_delete, 1, key), "delete", key);
+    KeyValueBatch batch;
+    batch.DeleteKey(key);
+    return ApplyLocked(batch.Changes(), false, "delete the key \"" + std::string(key) + "\"");
 }
 
 bool KeyValueStore::DeleteAll() {
     std::lock_guard lock(_mutex);
     assert(_open && "KeyValueStore used while closed");
-    if (_deleteAll == nullptr) return false;
-    return RunWrite(_deleteAll, true, "delete every key", {});
+    return ApplyLocked({}, true, "delete every key");
+}
+
+bool KeyValueStore::Apply(const KeyValueBatch& batch) {
+    std::lock_guard lock(_mutex);
+    assert(_open && "KeyValueStore used while closed");
+    if (batch.Empty()) return true;
+    std::string keys;
+    for (const KeyValueBatch::Change& c : batch.Changes())
+        keys += (keys.empty() ? "\"" : ", \"") + c.key + "\"";
+    return ApplyLocked(batch.Changes(), false, "write the keys " + keys);
+}
+
+bool KeyValueStore::IsHeld() const {
+    std::lock_guard lock(_mutex);
+    return _held;
 }
 
 bool KeyValueStore::Save() {
     std::lock_guard lock(_mutex);
     assert(_open && "KeyValueStore used while closed");
     if (_inMemory || _db == nullptr) return false;
+    if (_held) TryFlush();
+    if (_held) return false;
     return WriteBackup();
 }
 
@@ -375,6 +521,7 @@ bool KeyValueStore::OpenLocked(const fs::path& path) {
     const fs::path backup = WithSuffix(path, ".bak");
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    ReportLostLog(path);
 
     std::string why;
     if (!fs::exists(fs::symlink_status(path, ec)) && fs::exists(backup, ec)) {
@@ -386,19 +533,36 @@ bool KeyValueStore::OpenLocked(const fs::path& path) {
                 SetAside(path);
                 break;
             }
-        if (RestoreAndOpen(backup, path, why)) {
+        bool backupBad = false;
+        if (RestoreAndOpen(backup, path, why, backupBad)) {
             Log::Warning("KeyValueStore: the store file " + Quote(path) +
                          " was missing; restored it from the backup " + Quote(backup));
             return true;
         }
+        if (!backupBad && HoldCopyOf(backup, why, why)) return true;
         SetBackupAside(backup, why);
     }
 
     const bool existed = fs::exists(fs::symlink_status(path, ec));
-    if (OpenFile(path, why)) {
+    // An empty file reads as a new empty store, but a store that has a backup was never empty:
+    // it lost its pages (a truncation), and the backup still has them. (A new store's first
+    // pages may sit only in its log, so a file with a log is left to the log.)
+    const fs::path wal = WithSuffix(path, "-wal");
+    const bool emptied = existed && fs::file_size(path, ec) == 0 && !ec &&
+                         (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) &&
+                         fs::exists(backup, ec);
+    if (emptied) {
+        why = "the file is empty but a backup exists";
+    } else if (OpenFile(path, why)) {
         if (!existed) Log::Info("KeyValueStore: created a new store file " + Quote(path));
         WriteBackup();
         return true;
+    } else if (existed) {
+        // A file that reads cleanly is not damaged, only unwritable here (a read-only file or
+        // folder, a full disk): keep it, read it as it is and hold changes in memory.
+        std::string readWhy;
+        if (HoldCopyOf(path, why, readWhy)) return true;
+        why += "; " + readWhy;
     }
 
     if (existed) {
@@ -410,11 +574,13 @@ bool KeyValueStore::OpenLocked(const fs::path& path) {
             Log::Error("KeyValueStore: the store file " + Quote(path) + " is unusable (" + why +
                        "); moved it aside to " + Quote(aside));
             std::string backupWhy;
-            if (RestoreAndOpen(backup, path, backupWhy)) {
+            bool backupBad = false;
+            if (RestoreAndOpen(backup, path, backupWhy, backupBad)) {
                 Log::Warning("KeyValueStore: restored the store file " + Quote(path) +
                              " from the backup " + Quote(backup));
                 return true;
             }
+            if (!backupBad && HoldCopyOf(backup, backupWhy, backupWhy)) return true;
             if (fs::exists(backup, ec)) SetBackupAside(backup, backupWhy);
             if (OpenFile(path, why)) {
                 Log::Warning("KeyValueStore: no usable backup (" + backupWhy +
@@ -431,10 +597,38 @@ bool KeyValueStore::OpenLocked(const fs::path& path) {
     return false;
 }
 
+bool KeyValueStore::HoldCopyOf(const fs::path& source, const std::string& reason,
+                               std::string& why) {
+    sqlite3* db = OpenBackup(source, why);
+    if (db == nullptr) return false;
+    ReleaseDatabase();
+    _db = db;
+    _inMemory = false;
+    // Prepare writes nothing to a file that has the table, so it works on a read-only one.
+    std::string prepareWhy;
+    bool ok = Prepare(prepareWhy);
+    if (ok) ok = HoldInMemory(reason);
+    if (!ok) {
+        ReleaseDatabase();
+        why = prepareWhy.empty() ? "it cannot be copied into memory" : prepareWhy;
+        return false;
+    }
+    if (source != _path)
+        Log::Warning("KeyValueStore: reading the backup " + Quote(source) + " in its place");
+    return true;
+}
+
 void KeyValueStore::CloseLocked() {
+    if (_held) {
+        TryFlush();
+        if (_held)
+            Log::Error("KeyValueStore: closing " + Quote(_path) +
+                       " with changes it could not write; they are lost");
+    }
     ReleaseDatabase();
     _open = false;
     _inMemory = false;
+    _held = false;
 }
 
 bool KeyValueStore::OpenFile(const fs::path& path, std::string& why) {
@@ -445,7 +639,7 @@ bool KeyValueStore::OpenFile(const fs::path& path, std::string& why) {
     _db = db;
     std::string mode;
     // Check before switching to WAL: the switch writes to the file.
-    bool ok = QuickCheck(db, why);
+    bool ok = CheckIntegrity(db, why);
     if (ok && sqlite3_db_readonly(db, "main") == 1) {
         ok = false;
         why = "the file is read-only";
@@ -466,8 +660,10 @@ bool KeyValueStore::OpenFile(const fs::path& path, std::string& why) {
     return true;
 }
 
-bool KeyValueStore::RestoreAndOpen(const fs::path& backup, const fs::path& path, std::string& why) {
+bool KeyValueStore::RestoreAndOpen(const fs::path& backup, const fs::path& path, std::string& why,
+                                   bool& backupBad) {
     sqlite3* source = OpenBackup(backup, why);
+    backupBad = source == nullptr;
     if (source == nullptr) return false;
     bool ok = CopyDatabase(source, path, false, why);
     sqlite3_close(source);
@@ -521,27 +717,118 @@ void KeyValueStore::ReleaseDatabase() {
     _db = nullptr;
 }
 
-bool KeyValueStore::RunWrite(sqlite3_stmt* statement, bool bound, const char* action,
-                             std::string_view key) {
-    int rc = SQLITE_MISUSE;
-    {
-        StatementUse use(statement);
-        if (bound) rc = sqlite3_step(statement);
+bool KeyValueStore::ApplyLocked(const std::vector<KeyValueBatch::Change>& changes,
+                                bool clearFirst, const std::string& what) {
+    if (_put == nullptr) return false;
+    std::string why;
+    int rc = RunChanges(changes, clearFirst, why);
+    if (_held) {
+        // The memory copy has the change; the file gets it, and every earlier held one, as soon
+        // as it can be written again.
+        if (rc == SQLITE_OK) TryFlush();
+        return rc == SQLITE_OK && !_held;
     }
-    if (rc != SQLITE_DONE) {
-        std::string what = key.data() != nullptr
-                               ? std::string(action) + " the key \"" + std::string(key) + "\""
-                               : std::string(action);
-        Log::Error("KeyValueStore: could not " + what + " in " + Quote(_path) + ": " +
-                   (bound ? ErrorText(_db, rc) : std::string("the value cannot be bound")));
+    if (rc == SQLITE_OK) {
+        NoteWrite();
+        return true;
+    }
+    Log::Error("KeyValueStore: could not " + what + " in " + Quote(_path) + ": " + why);
+    // A full disk, a file turned read-only, an I/O error: the file keeps what it had, and the
+    // game keeps going on a memory copy that holds this change too.
+    if (!_inMemory && HoldInMemory(why)) RunChanges(changes, clearFirst, why);
+    return false;
+}
+
+int KeyValueStore::RunChanges(const std::vector<KeyValueBatch::Change>& changes,
+                              bool clearFirst, std::string& why) {
+    auto step = [](sqlite3_stmt* statement) {
+        StatementUse use(statement);
+        int rc = sqlite3_step(statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && clearFirst) rc = step(_deleteAll);
+    for (const KeyValueBatch::Change& c : changes) {
+        if (rc != SQLITE_OK) break;
+        using Kind = KeyValueBatch::Change::Kind;
+        sqlite3_stmt* statement = c.kind == Kind::Delete ? _delete : _put;
+        bool bound = BindText(statement, 1, c.key);
+        if (c.kind == Kind::Int)
+            bound = bound && sqlite3_bind_int(_put, 2, kKindInt) == SQLITE_OK &&
+                    sqlite3_bind_int64(_put, 3, c.ivalue) == SQLITE_OK &&
+                    sqlite3_bind_null(_put, 4) == SQLITE_OK;
+        else if (c.kind == Kind::Text)
+            bound = bound && sqlite3_bind_int(_put, 2, kKindText) == SQLITE_OK &&
+                    sqlite3_bind_null(_put, 3) == SQLITE_OK && BindText(_put, 4, c.tvalue);
+        if (!bound) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            why = "the value cannot be bound";
+            rc = SQLITE_MISUSE;
+            break;
+        }
+        rc = step(statement);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (why.empty()) why = ErrorText(_db, rc);
+        if (sqlite3_get_autocommit(_db) == 0)
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+bool KeyValueStore::HoldInMemory(const std::string& why) {
+    std::string error;
+    sqlite3* memory =
+        OpenDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (memory == nullptr || !CopyInto(_db, memory, error)) {
+        sqlite3_close(memory);
+        Log::Error("KeyValueStore: cannot copy " + Quote(_path) + " into memory (" + error + ")");
         return false;
     }
-    NoteWrite();
+    ReleaseDatabase();
+    _db = memory;
+    if (!Prepare(error)) {
+        ReleaseDatabase();
+        Log::Error("KeyValueStore: cannot use the memory copy of " + Quote(_path) + " (" + error +
+                   ")");
+        return false;
+    }
+    _held = true;
+    Log::Warning("KeyValueStore: " + Quote(_path) + " cannot be written (" + why +
+                 "); keeping changes in memory and writing them once it can be");
     return true;
 }
 
+void KeyValueStore::TryFlush() {
+    std::string why;
+    sqlite3* file = OpenDatabase(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    std::string mode;
+    bool ok = file != nullptr && sqlite3_db_readonly(file, "main") == 0 &&
+              QueryText(file, "PRAGMA journal_mode=WAL", mode, why) && mode == "wal" &&
+              CopyInto(_db, file, why);
+    sqlite3_close(file);
+    if (!ok) return;
+    // The file now holds everything; the memory copy stays until the file opens cleanly.
+    for (sqlite3_stmt** st : {&_get, &_put, &_delete, &_deleteAll}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    sqlite3* memory = _db;
+    _db = nullptr;
+    if (!OpenFile(_path, why)) {
+        _db = memory;
+        Prepare(why);
+        return;
+    }
+    sqlite3_close(memory);
+    _held = false;
+    Log::Info("KeyValueStore: wrote the changes held in memory to " + Quote(_path));
+}
+
 void KeyValueStore::NoteWrite() {
-    if (_inMemory) return;
+    if (_inMemory || _held) return;
     ++_writesSinceBackup;
     int everyWrites = _policy.everyWrites > 0 ? _policy.everyWrites : kDefaultBackupWrites;
     double everySeconds = _policy.everySeconds > 0 ? _policy.everySeconds : kDefaultBackupSeconds;
@@ -558,6 +845,12 @@ bool KeyValueStore::WriteBackup() {
     const fs::path temporary = WithSuffix(_path, ".bak-tmp");
     RemoveWithSidecars(temporary);
     std::string why;
+    if (!CheckIntegrity(_db, why)) {
+        // Copying damage over the last good copy would leave nothing to recover from.
+        Log::Error("KeyValueStore: " + Quote(_path) + " fails its integrity check (" + why +
+                   "); the backup " + Quote(backup) + " is kept as it is");
+        return false;
+    }
     bool ok = CopyDatabase(_db, temporary, true, why);
     std::error_code ec;
     if (ok) {
@@ -573,5 +866,9 @@ bool KeyValueStore::WriteBackup() {
         return false;
     }
     SyncFolder(_path.parent_path());
+    // What the backup has, the file gets too: a log lost after this point costs only later
+    // changes.
+    std::string result;
+    QueryText(_db, "PRAGMA wal_checkpoint(TRUNCATE)", result, why);
     return true;
 }

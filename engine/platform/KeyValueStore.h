@@ -5,6 +5,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/platform/KeyValueBatch.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,7 +17,9 @@ struct sqlite3_stmt;
 // A key holds one kind at a time; reading it as the other kind returns the default, and a Set of
 // the other kind replaces it. A copy `<file>.bak` is refreshed at safe points; an unreadable or
 // corrupt file is moved aside to `<file>.corrupt-<n>` and the backup (or a fresh store) takes its
-// place; when no file can be made at all the values live in memory for the run. Safe to use from
+// place; when no file can be made at all the values live in memory for the run. A file that reads
+// cleanly but cannot be written (full disk, read-only file or folder) is never set aside: the
+// store goes on from a memory copy of it, and writes it back once it can. Safe to use from
 // several threads (one lock around each call).
 class KeyValueStore {
 public:
@@ -69,6 +74,12 @@ public:
     bool DeleteKey(std::string_view key);
     // Removes every key; true once durable.
     bool DeleteAll();
+    // Writes every change of the batch in one transaction: after a crash the file has all of them
+    // or none. True once durable.
+    bool Apply(const KeyValueBatch& batch);
+    // True while changes are held in memory because the file cannot be written (they are written
+    // by the next write or Save() that finds the file writable).
+    bool IsHeld() const;
     // Marks a safe point: refreshes the backup from the current values. True when it was written.
     bool Save();
 
@@ -79,15 +90,28 @@ private:
     bool OpenFile(const std::filesystem::path& path, std::string& why);
     // Copies a usable backup over path and opens it; on failure removes the copy and says why.
     bool RestoreAndOpen(const std::filesystem::path& backup, const std::filesystem::path& path,
-                        std::string& why);
+                        std::string& why, bool& backupBad);
+    // Reads a sound but unwritable store file (or backup) into memory and holds changes there;
+    // reason says why the file cannot be used directly. On failure says why.
+    bool HoldCopyOf(const std::filesystem::path& source, const std::string& reason,
+                    std::string& why);
+    // Moves the open database into memory after a failed write; false when it cannot.
+    bool HoldInMemory(const std::string& why);
+    // Writes the memory copy back to the file and reopens it, when the file can be written.
+    void TryFlush();
     // Opens an in-memory database with the same table; values are lost at exit.
     void OpenMemory();
     // Creates the table and prepares the statements on _db.
     bool Prepare(std::string& why);
     // Finalizes the statements and closes _db (the path and open flag stay).
     void ReleaseDatabase();
-    // Runs one bound write statement and resets it; logs a failure naming the action and key.
-    bool RunWrite(sqlite3_stmt* statement, bool bound, const char* action, std::string_view key);
+    // Writes the changes (after removing every key when clearFirst), holding them in memory
+    // when the file fails; logs a failure naming what. True once durable.
+    bool ApplyLocked(const std::vector<KeyValueBatch::Change>& changes, bool clearFirst,
+                     const std::string& what);
+    // Runs the changes in one transaction on _db; an SQLite result code, why set on failure.
+    int RunChanges(const std::vector<KeyValueBatch::Change>& changes, bool clearFirst,
+                   std::string& why);
     // Counts a write and refreshes the backup when the policy says so.
     void NoteWrite();
     // Copies the open store into the backup file (atomically replaced).
@@ -102,6 +126,7 @@ private:
     std::filesystem::path _path;
     bool _open = false;
     bool _inMemory = false;
+    bool _held = false;
     BackupPolicy _policy;
     int _writesSinceBackup = 0;
     std::chrono::steady_clock::time_point _lastBackup;

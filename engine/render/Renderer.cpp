@@ -23,6 +23,9 @@
 
 namespace {
 
+// Metres in front of the camera over which a particle fades out as it comes closer.
+constexpr float kParticleNearFade = 1.0f;
+
 // Texture unit of the shadow map; material textures use the units below it.
 constexpr int kShadowUnit = 7;
 // Frames an object counts as moving after its transform last changed.
@@ -824,6 +827,11 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
             Vector3 r = (right * cs + up * sn) * half;
             Vector3 u = (up * cs - right * sn) * half;
             Vector3 center = ps.WorldPosition(*p);
+            // A particle reaching the camera would cover the whole view (smoke drifting into
+            // the lens reads as a grey veil): it fades out over its last metre before the lens.
+            const float clearance = Vector3::Dot(center - _cameraPos, fwd) - half;
+            c.a *= std::clamp(clearance / kParticleNearFade, 0.0f, 1.0f);
+            if (c.a <= 0.0f) continue;
             Vector3 n = -fwd;
             GpuVertex v[4];
             v[0].Set(center - r - u, n, {0, 0}, c, n);

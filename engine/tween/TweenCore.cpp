@@ -110,6 +110,11 @@ void TweenCore::Complete() {
 void TweenCore::Kill(bool withCallbacks) {
     if (_killed) return;
     _killed = true;
+    // A killed tween no longer counts as alive, although a handle or the manager's lists may
+    // hold it until the end of the frame: a burst of restarts (a glow restarted on every hit)
+    // would otherwise count every tween it replaced.
+    if (_liveCounter) --*_liveCounter;
+    _liveCounter = nullptr;
     _playing = false;
     OnKilled();
     if (withCallbacks && onKill) {

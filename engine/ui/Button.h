@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Event.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
@@ -10,7 +10,8 @@ class Button : public Selectable, public IPointerClickHandler {
     RUBBLE_COMPONENT(Button)
 
 public:
-    Event<> onClick;
+    // Raised on a click; scene files bind calls to it ("onClick"), code subscribes.
+    SceneEvent<> onClick;
 
     // Presses the button as a click would (scripted runs): onClick runs when interactable.
     void Press();

@@ -56,6 +56,121 @@ std::vector<uint8_t> Dilate(const std::vector<uint8_t>& src, int w, int h, int r
     return out;
 }
 
+uint32_t ReadU16(const std::vector<uint8_t>& b, uint64_t at) {
+    return (uint32_t{b[at]} << 8) | b[at + 1];
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& b, uint64_t at) {
+    return (ReadU16(b, at) << 16) | ReadU16(b, at + 2);
+}
+
+// The font reader trusts every offset in the file, so a cut or damaged file would send it
+// reading past the end. This checks what it reads: the table directory, the sizes of the tables
+// it uses, the glyph index into the outlines, the metrics and the character maps. On failure
+// says what is wrong.
+bool CheckTrueType(const std::vector<uint8_t>& b, std::string& why) {
+    const uint64_t size = b.size();
+    if (size < 12) {
+        why = "it is too short for a font header";
+        return false;
+    }
+    const uint32_t version = ReadU32(b, 0);
+    if (version != 0x00010000u && version != 0x74727565u) {  // 1.0 or 'true'
+        why = "it is not a TrueType outline font";
+        return false;
+    }
+    const uint32_t count = ReadU16(b, 4);
+    if (12 + 16 * uint64_t{count} > size) {
+        why = "its table directory runs past the end of the file";
+        return false;
+    }
+    struct Table {
+        uint64_t offset = 0, length = 0;
+        bool found = false;
+    };
+    auto find = [&](const char* tag) {
+        Table t;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint64_t rec = 12 + 16 * uint64_t{i};
+            if (std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(rec))) {
+                t = {ReadU32(b, rec + 8), ReadU32(b, rec + 12), true};
+                break;
+            }
+        }
+        return t;
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t rec = 12 + 16 * uint64_t{i};
+        if (uint64_t{ReadU32(b, rec + 8)} + ReadU32(b, rec + 12) > size) {
+            why = "table '" + std::string(b.begin() + static_cast<std::ptrdiff_t>(rec),
+                                          b.begin() + static_cast<std::ptrdiff_t>(rec + 4)) +
+                  "' runs past the end of the file (cut short?)";
+            return false;
+        }
+    }
+    const Table head = find("head"), hhea = find("hhea"), maxp = find("maxp"),
+                hmtx = find("hmtx"), cmap = find("cmap"), loca = find("loca"),
+                glyf = find("glyf"), kern = find("kern");
+    if (!head.found || !hhea.found || !maxp.found || !hmtx.found || !cmap.found || !loca.found ||
+        !glyf.found) {
+        why = "a table it needs (head, hhea, maxp, hmtx, cmap, loca, glyf) is missing";
+        return false;
+    }
+    if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4) {
+        why = "a header table is too short";
+        return false;
+    }
+    const uint32_t glyphs = ReadU16(b, maxp.offset + 4);
+    const bool longOffsets = ReadU16(b, head.offset + 50) != 0;
+    const uint64_t entry = longOffsets ? 4 : 2;
+    if (loca.length < (uint64_t{glyphs} + 1) * entry) {
+        why = "the glyph index is shorter than the glyph count";
+        return false;
+    }
+    uint64_t previous = 0;
+    for (uint32_t g = 0; g <= glyphs; ++g) {
+        const uint64_t at = loca.offset + g * entry;
+        const uint64_t offset = longOffsets ? ReadU32(b, at) : uint64_t{ReadU16(b, at)} * 2;
+        if (offset < previous || offset > glyf.length) {
+            why = "the glyph index points outside the outlines";
+            return false;
+        }
+        previous = offset;
+    }
+    const uint32_t longMetrics = ReadU16(b, hhea.offset + 34);
+    if (longMetrics == 0 || longMetrics > glyphs ||
+        hmtx.length < 4 * uint64_t{longMetrics} + 2 * uint64_t{glyphs - longMetrics}) {
+        why = "the horizontal metrics do not cover every glyph";
+        return false;
+    }
+    const uint32_t maps = ReadU16(b, cmap.offset + 2);
+    if (4 + 8 * uint64_t{maps} > cmap.length) {
+        why = "the character map list runs past its table";
+        return false;
+    }
+    for (uint32_t m = 0; m < maps; ++m) {
+        const uint64_t sub = ReadU32(b, cmap.offset + 4 + 8 * uint64_t{m} + 4);
+        if (sub + 8 > cmap.length) {
+            why = "a character map starts outside its table";
+            return false;
+        }
+        const uint32_t format = ReadU16(b, cmap.offset + sub);
+        const uint64_t length = format >= 8 ? ReadU32(b, cmap.offset + sub + 4)
+                                            : ReadU16(b, cmap.offset + sub + 2);
+        if (sub + length > cmap.length || length < 8) {
+            why = "a character map runs past its table";
+            return false;
+        }
+    }
+    if (kern.found && kern.length >= 4 && ReadU16(b, kern.offset + 2) > 0) {
+        if (kern.length < 18 || kern.length < 18 + 6 * uint64_t{ReadU16(b, kern.offset + 10)}) {
+            why = "the kerning table runs past its end";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -92,7 +207,12 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> ttf, const std::strin
     font->SetAssetName(std::filesystem::path(name).stem().string());
     Impl& impl = *font->_impl;
     impl.ttf = std::move(ttf);
-    int offset = impl.ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl.ttf.data(), 0) : -1;
+    std::string why;
+    if (!CheckTrueType(impl.ttf, why)) {
+        Log::Error("Font '" + name + "' is not a usable TrueType font: " + why);
+        return nullptr;
+    }
+    int offset = stbtt_GetFontOffsetForIndex(impl.ttf.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl.info, impl.ttf.data(), offset)) {
         Log::Error("Font '" + name + "' is not a TrueType font");
         return nullptr;

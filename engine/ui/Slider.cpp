@@ -6,7 +6,13 @@
 #include "engine/core/EnumRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
+
+RUBBLE_REGISTER_METHODS(Slider, [](MethodTable<Slider>& m) {
+    m.Method("SetValue", &Slider::SetValue)
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+})
 
 RUBBLE_REGISTER_COMPONENT(Slider, Selectable, [](TypeInfo& t) {
     t.Field("minValue", &Slider::minValue)
@@ -15,7 +21,8 @@ RUBBLE_REGISTER_COMPONENT(Slider, Selectable, [](TypeInfo& t) {
         .Field("value", &Slider::value)
         .Field("direction", &Slider::direction)
         .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect);
+        .Field("handleRect", &Slider::handleRect)
+        .Field("onValueChanged", &Slider::onValueChanged);
 })
 
 namespace {

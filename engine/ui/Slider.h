@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -25,7 +25,8 @@ public:
     SliderDirection direction = SliderDirection::LeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    Event<float> onValueChanged;
+    // Raised with the new value; scene files bind calls to it ("onValueChanged").
+    SceneEvent<float> onValueChanged;
 
     // A slider does not shrink when pressed (the pointer's place along it sets the value), and
     // tints only a targetGraphic that is set (a gauge's track keeps its colour).

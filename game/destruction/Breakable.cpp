@@ -80,6 +80,7 @@ void Breakable::Break() {
         if (ParticleSystem* p = fx.Get()) p->Play();
     for (const Ref<GameObject>& v : _visualShatters)
         if (GameObject* piece = v.Get()) piece->SetActive(false);
+    if (GameObject* core = _crackCore.Get()) Object::Destroy(core);
     Transform* groupParent = nullptr;
     if (BreakableParent* g = _breakableParent.Get()) groupParent = g->transform().Parent();
     for (const Ref<BreakableShatter>& s : _shatters) {
@@ -111,14 +112,45 @@ void Breakable::Break() {
 void Breakable::Crack() {
     _cracked = true;
     if (MeshRenderer* mr = _mr.Get()) mr->SetEnabled(false);
+    // Behind each piece, in the piece's resting place, a dark copy of it a little smaller:
+    // where a tilted piece leaves its place, at the seams, the dark copy shows, so the prop
+    // reads as cracked at a glance and not merely as intact.
+    GameObject* core = nullptr;
     for (const Ref<GameObject>& v : _visualShatters) {
         GameObject* piece = v.Get();
         if (!piece) continue;
         piece->SetActive(true);
+        Transform& t = piece->transform();
+        const MeshRenderer* shape = piece->GetComponent<MeshRenderer>();
+        if (shape && shape->mesh()) {
+            if (!core) {
+                core = GameObject::Create("Crack Core", &transform());
+                core->SetLayer(gameObject().Layer());
+                _crackCore = core;
+            }
+            GameObject* dark = GameObject::Create(piece->Name(), &core->transform());
+            dark->SetLayer(gameObject().Layer());
+            dark->transform().SetLocalPosition(t.LocalPosition());
+            dark->transform().SetLocalRotation(t.LocalRotation());
+            // Inset by six millimetres on every side, whatever the piece's size, so
+            // the dark shows as thin wedges along the seams and not across whole faces.
+            const Vector3 size = shape->mesh()->GetBounds().Size();
+            auto inset = [](float extent) {
+                return extent > 1e-4f ? std::clamp(1.0f - 0.012f / extent, 0.7f, 1.0f) : 1.0f;
+            };
+            dark->transform().SetLocalScale(
+                Vector3::Scale(t.LocalScale(), {inset(size.x), inset(size.y), inset(size.z)}));
+            auto* mr = dark->AddComponent<MeshRenderer>();
+            mr->SetMesh(shape->mesh());
+            mr->SetSharedMaterial(_crackMaterial ? _crackMaterial
+                                                 : (_crackMaterial = Material::WithColor(
+                                                        Color(0.32f, 0.22f, 0.17f, 1.0f))));
+            mr->castShadows = false;
+        }
         float x = Random::Range(-3.0f, 3.0f);
         float y = Random::Range(-3.0f, 3.0f);
         float z = Random::Range(-3.0f, 3.0f);
-        piece->transform().SetLocalEulerAngles({x, y, z});
+        t.SetLocalEulerAngles({x, y, z});
     }
 }
 

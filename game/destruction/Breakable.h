@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@ class BreakableParent;
 class BreakableShatter;
 class Collider;
 class MeshRenderer;
+class Material;
 class Outline;
 class ParticleSystem;
 class Rigidbody;
@@ -69,6 +71,9 @@ private:
     std::vector<Ref<Outline>> _outlines;
     Ref<BreakableParent> _breakableParent;
     std::vector<Ref<GameObject>> _visualShatters;
+    // The dark copies shown behind the pieces while cracked, and their material.
+    Ref<GameObject> _crackCore;
+    std::shared_ptr<Material> _crackMaterial;
     std::vector<Ref<BreakableShatter>> _shatters;
     std::vector<Ref<ParticleSystem>> _breakFXs;
     bool _cracked = false;

@@ -1,6 +1,9 @@
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/KeyValueBatch.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Texture.h"
 #include "game/flow/GameManager.h"
@@ -39,6 +43,25 @@ KeyValueStore& Store() {
     return KeyValueStore::Shared();
 }
 
+// a + b, held to [lo, hi] instead of overflowing.
+int AddClamped(int a, int b, int lo, int hi) {
+    std::int64_t sum = std::int64_t{a} + std::int64_t{b};
+    return static_cast<int>(std::clamp<std::int64_t>(sum, lo, hi));
+}
+
+// The stored integer under key, held to [lo, hi]: a value outside (written by another build, a
+// damaged file, a hand edit) is logged and read as the nearest bound.
+int ReadClamped(KeyValueStore& store, const char* key, int defaultValue, int lo, int hi) {
+    int value = store.GetInt(key, defaultValue);
+    if (value >= lo && value <= hi) return value;
+    int clamped = std::clamp(value, lo, hi);
+    Log::Warning(Format("LevelManager: the stored \"{0}\" of {1} is out of range; read as {2}", key,
+                        value, clamped));
+    return clamped;
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
 std::shared_ptr<Texture> Draw(const std::vector<std::shared_ptr<Texture>>& list) {
     if (list.empty()) return nullptr;
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
@@ -56,11 +79,11 @@ void LevelManager::LoadLevel() {
         return;
     }
     const auto& levels = levelDesign->levels();
-    if (_level >= static_cast<int>(levels.size())) {
+    if (_level < 0 || _level >= static_cast<int>(levels.size())) {
         _level = 0;
         Store().SetInt(LEVEL, 0);
     }
-    if (_bonusLevel >= static_cast<int>(levelDesign->bonusLevelNames.size())) {
+    if (_bonusLevel < 0 || _bonusLevel >= static_cast<int>(levelDesign->bonusLevelNames.size())) {
         _bonusLevel = 0;
         Store().SetInt(BONUS_LEVEL, 0);
     }
@@ -118,25 +141,29 @@ void LevelManager::LevelComplete() {
         if (UIManager* ui = UIManager::instance()) ui->ShowRatingPopup();
     if (_pellmarkLevelEvent) _pellmarkLevelEvent->ProgressionComplete();
 
+    // The counters and the level's pay change together, in one store transaction: a crash
+    // between them would skip a room for good or advance without paying.
+    KeyValueBatch progress;
     const int n = bonusLevelInterval;
     if (!_isBonusLevelActive && n != 0 && _eventLevel % n == 0) {
         _isBonusLevelActive = true;
-        Store().SetInt(IS_BONUS_LEVEL_ACTIVE, 1);
+        progress.SetInt(IS_BONUS_LEVEL_ACTIVE, 1);
     } else {
         if (_isBonusLevelActive) {
             _isBonusLevelActive = false;
-            ++_bonusLevel;
-            Store().SetInt(BONUS_LEVEL, _bonusLevel);
-            Store().SetInt(IS_BONUS_LEVEL_ACTIVE, 0);
+            _bonusLevel = AddClamped(_bonusLevel, 1, 0, kIntMax);
+            progress.SetInt(BONUS_LEVEL, _bonusLevel);
+            progress.SetInt(IS_BONUS_LEVEL_ACTIVE, 0);
         }
-        ++_level;
-        ++_eventLevel;
-        Store().SetInt(LEVEL, _level);
-        Store().SetInt(EVENT_LEVEL, _eventLevel);
+        _level = AddClamped(_level, 1, 0, kIntMax);
+        _eventLevel = AddClamped(_eventLevel, 1, 1, MAX_LEVEL_NUMBER);
+        progress.SetInt(LEVEL, _level);
+        progress.SetInt(EVENT_LEVEL, _eventLevel);
     }
 
     int reward = _loadedLevel ? _loadedLevel->coins() : 0;
-    AddCoins(reward);
+    CreditCoins(reward, progress);
+    Store().Apply(progress);
     if (UIManager* ui = UIManager::instance()) ui->UpdateGainedCoins(reward);
 }
 
@@ -219,25 +246,38 @@ void LevelManager::SetMaxFOV(float pYAngle) {
 }
 
 void LevelManager::AddCoins(int pAmount) {
+    KeyValueBatch change;
+    CreditCoins(pAmount, change);
+    Store().Apply(change);
+}
+
+void LevelManager::CreditCoins(int pAmount, KeyValueBatch& pChange) {
     int previous = coins;
-    coins += pAmount;
-    Store().SetInt(COINS, coins);
+    coins = AddClamped(coins, pAmount, 0, kIntMax);
+    pChange.SetInt(COINS, coins);
     if (UIManager* ui = UIManager::instance()) ui->UpdateCoins(coins);
     RecordEvent("MoneyEarned:EndLevelEarnings", static_cast<float>(pAmount));
     RecordEvent("MoneyEarned:PrevInWallet", static_cast<float>(previous));
 }
 
 void LevelManager::UseCoins(int pAmount) {
-    coins -= pAmount;
-    Store().SetInt(COINS, coins);
+    KeyValueBatch change;
+    SpendCoins(pAmount, change);
+    Store().Apply(change);
+}
+
+void LevelManager::SpendCoins(int pAmount, KeyValueBatch& pChange) {
+    coins = AddClamped(coins, -std::max(pAmount, -kIntMax), 0, kIntMax);
+    pChange.SetInt(COINS, coins);
     if (UIManager* ui = UIManager::instance()) ui->UpdateCoins(coins);
 }
 
 void LevelManager::ClaimMultipliedCoins() {
     int c = _loadedLevel ? _loadedLevel->coins() : 0;
-    int m = _coinMultiplicator;
-    AddCoins(c * m - c);
-    if (UIManager* ui = UIManager::instance()) ui->UpdateGainedCoins(c * m);
+    std::int64_t total = std::int64_t{c} * _coinMultiplicator;
+    int gained = static_cast<int>(std::clamp<std::int64_t>(total, 0, kIntMax));
+    AddCoins(AddClamped(gained, -c, 0, kIntMax));
+    if (UIManager* ui = UIManager::instance()) ui->UpdateGainedCoins(gained);
 }
 
 void LevelManager::CharacterUnlocked(int pPrice) {
@@ -271,11 +311,15 @@ bool LevelManager::timerRunning() const {
 void LevelManager::Awake() {
     if (!InitSingleton()) return;
     KeyValueStore& s = Store();
-    _level = s.GetInt(LEVEL, 0);
-    _eventLevel = s.GetInt(EVENT_LEVEL, 1);
-    _bonusLevel = s.GetInt(BONUS_LEVEL, 0);
-    _isBonusLevelActive = s.GetInt(IS_BONUS_LEVEL_ACTIVE, 0) == 1;
-    coins = s.GetInt(COINS, 0);
+    _level = ReadClamped(s, LEVEL, 0, 0, kIntMax);
+    _eventLevel = ReadClamped(s, EVENT_LEVEL, 1, 1, MAX_LEVEL_NUMBER);
+    _bonusLevel = ReadClamped(s, BONUS_LEVEL, 0, 0, kIntMax);
+    const int bonusFlag = s.GetInt(IS_BONUS_LEVEL_ACTIVE, 0);
+    if (bonusFlag != 0 && bonusFlag != 1)
+        Log::Warning(Format("LevelManager: the stored \"{0}\" of {1} is out of range; read as 0",
+                            IS_BONUS_LEVEL_ACTIVE, bonusFlag));
+    _isBonusLevelActive = bonusFlag == 1;
+    coins = ReadClamped(s, COINS, 0, 0, kIntMax);
 }
 
 void LevelManager::Start() {

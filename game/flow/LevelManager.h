@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "game/flow/GameSingleton.h"
 
+class KeyValueBatch;
 class Level;
 class LevelDesign;
 class Scene;
@@ -31,6 +32,8 @@ public:
     static constexpr const char* BONUS_LEVEL = "BonusLevel";
     static constexpr const char* IS_BONUS_LEVEL_ACTIVE = "IsBonusLevelActive";
     static constexpr const char* COINS = "Coins";
+    // The highest displayed level number; the count stops there instead of overflowing.
+    static constexpr int MAX_LEVEL_NUMBER = 1000000000;
 
     // Shared settings, remote-configurable ("AdInterval", "AdStartAtLvl", "InterIngame").
     static inline float _adInterval = 30.0f;
@@ -83,8 +86,12 @@ public:
     void MissedThrow() { ++_missedThrows; }
     void LevelStepComplete(int pStep);
     void SetMaxFOV(float pYAngle);
+    // Adds to (or takes from) the wallet and stores it; the wallet stays in [0, INT_MAX].
     void AddCoins(int pAmount);
     void UseCoins(int pAmount);
+    // The same, queueing the stored wallet into pChange so it is written with other keys.
+    void CreditCoins(int pAmount, KeyValueBatch& pChange);
+    void SpendCoins(int pAmount, KeyValueBatch& pChange);
     void UpdateMultiplicator(int pValue) { _coinMultiplicator = pValue; }
     void ClaimMultipliedCoins();
     void CharacterUnlocked(int pPrice);

@@ -19,6 +19,7 @@
 #include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/JuicyToggle.h"
+#include "game/screens/CoinShower.h"
 #include "game/screens/LevelDisplay.h"
 
 RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
@@ -53,6 +54,7 @@ RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
         .Field("objectRemainingTxt", &UIManager::objectRemainingTxt)
         .Field("pointerMaxRotation", &UIManager::pointerMaxRotation)
         .Field("gainedCoinTxt", &UIManager::gainedCoinTxt)
+        .Field("rewardCoins", &UIManager::rewardCoins)
         .Field("claimBtn", &UIManager::claimBtn)
         .Field("noThxBtn", &UIManager::noThxBtn)
         .Field("afterRVBtn", &UIManager::afterRVBtn)
@@ -334,6 +336,14 @@ void UIManager::UpdateRemaingObjects(int pObjectsLeft) {
 void UIManager::UpdateCoins(int pAmount) {
     if (Text* t = coinTxt.Get()) t->text = std::to_string(pAmount);
     if (Text* t = shopCoinTxt.Get()) t->text = std::to_string(pAmount);
+    // Coins earned fly into the reward screen's wallet; any other change just shows.
+    if (CoinShower* shower = rewardCoins.Get()) {
+        if (_walletShown >= 0 && pAmount > _walletShown)
+            shower->Pay(_walletShown, pAmount);
+        else
+            shower->Show(pAmount);
+    }
+    _walletShown = pAmount;
 }
 
 void UIManager::UpdateTapeTimingGameUI() {

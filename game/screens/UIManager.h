@@ -10,6 +10,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/flow/GameSingleton.h"
 
+class CoinShower;
 class Canvas;
 class CanvasGroup;
 class Image;
@@ -61,6 +62,8 @@ public:
     // Level complete.
     Vector3 pointerMaxRotation{0.0f, 0.0f, 60.0f};
     Ref<Text> gainedCoinTxt;
+    // The reward screen's wallet: coins fly into it and its count rolls up (optional).
+    Ref<CoinShower> rewardCoins;
     Ref<GameObject> claimBtn;
     Ref<GameObject> noThxBtn;
     Ref<GameObject> afterRVBtn;
@@ -123,4 +126,6 @@ private:
     std::vector<Ref<LevelDisplay>> _levelDisplays;
     TweenHandle _pointerTween;
     TweenHandle _jaugeTween;
+    // The wallet value last shown (-1 before the first).
+    int _walletShown = -1;
 };

@@ -54,7 +54,9 @@ void InputManager::OnJoystickDrag() {
 }
 
 void InputManager::OnJoystickRelease() {
-    // The aim and the handle stay where the joystick left them.
+    // The knob springs back to the centre; the aim stays where the joystick left it (the
+    // player keeps the angle it was last given).
+    if (Joystick* stick = joystick.Get()) stick->Reset();
 }
 
 void InputManager::Reset() {

@@ -1,12 +1,16 @@
 #include "game/throwing/ProjectileManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/KeyValueBatch.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/flow/LevelManager.h"
 #include "game/throwing/Player.h"
@@ -73,7 +77,8 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
     if (!pWithRewarded && (!lm || lm->coins < _price)) return nullptr;
     for (const Ref<Projectile>& owned : currentProjectiles)
         if (Projectile* p = owned.Get(); p && p->projectileType == pProjectileType) return nullptr;
-    if (!pWithRewarded) Buy();
+    KeyValueBatch change;
+    if (!pWithRewarded) Buy(change);
     Projectile* unlocked = nullptr;
     for (const Ref<Projectile>& ref : allProjectiles)
         if (Projectile* p = ref.Get();
@@ -82,9 +87,13 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
             break;
         }
     // Without a tier-0 template nothing is added (a rewarded video is then not reported).
-    if (!unlocked) return nullptr;
+    if (!unlocked) {
+        Store().Apply(change);
+        return nullptr;
+    }
     currentProjectiles.emplace_back(unlocked);
-    SaveCurrentProjectiles();
+    SaveCurrentProjectiles(change);
+    Store().Apply(change);
     if (pWithRewarded && lm) lm->ProjectileUnlocked(ProjectileTypeNames::Name(pProjectileType));
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return unlocked;
@@ -92,10 +101,11 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
 
 Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType,
                                                  bool pWithRewarded) {
+    KeyValueBatch change;
     if (!pWithRewarded) {
         LevelManager* lm = LevelManager::instance();
         if (!lm || lm->coins < _price) return nullptr;
-        Buy();
+        Buy(change);
     }
     Projectile* upgraded = nullptr;
     for (Ref<Projectile>& entry : currentProjectiles) {
@@ -109,25 +119,39 @@ Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType
                 break;
             }
     }
-    SaveCurrentProjectiles();
+    SaveCurrentProjectiles(change);
+    Store().Apply(change);
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return upgraded;
 }
 
 void ProjectileManager::Buy() {
+    KeyValueBatch change;
+    Buy(change);
+    Store().Apply(change);
+}
+
+void ProjectileManager::Buy(KeyValueBatch& pChange) {
     LevelManager* lm = LevelManager::instance();
     if (lm) {
         // Reported while the wallet still holds the coins.
         lm->ProjectileUpgraded(_price);
-        lm->UseCoins(_price);
+        lm->SpendCoins(_price, pChange);
     }
-    _price += priceAddition;
-    Store().SetInt(PROJECTILE_PRICE, _price);
+    _price = static_cast<int>(std::min<std::int64_t>(std::int64_t{_price} + priceAddition,
+                                                     std::numeric_limits<int>::max()));
+    pChange.SetInt(PROJECTILE_PRICE, _price);
     NotifyPrice();
 }
 
 void ProjectileManager::SaveCurrentProjectiles() {
-    Store().SetString(SAVED_PROJECTILES, FormatCollection(currentProjectiles));
+    KeyValueBatch change;
+    SaveCurrentProjectiles(change);
+    Store().Apply(change);
+}
+
+void ProjectileManager::SaveCurrentProjectiles(KeyValueBatch& pChange) {
+    pChange.SetString(SAVED_PROJECTILES, FormatCollection(currentProjectiles));
 }
 
 std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
@@ -142,14 +166,22 @@ std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
         size_t colon = entry.find(':');
         ProjectileTypes kind{};
         int tier = 0;
-        if (colon == std::string_view::npos ||
-            !ProjectileTypeNames::TryParse(entry.substr(0, colon), kind) ||
-            !ParseTier(entry.substr(colon + 1), tier)) {
+        Projectile* p = nullptr;
+        if (!ProjectileTypeNames::TryParse(entry.substr(0, colon), kind)) {
             Log::Error(
                 Format("ProjectileManager: saved projectile entry \"{0}\" is not a kind and a "
                        "tier; dropped",
                        entry));
-        } else if (Projectile* p = GetProjectile(kind, tier)) {
+        } else if (colon == std::string_view::npos || !ParseTier(entry.substr(colon + 1), tier) ||
+                   !(p = GetProjectile(kind, tier))) {
+            // The kind is known, so the player owns it: a tier that cannot be read costs the
+            // upgrades, not the object.
+            Log::Error(Format("ProjectileManager: saved projectile entry \"{0}\" has no usable "
+                              "tier; read as tier 0",
+                              entry));
+            p = GetProjectile(kind, 0);
+        }
+        if (p) {
             bool duplicate = false;
             for (const Ref<Projectile>& r : out)
                 if (Projectile* q = r.Get(); q && q->projectileType == kind) duplicate = true;
@@ -182,8 +214,13 @@ void ProjectileManager::Awake() {
     if (!InitSingleton()) return;
     if (Store().HasKey(SAVED_PROJECTILES))
         currentProjectiles = LoadSavedProjectiles();
-    else
+    // Nothing readable left would leave nothing to throw, and no level could be finished.
+    if (currentProjectiles.empty() || !Store().HasKey(SAVED_PROJECTILES)) {
+        if (Store().HasKey(SAVED_PROJECTILES))
+            Log::Error("ProjectileManager: the saved collection has no readable entry; starting "
+                       "from the base collection");
         currentProjectiles = baseProjectiles;
+    }
     _price =
         Store().HasKey(PROJECTILE_PRICE) ? Store().GetInt(PROJECTILE_PRICE, basePrice) : basePrice;
 }

@@ -8,6 +8,7 @@
 #include "game/flow/GameSingleton.h"
 #include "game/throwing/ProjectileTypes.h"
 
+class KeyValueBatch;
 class Projectile;
 
 // The player's collection of throwables: which kinds are owned at which tier and what the
@@ -56,8 +57,8 @@ public:
     void Buy();
     // Writes the owned list as "Kind:tier,Kind:tier" under SAVED_PROJECTILES.
     void SaveCurrentProjectiles();
-    // Reads SAVED_PROJECTILES into a new list; entries that do not parse or have no template
-    // are dropped after a log line.
+    // Reads SAVED_PROJECTILES into a new list. An unknown kind is dropped and an unreadable or
+    // unknown tier read as tier 0, each after a log line.
     std::vector<Ref<Projectile>> LoadSavedProjectiles() const;
     // The text SaveCurrentProjectiles writes for a list.
     static std::string FormatCollection(const std::vector<Ref<Projectile>>& pList);
@@ -68,6 +69,10 @@ protected:
 
 private:
     void NotifyPrice();
+    // Buy and SaveCurrentProjectiles, queueing their store writes into pChange so that the
+    // wallet, the price and the collection are written in one transaction.
+    void Buy(KeyValueBatch& pChange);
+    void SaveCurrentProjectiles(KeyValueBatch& pChange);
 
     int _price = 0;
 };

@@ -113,7 +113,8 @@ bool AdNetwork::IsBannerShowing() const {
 float AdNetwork::BannerHeight() const {
     float dp =
         _settings.bannerHeightDp > 0.0f ? _settings.bannerHeightDp : (IsTablet() ? 90.0f : 50.0f);
-    return dp * ScreenDensity();
+    // Never lower than the phone strip scaled like the pages: its text is laid out on 50 units.
+    return std::max(dp * ScreenDensity(), 50.0f * SdkUi::PageScale());
 }
 
 void AdNetwork::ClickBanner() {

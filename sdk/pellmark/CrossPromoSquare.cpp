@@ -25,7 +25,7 @@ CrossPromoSquare* CrossPromoSquare::Create(Transform& parent) {
     GameObject* root = SdkUi::Page(parent, "CrossPromoSquare", SdkUi::kCrossPromoOrder);
     CrossPromoSquare* square = root->AddComponent<CrossPromoSquare>();
     // Below the notch band: the top inset of the safe area, in dp.
-    float topInset = (Screen::Height() - Screen::SafeArea().yMax()) / Screen::Density();
+    float topInset = (Screen::Height() - Screen::SafeArea().yMax()) / SdkUi::PageScale();
     Image* card = SdkUi::Panel(root->transform(), "Card", kSquare, "rounded");
     card->rectTransform()->Place({1, 1}, {96, 96}, {-12, -12 - topInset}, {1, 1});
     Button* tap = card->gameObject().AddComponent<Button>();

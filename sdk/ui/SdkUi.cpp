@@ -1,5 +1,6 @@
 #include "sdk/ui/SdkUi.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -23,9 +24,17 @@ GameObject* SdkUi::Page(Transform& parent, const std::string& name, int sortingO
     return go;
 }
 
+float SdkUi::PageScale() {
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    const float portrait = std::min(w / 360.0f, h / 640.0f);
+    const float landscape = std::min(w / 640.0f, h / 360.0f);
+    const float scale = h >= w ? portrait : landscape;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
 void SdkUi::FitDensity(Canvas& canvas) {
-    float density = Screen::Density();
-    canvas.scaleFactor = density > 0.0f ? density : 1.0f;
+    canvas.scaleFactor = PageScale();
 }
 
 RectTransform* SdkUi::Element(Transform& parent, const std::string& name) {

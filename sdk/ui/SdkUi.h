@@ -36,7 +36,11 @@ public:
 
     // A root object with a canvas in dp at the sorting order, covering the screen.
     static GameObject* Page(Transform& parent, const std::string& name, int sortingOrder);
-    // Keeps a page's canvas at one unit per dp (the density can change with the window).
+    // Pixels per page unit: pages are laid out on a 360 x 640 unit phone and scale with the
+    // screen like the game's own screens (the smaller of the width and height ratios), so a
+    // tablet shows them as large as a phone does, not as a small patch of tiny text.
+    static float PageScale();
+    // Keeps a page's canvas at PageScale() pixels per unit (the screen can change size).
     static void FitDensity(Canvas& canvas);
     // A child element with a RectTransform (no graphic).
     static RectTransform* Element(Transform& parent, const std::string& name);

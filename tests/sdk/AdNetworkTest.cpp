@@ -243,7 +243,8 @@ TEST_F(AdNetworkTest, BannerShowsOnceLoadedWithItsHeightAndReportsClicks) {
         float heightPx;
     };
     // 540 x 960 at 160 dpi is 540 dp wide (a phone); 1536 x 2048 at 320 dpi is 768 dp (a tablet).
-    for (Case c : {Case{540, 960, 160, false, 50}, Case{1080, 1920, 480, false, 150},
+    // The strip is never lower than 50 page units: 75 px where the pages scale by 1.5.
+    for (Case c : {Case{540, 960, 160, false, 75}, Case{1080, 1920, 480, false, 150},
                    Case{1536, 2048, 320, true, 180}}) {
         SCOPED_TRACE(c.width);
         WriteData("ads.json", R"({"fillRate": 1.0, "bannerAdUnit": "unit-b"})");

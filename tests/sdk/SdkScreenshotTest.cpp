@@ -17,10 +17,11 @@ namespace {
 
 // A headless run that draws for real: the banner, an interstitial and a rewarded video are
 // shown and closed, and each is saved as a PNG under <build>/tests/sdk_screenshots/.
-class SdkScreenshotTest : public SdkTest {
+template <int W, int H>
+class ScreenshotFixture : public SdkTest {
 protected:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
+    static constexpr int kWidth = W;
+    static constexpr int kHeight = H;
 
     void SetUp() override {
         SdkTest::SetUp();
@@ -63,6 +64,10 @@ protected:
     std::filesystem::path shots;
     Renderer* renderer = nullptr;
 };
+
+class SdkScreenshotTest : public ScreenshotFixture<540, 960> {};
+// A tablet shape (3:4, 768 dp across at 160 dpi).
+class SdkTabletScreenshotTest : public ScreenshotFixture<768, 1024> {};
 
 TEST_F(SdkScreenshotTest, BannerInterstitialAndRewardedShowOnScreenAndClose) {
     WriteData("ads.json", R"({"fillRate": 1.0})");
@@ -140,6 +145,41 @@ TEST_F(SdkScreenshotTest, FrontPagesAndReviewDialogShowOnScreen) {
     review.Submit();
     Frames(1);
     EXPECT_TRUE(IsSky(kWidth / 2, kHeight / 2));
+}
+
+// At a tablet shape the pages scale with the screen like the game's own screens: the banner's
+// strip and text, the interstitial's close button and the privacy form's buttons are as large
+// a share of the screen as on a phone.
+TEST_F(SdkTabletScreenshotTest, PagesScaleWithTheScreen) {
+    WriteData("ads.json", R"({"fillRate": 1.0})");
+    WriteData("sdk.json", R"({"autoClose": false})");
+    StartDrawing();
+    ASSERT_EQ(Screen::Width(), kWidth);
+    AdNetwork& net = AdNetwork::Instance();
+    ASSERT_TRUE(net.IsTablet());
+    net.ShowBanner();
+    Run(2.0f);
+    Frames(1);
+    ASSERT_TRUE(net.IsBannerShowing());
+    // The tablet strip is 90 dp, more than the 50 page units at this shape's 1.6 pixels each.
+    EXPECT_FLOAT_EQ(net.BannerHeight(), 90.0f);
+    EXPECT_FALSE(IsSky(kWidth / 2, 85));
+    EXPECT_TRUE(IsSky(kWidth / 2, 100));
+    Shot("tablet_banner");
+    bool done = false;
+    net.ShowInterstitial("EndLevel", [&](bool) { done = true; });
+    Run(0.5f);
+    Shot("tablet_interstitial");
+    Run(0.7f);
+    ASSERT_TRUE(done);
+    PellmarkSDK::CrossPromo().ShowInterstitial();
+    Frames(1);
+    Shot("tablet_cross_promo");
+    PellmarkSDK::CrossPromo().CloseInterstitial();
+    PellmarkSDK::Privacy().ShowPrivacyForm();
+    Frames(1);
+    Shot("tablet_privacy_form");
+    PellmarkSDK::Privacy().Decline();
 }
 
 }  // namespace

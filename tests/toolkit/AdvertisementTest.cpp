@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
+#include "sdk/ads/AdBanner.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "tests/toolkit/ToolkitFixture.h"
@@ -207,7 +208,10 @@ TEST_F(AdvertisementTest, TheBannerLoopRequestsOnceThenRetriesForcedUntilItsMaxi
     EXPECT_EQ(CountEvent("AdsEstimation:Banner:Show"), 1);
     EXPECT_TRUE(loop->IsBannerDisplayed());
     EXPECT_EQ(displayed, 1);
-    EXPECT_FLOAT_EQ(PellmarkTools::Menus::Utils::SafeArea::AdsHeight(), 50.0f * Screen::Density());
+    // The safe area clears exactly the strip: 50 page units, the pages scaled by the screen.
+    EXPECT_FLOAT_EQ(PellmarkTools::Menus::Utils::SafeArea::AdsHeight(),
+                    AdNetwork::Instance().BannerStrip()->HeightPixels());
+    EXPECT_GE(PellmarkTools::Menus::Utils::SafeArea::AdsHeight(), 50.0f * Screen::Density());
     EXPECT_TRUE(AdNetwork::Instance().IsBannerRequested());
 
     engine->RunSeconds(60.0f);

@@ -7,12 +7,14 @@
 #include "toolkit/core/SingletonAssetBase.h"
 #include "toolkit/core/SingletonAutoInitializeBase.h"
 #include "toolkit/core/SingletonBase.h"
+#include "toolkit/menus/transitions/Transition.h"
 
 namespace PellmarkTools {
 
 void Toolkit::Startup() {
     assert(Engine::HasCurrent() && "Toolkit::Startup needs an engine");
     Core::RunState::ResetAll();
+    Menus::Transitions::Transition::RegisterLoader();
     Core::DesignPatterns::SingletonAssetBase::OnBeforeSceneLoad();
     Core::DesignPatterns::SingletonAutoInitializeBase::OnBeforeSceneLoad();
 }

@@ -36,10 +36,6 @@ using Core::BuildHelpers::BuildSetting;
 using Core::BuildHelpers::BuildTypes;
 using EasyRemoteConfigs::RemoteConfigRegistry;
 
-// The banner's height in density-independent pixels.
-constexpr float kBannerHeightPhone = 50.0f;
-constexpr float kBannerHeightTablet = 90.0f;
-
 [[maybe_unused]] const bool kRemoteSettings =
     RemoteConfigRegistry::Declare("InterEvery", "Minimal time before interstitial",
                                   &Advertisement::showAdsEvery) &&
@@ -237,9 +233,8 @@ void Advertisement::Update() {
         if (isBannerDisplayed) {
             AdsManagerDebug("[Banner] Shown");
             OnBannerDisplayed.Invoke();
-            AdNetwork& network = AdNetwork::Instance();
-            float height = network.IsTablet() ? kBannerHeightTablet : kBannerHeightPhone;
-            Menus::Utils::SafeArea::AdsHeightChanged(network.ScreenDensity() * height);
+            // The strip's own height in pixels, so the safe area clears exactly what it covers.
+            Menus::Utils::SafeArea::AdsHeightChanged(AdNetwork::Instance().BannerHeight());
         } else {
             AdsManagerDebug("[Banner] Hidden");
             OnBannerNotDisplayed.Invoke();

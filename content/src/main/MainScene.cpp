@@ -33,6 +33,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/screens/JuicyToggle.h"
 #include "game/screens/LevelDisplay.h"
+#include "game/screens/CoinShower.h"
 #include "game/screens/UIManager.h"
 #include "sdk/pellmark/AdvertisementManager.h"
 #include "sdk/pellmark/AnalyticsManager.h"
@@ -221,6 +222,7 @@ void WireUI(UIManager& ui, const MainScreens::Parts& p) {
     ui.objectRemainingTxt = p.objectRemainingTxt;
     ui.pointerMaxRotation = {0.0f, 0.0f, MainScreens::kPointerMaxRotation};
     ui.gainedCoinTxt = p.gainedCoinTxt;
+    ui.rewardCoins = p.rewardCoins;
     ui.claimBtn = p.claimBtn;
     ui.noThxBtn = p.noThxBtn;
     ui.afterRVBtn = p.afterRVBtn;

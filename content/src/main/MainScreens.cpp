@@ -9,6 +9,8 @@
 #include "content/src/main/MainSprites.h"
 #include "content/src/main/MainStyle.h"
 #include "content/src/main/PopIn.h"
+#include "content/src/main/ShowGuard.h"
+#include "game/screens/CoinShower.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -411,15 +413,29 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
         UIBuilder::CreateRect("Reward", safe->transform(), kTop, {560, 170}, {0, -560});
     reward->pivot = kCenter;
     Pop(*reward, 1.9f);
-    UIBuilder::CreateImage("Coin", reward->transform(), "coin", Color::White(), {0, 0.5f},
-                           {170, 170}, {0, 0})
-        ->raycastTarget = false;
+    Image* rewardCoin = UIBuilder::CreateImage("Coin", reward->transform(), "coin", Color::White(),
+                                               {0, 0.5f}, {170, 170}, {0, 0});
+    rewardCoin->raycastTarget = false;
     Text* gained =
         Label(reward->transform(), "Gained Coins", "+0", 132, {0, 0.5f}, {380, 170}, {190, 6});
     gained->alignment = TextAnchor::MiddleLeft;
     gained->outlineWidth = 12.0f;
     gained->shadowOffset = {0, -10};
     parts.gainedCoinTxt = gained;
+
+    // The wallet the reward pays into: the coins fly there and its count rolls up.
+    Text* wallet = Wallet(safe->transform(), "Reward Wallet");
+    wallet->bestFit = true;
+    wallet->maxSize = 62;
+    wallet->minSize = 30;
+    RectTransform* flights = UIBuilder::CreateStretched("Coin Flights", safe->transform());
+    auto* shower = flights->gameObject().AddComponent<CoinShower>();
+    shower->source = rewardCoin->rectTransform();
+    shower->target =
+        wallet->transform().Parent()->Find("Coin")->gameObject().GetComponent<RectTransform>();
+    shower->counter = wallet;
+    shower->screen = parts.levelCompleteScreen;
+    parts.rewardCoins = shower;
 
     // The dial: a fan of x2 / x3 / x4 sectors and the pointer swinging over it.
     const float dialScale = 1.45f;
@@ -498,6 +514,8 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     after->gameObject().SetActive(false);
     parts.afterRVBtn = &after->gameObject();
     parts.afterRVButton = after;
+    // The flying coins pass over everything else on the screen.
+    flights->transform().SetSiblingIndex(safe->transform().ChildCount() - 1);
     root->gameObject().SetActive(false);
 }
 
@@ -513,6 +531,8 @@ void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* safe = nullptr;
     RectTransform* root = Screen(canvas, "Rating Popup", &safe);
     Backdrop(root->transform(), 0.6f)->transform().SetSiblingIndex(0);
+    // Opens at a level's end, often under a finger still tapping to throw.
+    root->gameObject().AddComponent<ShowGuard>();
     parts.ratingPopup = &root->gameObject();
     const Vector2 size{900, 660};
     RectTransform* popup = UIBuilder::CreateStretched("Popup", safe->transform());

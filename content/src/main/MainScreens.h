@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 
+class CoinShower;
 class Button;
 class Canvas;
 class CanvasGroup;
@@ -60,6 +61,7 @@ public:
         Text* objectRemainingTxt = nullptr;
         // Level complete.
         Text* gainedCoinTxt = nullptr;
+        CoinShower* rewardCoins = nullptr;
         GameObject* claimBtn = nullptr;
         GameObject* noThxBtn = nullptr;
         GameObject* afterRVBtn = nullptr;

@@ -53,7 +53,8 @@ UIManager* FindUIManager(Scene& scene, GameObject* managers) {
 }
 
 ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inputCanvas,
-                             Image& touchSurface, GameObject* managers) {
+                             Image& touchSurface, GameObject* managers,
+                             Transform* controls = nullptr) {
     ThrowingRig::EnsureThrowables();
     ThrowingRig::Parts parts;
     Transform* managerRoot = managers ? &managers->transform() : nullptr;
@@ -96,8 +97,10 @@ ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inp
     cameraObject.transform().SetLocalPosition(Vector3::Zero());
     cameraObject.transform().SetLocalRotation(look);
 
-    // A horizontal joystick low on the screen, above the touch surface.
-    parts.joystick = UIBuilder::CreateJoystick("Aim Joystick", inputCanvas.transform(),
+    // A horizontal joystick low on the screen, above the touch surface, inside the safe area
+    // (when there is one) so that the banner never covers it.
+    parts.joystick = UIBuilder::CreateJoystick("Aim Joystick",
+                                               controls ? *controls : inputCanvas.transform(),
                                                {0.5f, 0.0f}, 230.0f, {0.0f, 175.0f});
     parts.joystick->axisOptions = AxisOptions::Horizontal;
     parts.joystick->handleRange = 1.0f;
@@ -125,7 +128,8 @@ ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inp
 }  // namespace
 
 ThrowingRig::Parts ThrowingRig::Build(MainScene::RigContext& pRig) {
-    return BuildInto(pRig.scene, pRig.camera, pRig.inputCanvas, pRig.touchSurface, &pRig.managers);
+    return BuildInto(pRig.scene, pRig.camera, pRig.inputCanvas, pRig.touchSurface, &pRig.managers,
+                     &pRig.inputArea.transform());
 }
 
 ThrowingRig::Parts ThrowingRig::Build(Scene& pScene, GameObject& pCamera) {

@@ -25,8 +25,9 @@ public:
     // Characters are to live on this layer (the content layers have none yet); the rig's
     // aiming ray and throws already include it.
     static constexpr int kCharacterLayer = 10;
-    // Where the resting projectile sits, in the aiming rig's space (below and ahead of the eye).
-    static constexpr Vector3 kContainerPosition{0.0f, -1.2f, 2.4f};
+    // Where the resting projectile sits, in the aiming rig's space: below, ahead and to the right
+    // of the eye, clear of the joystick and of the props aimed at.
+    static constexpr Vector3 kContainerPosition{0.45f, -1.3f, 2.3f};
 
     // What Build made.
     struct Parts {

@@ -67,45 +67,49 @@ Json ExplosionEffect::Document(int pId, float pRadius) {
     SceneJson::AddComponent(fireObject, std::move(fire));
     SceneJson::AddChild(root, std::move(fireObject));
 
-    // The smoke: dark, slow, growing clouds that rise and thin out after the fire.
+    // The smoke: soft grey clouds, slow, growing, rising and thinning out after the fire. Kept
+    // light and see-through so that it reads as smoke, never as a dark blot or a veil.
     Json smokeObject = SceneJson::Object("Smoke");
     Json smoke = System();
-    smoke["startLifetime"] = SceneJson::Range(1.4f, 2.4f);
-    smoke["startSpeed"] = SceneJson::Range(0.5f * r, 1.1f * r);
-    smoke["startSize"] = SceneJson::Range(0.45f * r, 0.8f * r);
-    smoke["startColor"] = "#2C2C31";
-    smoke["startColor2"] = "#46474E";
-    smoke["gravityModifier"] = -0.06;
-    smoke["drag"] = 1.8;
+    smoke["startLifetime"] = SceneJson::Range(1.2f, 2.0f);
+    smoke["startSpeed"] = SceneJson::Range(0.45f * r, 0.95f * r);
+    smoke["startSize"] = SceneJson::Range(0.35f * r, 0.6f * r);
+    smoke["startColor"] = "#6E6A68";
+    smoke["startColor2"] = "#9A9592";
+    smoke["gravityModifier"] = -0.08;
+    smoke["drag"] = 2.2;
     smoke["shape"] = "Sphere";
     smoke["shapeRadius"] = SceneJson::Number(0.25f * r);
-    smoke["maxParticles"] = 48;
-    smoke["bursts"] = SceneJson::Burst(0.08f, 20, 26);
-    smoke["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.7f}, {1.0f, 1.9f}});
+    smoke["maxParticles"] = 40;
+    smoke["bursts"] = SceneJson::Burst(0.1f, 16, 22);
+    smoke["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.6f}, {1.0f, 1.7f}});
     smoke["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Hex("#FFFFFF00")},
-                                                      {0.1f, Hex("#FFFFFFC8")},
-                                                      {0.6f, Hex("#FFFFFF80")},
+                                                      {0.15f, Hex("#FFFFFF78")},
+                                                      {0.6f, Hex("#FFFFFF40")},
                                                       {1.0f, Hex("#FFFFFF00")}});
     smoke["blend"] = "AlphaBlend";
     SceneJson::AddComponent(smokeObject, std::move(smoke));
     SceneJson::AddChild(root, std::move(smokeObject));
 
-    // The debris: small dark chunks flung out and up, falling back under gravity.
-    Json debrisObject = SceneJson::Object("Debris");
-    Json debris = System();
-    debris["startLifetime"] = SceneJson::Range(1.0f, 1.6f);
-    debris["startSpeed"] = SceneJson::Range(2.0f * r, 3.6f * r);
-    debris["startSize"] = SceneJson::Range(0.05f, 0.13f);
-    debris["startColor"] = "#4A3B2E";
-    debris["startColor2"] = "#26262B";
-    debris["gravityModifier"] = 1.0;
-    debris["drag"] = 0.4;
-    debris["shape"] = "Hemisphere";
-    debris["shapeRadius"] = SceneJson::Number(0.1f * r);
-    debris["maxParticles"] = 48;
-    debris["bursts"] = SceneJson::Burst(0.0f, 26, 34);
-    debris["blend"] = "AlphaBlend";
-    SceneJson::AddComponent(debrisObject, std::move(debris));
-    SceneJson::AddChild(root, std::move(debrisObject));
+    // The sparks: small white-hot points flung out fast, cooling to orange as they fall.
+    Json sparksObject = SceneJson::Object("Sparks");
+    Json sparks = System();
+    sparks["startLifetime"] = SceneJson::Range(0.35f, 0.8f);
+    sparks["startSpeed"] = SceneJson::Range(2.5f * r, 4.5f * r);
+    sparks["startSize"] = SceneJson::Range(0.05f, 0.1f);
+    sparks["startColor"] = "#FFF4C8";
+    sparks["startColor2"] = "#FFC45A";
+    sparks["gravityModifier"] = 0.7;
+    sparks["drag"] = 1.2;
+    sparks["shape"] = "Sphere";
+    sparks["shapeRadius"] = SceneJson::Number(0.1f * r);
+    sparks["maxParticles"] = 64;
+    sparks["bursts"] = SceneJson::Burst(0.0f, 40, 52);
+    sparks["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 1.0f}, {1.0f, 0.3f}});
+    sparks["colorOverLifetime"] = SceneJson::Gradient(
+        {{0.0f, Hex("#FFFFFFFF")}, {0.5f, Hex("#FFB050E0")}, {1.0f, Hex("#FF501000")}});
+    sparks["blend"] = "Additive";
+    SceneJson::AddComponent(sparksObject, std::move(sparks));
+    SceneJson::AddChild(root, std::move(sparksObject));
     return root;
 }

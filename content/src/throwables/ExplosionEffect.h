@@ -3,7 +3,7 @@
 #include "content/src/levels/SceneJson.h"
 
 // The effect of a blast, sized by its radius: a bright flash sphere, an expanding fireball of
-// additive particles, dark smoke rising after it and flying debris. None of its systems plays
+// additive particles, hot sparks and soft grey smoke rising after it. None of its systems plays
 // on awake; the explosive plays the root system with its children when it blasts.
 class ExplosionEffect {
 public:

@@ -301,4 +301,19 @@ TEST_F(TweenControlTest, CapacityWarnsOncePerRun) {
     EXPECT_EQ(Tweens::ActiveCount(), 9) << "the tweens past the hint still run";
 }
 
+// A glow restarted on every hit kills the tween it replaces: however many restarts one frame
+// sees, only the live tween counts against the capacity.
+TEST_F(TweenControlTest, KilledTweensNoLongerCountAgainstTheCapacity) {
+    LogCapture logs;
+    Tweens::SetCapacity(3, 1);
+    float v = 0.0f;
+    int target = 0;
+    for (int i = 0; i < 50; ++i) {
+        Tweens::CompleteAndKill(&target);
+        Tween::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f).SetTarget(&target);
+    }
+    EXPECT_EQ(logs.Count("capacity"), 0);
+    EXPECT_TRUE(Tweens::IsTweening(&target));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "game/destruction/Breakable.h"
@@ -30,11 +31,13 @@ Breakable* MakeProp(Transform& parent, const std::string& name, float hp, bool i
     GameObject* prop = GameObject::Create(name, &parent);
     prop->AddComponent<Rigidbody>();
     prop->AddComponent<BoxCollider>();
-    prop->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::WithColor(Color::White()));
+    auto* intact = prop->AddComponent<MeshRenderer>();
+    intact->SetSharedMaterial(Material::WithColor(Color::White()));
+    intact->SetMesh(Mesh::Create());
     for (int i = 0; i < pieces; ++i) {
         GameObject* visual =
             GameObject::Create(name + "_Piece" + std::to_string(i), &prop->transform());
-        visual->AddComponent<MeshRenderer>();
+        visual->AddComponent<MeshRenderer>()->SetMesh(Mesh::Create());
         GameObject* physical = GameObject::Create("Physical", &visual->transform());
         physical->AddComponent<Rigidbody>();
         physical->AddComponent<BoxCollider>();
@@ -103,6 +106,10 @@ TEST_F(BreakableTest, DamageCracksAtHalfAndBreaksAtZero) {
         for (float h : c.hits) b->TakeDamage(h);
         EXPECT_EQ(b->cracked(), c.cracked) << c.hits.size() << " hits, first " << c.hits[0];
         EXPECT_EQ(b->broke(), c.broke);
+        // While cracked, dark copies of the pieces sit behind them, showing at the seams.
+        engine->Tick();
+        Transform* core = b->transform().Find("Crack Core");
+        EXPECT_EQ(core != nullptr && core->gameObject().ActiveInHierarchy(), c.cracked && !c.broke);
         if (c.broke) {
             for (const auto& v : b->visualShatters()) EXPECT_FALSE(v->ActiveSelf());
             for (const auto& s : b->shatters()) {

@@ -19,10 +19,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/CoinShower.h"
 #include "game/screens/LevelDisplay.h"
 #include "game/screens/UIManager.h"
 #include "tests/game/screens/MainSceneFixture.h"
@@ -233,6 +235,69 @@ TEST_F(MainSceneTest, ScreensDrawInTheGameLook) {
     Draw("main_loading.png");
     Color bar = PixelOf(*renderer, "Loading Gauge", 0.06f, 0.5f);
     EXPECT_GT(bar.r, bar.b + 0.3f) << "the orange loading fill";
+}
+
+}  // namespace
+
+namespace {
+
+// The rating pop-up opens at a level's end while the player may still be tapping to throw:
+// taps in its first moments land on nothing, and its buttons work once it is shown.
+TEST_F(MainSceneTest, ThePopUpTakesNoTapUntilItIsFullyShown) {
+    Start();
+    ui->ShowRatingPopup();
+    Button* rate = FindButton("Rate Button");
+    ASSERT_NE(rate, nullptr);
+    UIEventSystem* events = UIEventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    GameObject* popup = ui->ratingPopup.Get();
+    auto centre = [rate] {
+        return rate->gameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+    };
+    // A finger still tapping where the button comes up, five times in its first half second.
+    for (int i = 0; i < 5; ++i) {
+        Seconds(0.1f);
+        events->InjectTap(centre());
+    }
+    Seconds(0.05f);
+    EXPECT_TRUE(popup->ActiveSelf()) << "a tap while it came up rated the game unseen";
+    Seconds(0.3f);
+    events->InjectTap(centre());
+    Seconds(0.1f);
+    EXPECT_FALSE(popup->ActiveSelf()) << "the shown pop-up takes the tap";
+}
+
+}  // namespace
+
+namespace {
+
+// The level's pay flies from the reward into the reward screen's wallet once the screen is
+// shown, and the wallet's count rolls up to the new balance as the coins land.
+TEST_F(MainSceneTest, TheRewardsCoinsFlyIntoTheWalletAndItsCountRollsUp) {
+    Start();
+    const int before = lm->coins;
+    gm->Play();
+    BreakUntilComplete();
+    CoinShower* shower = ui->rewardCoins.Get();
+    ASSERT_NE(shower, nullptr);
+    const int after = lm->coins;
+    ASSERT_GT(after, before);
+    EXPECT_EQ(shower->Shown(), before) << "the wallet waits for the screen";
+    EXPECT_EQ(shower->CoinsInFlight(), 0);
+    Seconds(2.4f);  // the screen has faded in
+    EXPECT_GT(shower->CoinsInFlight(), 3);
+    EXPECT_EQ(shower->Shown(), before) << "the count moves as the coins land";
+    int last = before;
+    bool between = false;
+    for (int i = 0; i < 60; ++i) {
+        Seconds(1.0f / 30.0f);
+        EXPECT_GE(shower->Shown(), last) << "the count only rolls up";
+        last = shower->Shown();
+        between = between || (last > before && last < after);
+    }
+    EXPECT_TRUE(between) << "the count rolled through the values between";
+    EXPECT_EQ(shower->Shown(), after);
+    EXPECT_EQ(shower->CoinsInFlight(), 0);
 }
 
 }  // namespace

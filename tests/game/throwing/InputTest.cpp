@@ -89,7 +89,7 @@ TEST_F(InputTest, AfterTheLevelATapThrowsNothingButADragStillTurns) {
     EXPECT_NEAR(rig.player->horizontalAngle(), 7.5f, 0.05f);
 }
 
-TEST_F(InputTest, TheJoystickSetsTheAimAndKeepsItsHandleWhenReleased) {
+TEST_F(InputTest, TheJoystickSetsTheAimWhichStaysWhenItsKnobSpringsBack) {
     Start();
     RectTransform* bg = rig.joystick->gameObject().GetComponent<RectTransform>();
     const Vector2 centre = bg->ScreenPivot();
@@ -100,16 +100,18 @@ TEST_F(InputTest, TheJoystickSetsTheAimAndKeepsItsHandleWhenReleased) {
     Ui().Inject(PointerPhase::Up, {centre.x + radius * 1.5f, centre.y + radius * 0.3f});
     Frames(1);
     EXPECT_TRUE(rig.player->joystickRotation());
-    EXPECT_FLOAT_EQ(rig.joystick->Horizontal(), 1.0f) << "horizontal only, limited to 1";
-    EXPECT_FLOAT_EQ(rig.player->horizontalJoystickAngle(), rig.player->maxHorizontalAngle);
+    EXPECT_FLOAT_EQ(rig.player->horizontalJoystickAngle(), rig.player->maxHorizontalAngle)
+        << "horizontal only, limited to 1";
+    EXPECT_EQ(rig.joystick->Input(), Vector2()) << "the knob is back at the centre";
     EXPECT_EQ(lm->thrownProjectiles(), 0) << "the joystick is no tap on the scene";
     Seconds(0.3f);
     const float partway = rig.player->Yaw();
     Seconds(1.5f);
     EXPECT_GT(rig.player->Yaw(), partway);
     EXPECT_NEAR(rig.player->Yaw(), rig.player->maxHorizontalAngle, 0.1f);
-    EXPECT_FLOAT_EQ(rig.joystick->Input().x, 1.0f) << "the handle stays at the right";
-    // A game reset centres it.
+    EXPECT_FLOAT_EQ(rig.player->horizontalJoystickAngle(), rig.player->maxHorizontalAngle)
+        << "the aim stays where the joystick left it";
+    // A game reset centres the aim.
     gm->Reset();
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(rig.joystick->Input().x, 0.0f);

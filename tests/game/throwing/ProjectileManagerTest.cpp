@@ -112,38 +112,50 @@ TEST_F(ProjectileManagerTest, RefusedPurchasesChangeNothing) {
     EXPECT_TRUE(Events("PlayerPerf:UnlockShop:Object:Brick").empty());
 }
 
-TEST_F(ProjectileManagerTest, TheSavedCollectionRoundTripsAndDropsWhatItCannotRead) {
+TEST_F(ProjectileManagerTest, TheSavedCollectionKeepsWhatItCanReadAndNeverEndsEmpty) {
+    const std::string base = "Nokia:0,Ball:0,Brick:0,Grenade:0";
     struct Case {
-        const char* saved;
-        const char* owned;
+        std::string saved;
+        std::string loaded;  // what LoadSavedProjectiles reads
+        std::string owned;   // what a run starting on the text owns
         std::vector<std::string> logs;
+        int errors;
     };
     const Case cases[] = {
-        {"Nokia:0,Brick:2", "Nokia:0,Brick:2", {}},
-        {"Anvil:1", "Anvil:1", {}},
+        {"Nokia:0,Brick:2", "Nokia:0,Brick:2", "Nokia:0,Brick:2", {}, 0},
+        {"Anvil:1", "Anvil:1", "Anvil:1", {}, 0},
         {"Nokia:0,Bogus:1,,Brick:x,Ball:7,Brick:1,Nokia:2",
-         "Nokia:0,Brick:1",
+         "Nokia:0,Brick:0,Ball:0",
+         "Nokia:0,Brick:0,Ball:0",
          {"\"Bogus:1\" is not a kind and a tier; dropped", "\"\" is not a kind and a tier; dropped",
-          "\"Brick:x\" is not a kind and a tier; dropped",
+          "\"Brick:x\" has no usable tier; read as tier 0",
           "Projectile Ball with upgrade tier 7 was not found in the list.",
-          "\"Nokia:2\" repeats an owned kind; dropped"}},
-        {"fireextinquisher:0,Nokia:+1",
-         "",
-         {"\"fireextinquisher:0\" is not", "\"Nokia:+1\" is not"}},
+          "\"Brick:1\" repeats an owned kind; dropped", "\"Nokia:2\" repeats an owned kind; dropped"},
+         7},
+        {"fireextinquisher:0,Nokia:+1", "Nokia:0", "Nokia:0", {"\"Nokia:+1\" has no usable tier"}, 2},
+        // Unknown tiers of a known kind keep the kind.
+        {"Nokia", "Nokia:0", "Nokia:0", {"\"Nokia\" has no usable tier"}, 1},
+        {"Nokia:", "Nokia:0", "Nokia:0", {"\"Nokia:\" has no usable tier"}, 1},
+        {"Nokia:-1", "Nokia:0", "Nokia:0", {"tier -1 was not found"}, 2},
+        // Nothing readable: the base collection, so there is always something to throw.
+        {"", "", base, {"no readable entry"}, 1},
+        {",", "", base, {"no readable entry"}, 3},
+        {"Nope:0", "", base, {"\"Nope:0\" is not a kind", "no readable entry"}, 2},
+        {std::string("\xff\xfe\0\x01", 4), "", base, {"no readable entry"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         Restart();
         Store().SetString(ProjectileManager::SAVED_PROJECTILES, c.saved);
-        log->Clear();
         std::vector<Ref<Projectile>> loaded = rig.collection->LoadSavedProjectiles();
-        EXPECT_EQ(ProjectileManager::FormatCollection(loaded), c.owned);
+        EXPECT_EQ(ProjectileManager::FormatCollection(loaded), c.loaded);
         for (const Ref<Projectile>& p : loaded) EXPECT_TRUE(p) << "no empty entry";
-        for (const std::string& line : c.logs) EXPECT_TRUE(log->Contains(line)) << line;
-        EXPECT_EQ(log->CountLevel(LogLevel::Error), static_cast<int>(c.logs.size()));
-        // A run that starts on this text owns what it could read and saves it back alike.
+        log->Clear();
         Restart();
         EXPECT_EQ(Owned(), c.owned);
+        for (const std::string& line : c.logs) EXPECT_TRUE(log->Contains(line)) << line;
+        EXPECT_EQ(log->CountLevel(LogLevel::Error), c.errors);
+        // What a run owns it saves back alike.
         rig.collection->SaveCurrentProjectiles();
         EXPECT_EQ(Store().GetString(ProjectileManager::SAVED_PROJECTILES), c.owned);
     }

@@ -136,7 +136,7 @@ TEST_F(ThrowableContentTest,
                 ASSERT_NE(fx, nullptr);
                 EXPECT_EQ(fx->transform().Parent(), &t->transform());
                 auto systems = fx->gameObject().GetComponentsInChildren<ParticleSystem>(true);
-                EXPECT_EQ(systems.size(), 4u) << "flash, fireball, smoke, debris";
+                EXPECT_EQ(systems.size(), 4u) << "flash, fireball, smoke, sparks";
                 for (ParticleSystem* s : systems) EXPECT_FALSE(s->playOnAwake);
                 EXPECT_FLOAT_EQ(explosive->damage, ThrowableCatalog::BlastOf(k, tier).damage);
             }

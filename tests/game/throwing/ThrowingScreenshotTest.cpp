@@ -201,6 +201,41 @@ TEST_F(ThrowingScreenshotTest, AThrowAShatterAndABlast) {
     Shot("4_explosion_smoke");
 }
 
+// In play: the held throwable low at the side, then the biggest prop in view cracked at half of
+// its hit points, drawn from the player's spot and close up.
+TEST_F(ThrowingScreenshotTest, TheHeldThrowableAndACrackedProp) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* aim = GameObject::Create("Aim", *SceneManager::GetSceneByName(MainScene::kName))
+                    ->AddComponent<Autoplayer>();
+    aim->SetEnabled(false);
+    gm->Play();
+    engine->RunSeconds(0.5f);
+    Shot("5_held_throwable");
+
+    Vector2 pixel;
+    Breakable* prop = PropInView(pixel, *aim, Pick::Biggest);
+    ASSERT_NE(prop, nullptr);
+    prop->TakeDamage(prop->hp() * 0.55f);
+    ASSERT_TRUE(prop->cracked());
+    ASSERT_FALSE(prop->broke());
+    engine->RunFrames(2);
+    Shot("6_cracked_prop");
+    // Close up: the camera in front of the prop at twice its size, looking at it.
+    Camera* cam = Camera::Main();
+    auto* mr = prop->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    const Bounds bounds = mr->WorldBounds();
+    const Vector3 eye = cam->transform().Position();
+    Vector3 toward = bounds.center - eye;
+    toward.y = 0.0f;
+    const float size = bounds.Size().Magnitude();
+    cam->transform().SetPosition(bounds.center - toward.Normalized() * (1.3f * size) +
+                                 Vector3(0, 0.35f * size, 0));
+    cam->transform().LookAt(bounds.center);
+    Shot("7_cracked_prop_close");
+}
+
 // Every throwable at its three tiers, side by side on a plain floor, four kinds per picture.
 TEST_F(ThrowingScreenshotTest, TheThrowablesLineUp) {
     EngineConfig cfg;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "toolkit/tween_presets/TweenAnimation.h"
+
+namespace PellmarkTools::TweenAnimations {
+
+// Animates the world rotation; the jumps write the local rotation between startRotation and
+// endRotation.
+class TweenRotateQuaternion : public TweenAnimation {
+    RUBBLE_COMPONENT(TweenRotateQuaternion)
+
+public:
+    Quaternion startRotation{Quaternion::Identity()};
+    Quaternion endRotation{Quaternion::Identity()};
+
+    TweenHandle CreateTween(bool forward) override;
+    void SetToStartValue(bool forward) override;
+    using TweenAnimation::SetToStartValue;
+};
+
+}  // namespace PellmarkTools::TweenAnimations
