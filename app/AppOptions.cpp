@@ -97,6 +97,16 @@ const std::vector<AppOptions::Flag>& AppOptions::Flags() {
              o.height = static_cast<int>(h);
              return true;
          }},
+        {"--debug", "", "load the makers' debug console (the Debug scene)",
+         [](AppOptions& o, const std::string&) {
+             o.debug = true;
+             return true;
+         }},
+        {"--inspector", "", "show the makers' inspector from the start (F1 toggles it)",
+         [](AppOptions& o, const std::string&) {
+             o.inspector = true;
+             return true;
+         }},
         {"--help", "", "print this help",
          [](AppOptions& o, const std::string&) {
              o.help = true;

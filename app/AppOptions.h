@@ -41,6 +41,11 @@ struct AppOptions {
     // Window (or headless frame) size in pixels (--size WxH).
     int width = 540;
     int height = 960;
+    // Load the makers' debug console beside the main scene (--debug).
+    bool debug = false;
+    // Show the makers' inspector over the game from the first frame (--inspector); a window
+    // run can always toggle it with F1.
+    bool inspector = false;
     // --help was asked for.
     bool help = false;
 

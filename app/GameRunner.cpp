@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "app/MakerTools.h"
 #include "app/ScriptRunner.h"
 #include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
@@ -120,9 +121,11 @@ bool GameRunner::Start() {
     if (_window) _renderer = &_engine->Module<Renderer>();
     // Scripts inject pointer events into the platform's queue, which the input module delivers.
     if (!_options.headless || _script) _engine->Module<InputModule>();
+    MakerTools::Attach(_options, *_engine, _window.get());
 
     // Content, then the toolkit, then the level lists, then the main scene.
     GameContent::Register();
+    MakerTools::Prepare(_options);
     std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
     if (!design) {
         std::fprintf(stderr, "rubble: the level design 'LevelDesign' could not be loaded\n");
@@ -169,7 +172,12 @@ bool GameRunner::ApplyStartLevel() {
     if (_options.level.empty()) return true;
     std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
     KeyValueStore& store = KeyValueStore::Shared();
-    // The game plays the long list; bonus levels are reached through the bonus schedule.
+    // The game plays the long list; bonus levels are reached through the bonus schedule. A
+    // short level is played with the short list standing in for the long one, so makers can
+    // run every level of every list.
+    const auto& shortLevels = design->shortLevelNames;
+    if (std::find(shortLevels.begin(), shortLevels.end(), _options.level) != shortLevels.end())
+        design->longLevelNames = shortLevels;
     const auto& levels = design->longLevelNames;
     const auto& bonus = design->bonusLevelNames;
     if (auto it = std::find(levels.begin(), levels.end(), _options.level); it != levels.end()) {
@@ -187,7 +195,7 @@ bool GameRunner::ApplyStartLevel() {
         return true;
     }
     std::string known;
-    for (const auto* list : {&levels, &bonus})
+    for (const auto* list : {&levels, &shortLevels, &bonus})
         for (const std::string& n : *list) known += (known.empty() ? "" : ", ") + n;
     std::fprintf(stderr, "rubble: unknown level '%s' (levels: %s)\n", _options.level.c_str(),
                  known.c_str());

@@ -26,7 +26,7 @@ const std::vector<std::pair<const char*, InputScript::Quantity>>& Quantities() {
     static const std::vector<std::pair<const char*, Q>> table = {
         {"broken", Q::Broken},     {"props", Q::Props},   {"target", Q::Target},
         {"progress", Q::Progress}, {"coins", Q::Coins},   {"level", Q::Level},
-        {"throws", Q::Throws},     {"misses", Q::Misses},
+        {"throws", Q::Throws},     {"misses", Q::Misses}, {"stored", Q::Stored},
     };
     return table;
 }
@@ -45,7 +45,7 @@ const std::vector<std::pair<const char*, InputScript::Op>>& Ops() {
     static const std::vector<std::pair<const char*, O>> table = {
         {"tap", O::Tap},          {"drag", O::Drag},     {"press", O::Press}, {"wait", O::Wait},
         {"wait-for", O::WaitFor}, {"expect", O::Expect}, {"shot", O::Shot},   {"quit", O::Quit},
-        {"repeat", O::Repeat},    {"end", O::End},
+        {"repeat", O::Repeat},    {"end", O::End},       {"type", O::Type},
     };
     return table;
 }
@@ -60,6 +60,8 @@ const char* Usage(InputScript::Op op) {
             return "drag X1 Y1 X2 Y2 [SECONDS]";
         case O::Press:
             return "press \"BUTTON NAME\"";
+        case O::Type:
+            return "type TEXT";
         case O::Wait:
             return "wait SECONDS";
         case O::WaitFor:
@@ -248,6 +250,8 @@ public:
             if (w != word) continue;
             out.subject = S::Quantity;
             out.quantity = quantity;
+            if (quantity == InputScript::Quantity::Stored && !ReadName("store key", out.name))
+                return false;
             const Token* op = Take("comparison (==, !=, <, <=, >, >=)");
             if (!op) return false;
             bool known = false;
@@ -260,7 +264,7 @@ public:
             // The right side is a number or another quantity.
             if (const Token* right = Peek(); right && !right->quoted)
                 for (const auto& [otherWord, other] : Quantities())
-                    if (right->text == otherWord) {
+                    if (right->text == otherWord && other != InputScript::Quantity::Stored) {
                         Take("value");
                         out.againstQuantity = true;
                         out.other = other;
@@ -269,7 +273,9 @@ public:
             return ReadNumber("value", -1e9, 1e9, out.value);
         }
         std::string known = "state NAME, ready, tutorial, active NAME, pressable NAME";
-        for (const auto& [word, quantity] : Quantities()) known += std::string(", ") + word;
+        for (const auto& [word, quantity] : Quantities())
+            known += std::string(", ") + word +
+                     (quantity == InputScript::Quantity::Stored ? " KEY" : "");
         return Fail("unknown condition '" + t->text + "' (" + known + ")");
     }
 
@@ -350,6 +356,9 @@ InputScript InputScript::Parse(const std::string& text) {
                 break;
             case Op::Press:
                 reader.ReadName("button name", cmd.name);
+                break;
+            case Op::Type:
+                reader.ReadName("text", cmd.name);
                 break;
             case Op::Wait:
                 reader.ReadNumber("seconds", 0.0, kMaxSeconds, cmd.seconds);

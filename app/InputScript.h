@@ -13,7 +13,7 @@
 // caller decides what to do.
 class InputScript {
 public:
-    enum class Op { Tap, Drag, Press, Wait, WaitFor, Expect, Shot, Quit, Repeat, End };
+    enum class Op { Tap, Drag, Press, Type, Wait, WaitFor, Expect, Shot, Quit, Repeat, End };
 
     // One screen coordinate: pixels from the left (x) or top (y) edge, or a percentage of the
     // frame's width or height.
@@ -51,6 +51,7 @@ public:
         Level,     // the displayed level number
         Throws,    // throws in the current level
         Misses,    // missed throws in the current level
+        Stored,    // the integer the store holds under the key `name` (left side only)
     };
 
     enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
@@ -59,7 +60,7 @@ public:
     struct Condition {
         Subject subject = Subject::Ready;
         bool negated = false;
-        // The state name (State) or the object name (Active, Pressable).
+        // The state name (State), the object name (Active, Pressable) or the store key (Stored).
         std::string name;
         Quantity quantity = Quantity::Broken;
         Compare compare = Compare::Equal;
@@ -81,7 +82,7 @@ public:
         Point to;
         // Wait: the pause; drag: its length; wait-for: the timeout. Seconds.
         double seconds = 0.0;
-        // Press: the object name; shot: the picture name.
+        // Press: the object name; type: the text; shot: the picture name.
         std::string name;
         // Expect, wait-for, and a repeat with `until`.
         Condition condition;

@@ -14,7 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/flow/GameManager.h"
@@ -37,8 +39,17 @@ std::string Number(double v) {
 }
 
 // The quantity's value now, or nothing (with the reason in `seen`) when there is none.
-std::optional<double> Read(InputScript::Quantity quantity, std::string& seen) {
+std::optional<double> Read(InputScript::Quantity quantity, const std::string& key,
+                           std::string& seen) {
     using Q = InputScript::Quantity;
+    if (quantity == Q::Stored) {
+        KeyValueStore& store = KeyValueStore::Shared();
+        if (!store.HasKey(key)) {
+            seen = "the store has no key '" + key + "'";
+            return std::nullopt;
+        }
+        return store.GetInt(key, 0);
+    }
     LevelManager* lm = LevelManager::instance();
     if (!lm) {
         seen = "there is no level manager";
@@ -66,6 +77,7 @@ std::optional<double> Read(InputScript::Quantity quantity, std::string& seen) {
             return lm->missedThrows();
         case Q::Coins:
         case Q::Level:
+        case Q::Stored:
             break;
     }
     return std::nullopt;
@@ -159,12 +171,15 @@ ScriptRunner::Outcome ScriptRunner::Evaluate(const InputScript::Condition& condi
             break;
         }
         case S::Quantity: {
-            std::optional<double> left = Read(condition.quantity, out.seen);
+            std::optional<double> left = Read(condition.quantity, condition.name, out.seen);
             if (!left) break;
-            out.seen = std::string(InputScript::Word(condition.quantity)) + " is " + Number(*left);
+            std::string subject = InputScript::Word(condition.quantity);
+            if (condition.quantity == InputScript::Quantity::Stored)
+                subject += " " + condition.name;
+            out.seen = subject + " is " + Number(*left);
             double right = condition.value;
             if (condition.againstQuantity) {
-                std::optional<double> other = Read(condition.other, out.seen);
+                std::optional<double> other = Read(condition.other, std::string(), out.seen);
                 if (!other) break;
                 right = *other;
                 out.seen +=
@@ -201,6 +216,8 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& command) {
             return Drag(command);
         case Op::Press:
             return Press(command);
+        case Op::Type:
+            return Type(command);
         case Op::Wait:
             Progress(command, Number(command.seconds) + " s");
             return _runner.Wait(static_cast<float>(command.seconds)) ? Result::Next
@@ -260,9 +277,11 @@ ScriptRunner::Result ScriptRunner::Press(const Command& command) {
     PressTarget target = FindPressTarget(command.name);
     if (!target.button) return Fail(command, target.fault);
     Progress(command, "'" + command.name + "' at " + Describe(target.pixel));
-    Ref<Button> button(target.button);
+    Ref<Selectable> control(target.button);
+    Ref<Button> button(dynamic_cast<Button*>(target.button));
     auto clicked = std::make_shared<bool>(false);
-    const uint64_t subscription = target.button->onClick.Subscribe([clicked] { *clicked = true; });
+    const uint64_t subscription =
+        button ? button->onClick.Subscribe([clicked] { *clicked = true; }) : 0;
     Input::InjectPointer(PointerPhase::Down, target.pixel, kPointer);
     bool running = _runner.Frame();
     if (running) {
@@ -271,9 +290,25 @@ ScriptRunner::Result ScriptRunner::Press(const Command& command) {
     }
     if (Button* b = button.Get()) b->onClick.Unsubscribe(subscription);
     if (!running) return Result::Stopped;
+    // A field counts as pressed once it has the focus.
+    if (auto* field = dynamic_cast<InputField*>(control.Get())) *clicked = field->IsFocused();
     if (!*clicked)
-        return Fail(command, "the tap at " + Describe(target.pixel) + " did not click '" +
-                                 command.name + "'");
+        return Fail(command, "the tap at " + Describe(target.pixel) + " did not " +
+                                 (button ? "click '" : "focus '") + command.name + "'");
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::Type(const Command& command) {
+    UIEventSystem* ui = UIEventSystem::Current();
+    Ref<InputField> field(ui ? ui->FocusedField() : nullptr);
+    if (!field) return Fail(command, "no input field is focused (tap or press one first)");
+    const std::string name = field->gameObject().Name();
+    // The text arrives as the platform's text input does, in the next frame.
+    Input::InjectText(command.name);
+    if (!_runner.Frame()) return Result::Stopped;
+    InputField* now = field.Get();
+    Progress(command, "'" + command.name + "' into '" + name + "', which reads '" +
+                          (now ? now->text : std::string()) + "'");
     return Result::Next;
 }
 
@@ -339,9 +374,10 @@ std::string ScriptRunner::Describe(Vector2 pixel) const {
 
 ScriptRunner::PressTarget ScriptRunner::FindPressTarget(const std::string& name) {
     PressTarget out;
-    Button* found = nullptr;
+    Selectable* found = nullptr;
     bool any = false;
-    for (Button* b : Engine::FindObjectsOfType<Button>(true)) {
+    for (Selectable* b : Engine::FindObjectsOfType<Selectable>(true)) {
+        if (!dynamic_cast<Button*>(b) && !dynamic_cast<InputField*>(b)) continue;
         if (b->gameObject().Name() != name) continue;
         any = true;
         if (b->IsActiveAndEnabled()) {

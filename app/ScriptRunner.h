@@ -8,13 +8,16 @@
 #include "engine/core/Vector2.h"
 
 class Button;
+class Selectable;
 class GameRunner;
 
 // Plays an InputScript on a started GameRunner, one command after the other, one progress line
 // each on standard output. Taps, drags and presses go through the engine's pointer queue
 // (Input::InjectPointer) as pointer 0, so the UI event system, the game's input manager, the
-// tutorial and the player see a finger; a press taps the centre of the named button after
-// checking that the pointer would reach it there. A failed expect, a wait-for that times out
+// tutorial and the player see a finger; a press taps the centre of the named button (or input
+// field) after
+// checking that the pointer would reach it there; type sends text to the focused input field as
+// the keyboard would. A failed expect, a wait-for that times out
 // or a press that cannot be made prints "FILE:LINE: what" on standard error and ends the run.
 class ScriptRunner {
 public:
@@ -39,7 +42,8 @@ private:
 
     // A button that a tap at `pixel` would press, or the reason there is none.
     struct PressTarget {
-        Button* button = nullptr;
+        // A button, or an input field (a press focuses it).
+        Selectable* button = nullptr;
         Vector2 pixel;
         std::string fault;
     };
@@ -51,6 +55,8 @@ private:
     Result Tap(const InputScript::Command& command);
     Result Drag(const InputScript::Command& command);
     Result Press(const InputScript::Command& command);
+    // Types the text into the focused input field.
+    Result Type(const InputScript::Command& command);
     Result WaitFor(const InputScript::Command& command);
     Result Expect(const InputScript::Command& command);
     Result Shot(const InputScript::Command& command);

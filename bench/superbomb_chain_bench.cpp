@@ -28,6 +28,9 @@
 // The ratio is the ratio of the medians.
 //
 // The heaviest frame is the one with the most awake bodies (then the most contact manifolds).
+// Of the bombs that set off the longest chain, the one whose chain reaches the most people is
+// taken: their ragdolls (eleven jointed bodies each) fly with the pieces, and the raw side gets
+// the same joints.
 //
 // A content folder without super bombs in any level has no chain to time: the benchmark says
 // so and stops.
@@ -67,6 +70,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/SuperBomb.h"
 #include "game/flow/GameManager.h"
@@ -290,6 +294,8 @@ public:
     int PropsBroken() const { return Broken(false); }
     // Bombs that the first one reaches directly or through others, by their radii.
     int ExpectedReach() const { return _reach; }
+    // People within a blast of the chain.
+    int PeopleInReach() const { return _people; }
 
 private:
     bool PlayUntilTitle() {
@@ -307,7 +313,8 @@ private:
         return false;
     }
 
-    // The bomb whose blasts reach the most bombs (first in hierarchy order on ties).
+    // The bomb whose blasts reach the most bombs (then the most people; first in hierarchy
+    // order on ties).
     void ChooseTrigger() {
         std::vector<SuperBomb*> bombs;
         if (_level)
@@ -331,8 +338,20 @@ private:
                     }
                 }
             }
-            if (static_cast<int>(queue.size()) > _reach) {
-                _reach = static_cast<int>(queue.size());
+            // People within a blast of the chain: their ragdolls make the moment heavier.
+            int people = 0;
+            for (Character* c : Engine::FindObjectsOfType<Character>())
+                for (size_t q : queue)
+                    if (Vector3::Distance(c->transform().Position(),
+                                          bombs[q]->transform().Position()) <=
+                        bombs[q]->explosionRadius) {
+                        ++people;
+                        break;
+                    }
+            const int size = static_cast<int>(queue.size());
+            if (size > _reach || (size == _reach && people > _people)) {
+                _reach = size;
+                _people = people;
                 _trigger = bombs[start];
             }
         }
@@ -354,6 +373,7 @@ private:
     Level* _level = nullptr;
     SuperBomb* _trigger = nullptr;
     int _reach = 0;
+    int _people = 0;
 };
 
 // ---- The raw side ----------------------------------------------------------------------------
@@ -459,18 +479,29 @@ struct RawObject {
     float ccdThreshold = 0, ccdRadius = 0;
 };
 
+// One joint of a ragdoll (a cone-twist or a hinge) between two objects of the snapshot.
+struct RawJoint {
+    bool hinge = false;
+    int a = -1, b = -1;  // indices into Snapshot::objects
+    btTransform frameA, frameB;
+    float limit[3] = {0, 0, 0};  // cone: swing1, swing2, twist; hinge: low, high
+    bool limited = false;
+};
+
 // The whole world at one frame of the chain.
 struct Snapshot {
     int frame = 0;
     WorldCount count;
     std::unique_ptr<ShapeCopies> shapes = std::make_unique<ShapeCopies>();
     std::vector<RawObject> objects;
+    std::vector<RawJoint> joints;
 };
 
 Snapshot TakeSnapshot(btDiscreteDynamicsWorld& w, int frame) {
     Snapshot s;
     s.frame = frame;
     s.count = CountWorld(w);
+    std::unordered_map<const btCollisionObject*, int> index;
     for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
         const btCollisionObject* o = w.getCollisionObjectArray()[i];
         RawObject r;
@@ -504,6 +535,34 @@ Snapshot TakeSnapshot(btDiscreteDynamicsWorld& w, int frame) {
             r.ccdRadius = b->getCcdSweptSphereRadius();
         }
         s.objects.push_back(r);
+        index[o] = static_cast<int>(s.objects.size()) - 1;
+    }
+    // The characters' ragdolls: the same joints between the copies of their bones.
+    for (int i = 0; i < w.getNumConstraints(); ++i) {
+        btTypedConstraint* c = w.getConstraint(i);
+        RawJoint j;
+        auto a = index.find(&c->getRigidBodyA()), b = index.find(&c->getRigidBodyB());
+        if (a == index.end() || b == index.end()) continue;
+        j.a = a->second;
+        j.b = b->second;
+        if (auto* cone = dynamic_cast<btConeTwistConstraint*>(c)) {
+            j.frameA = cone->getAFrame();
+            j.frameB = cone->getBFrame();
+            j.limit[0] = cone->getSwingSpan1();
+            j.limit[1] = cone->getSwingSpan2();
+            j.limit[2] = cone->getTwistSpan();
+            j.limited = true;
+        } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(c)) {
+            j.hinge = true;
+            j.frameA = hinge->getAFrame();
+            j.frameB = hinge->getBFrame();
+            j.limit[0] = hinge->getLowerLimit();
+            j.limit[1] = hinge->getUpperLimit();
+            j.limited = hinge->hasLimit();
+        } else {
+            continue;
+        }
+        s.joints.push_back(j);
     }
     return s;
 }
@@ -530,6 +589,7 @@ struct RawWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerPairs filter;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
     explicit RawWorld(const Snapshot& s) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -575,9 +635,28 @@ struct RawWorld {
             b->setDeactivationTime(r.deactivationTime);
             objects.push_back(std::move(b));
         }
+        for (const RawJoint& j : s.joints) {
+            auto* a = btRigidBody::upcast(objects[static_cast<size_t>(j.a)].get());
+            auto* b = btRigidBody::upcast(objects[static_cast<size_t>(j.b)].get());
+            if (!a || !b) continue;
+            std::unique_ptr<btTypedConstraint> c;
+            if (j.hinge) {
+                auto h = std::make_unique<btHingeConstraint>(*a, *b, j.frameA, j.frameB);
+                if (j.limited) h->setLimit(j.limit[0], j.limit[1]);
+                c = std::move(h);
+            } else {
+                auto cone = std::make_unique<btConeTwistConstraint>(*a, *b, j.frameA, j.frameB);
+                cone->setLimit(j.limit[0], j.limit[1], j.limit[2]);
+                c = std::move(cone);
+            }
+            // Joined bones do not collide, as in the engine's world.
+            world.addConstraint(c.get(), true);
+            joints.push_back(std::move(c));
+        }
     }
 
     ~RawWorld() {
+        for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 };
@@ -590,6 +669,7 @@ struct Prepared {
     int bombsBroken = 0;
     int propsBroken = 0;
     int reach = 0;
+    int people = 0;
     int steps = 0;
     // The engine's world after the last frame of the chain.
     WorldCount atEnd;
@@ -607,6 +687,7 @@ bool Probe(Prepared& p) {
         return false;
     }
     p.reach = run.ExpectedReach();
+    p.people = run.PeopleInReach();
     uint64_t before = run.Steps();
     run.StartChain();
     int best = -1;
@@ -734,14 +815,18 @@ int main(int argc, char** argv) {
     std::printf("level %s: %d super bombs, %d props, %d rigid bodies with the pieces\n",
                 pl.level.name.c_str(), pl.level.bombs, pl.level.props, pl.level.bodies);
     std::printf(
-        "chain: the first bomb reaches %d by radius, %d went off, %d props broken in %d "
-        "frames (%d steps)\n",
-        prepared.reach, prepared.bombsBroken, prepared.propsBroken, kChainFrames, prepared.steps);
+        "chain: the first bomb reaches %d by radius and %d people, %d went off, %d props broken "
+        "in %d frames (%d steps)\n",
+        prepared.reach, prepared.people, prepared.bombsBroken, prepared.propsBroken, kChainFrames,
+        prepared.steps);
     std::printf(
         "heaviest frame %d: %d dynamic bodies (%d awake), %d static objects, %d contact "
         "manifolds, %d joints%s\n",
         prepared.heaviest.frame, c.dynamic, c.awake, c.fixed, c.manifolds, c.constraints,
-        c.constraints ? " (not copied to the raw world)" : "");
+        static_cast<int>(prepared.heaviest.joints.size()) == c.constraints
+            ? " (the ragdolls', copied to the raw world)"
+            : " (some not copied to the raw world)");
+
     std::printf("after the chain: %d dynamic bodies, %d awake in the engine's world\n",
                 prepared.atEnd.dynamic, prepared.atEnd.awake);
     if (prepared.heaviest.shapes->unsupported > 0)

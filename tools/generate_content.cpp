@@ -8,7 +8,10 @@
 //   generate_content --shots DIR      render PNGs: each level from the player's camera and
 //                                     from above, every prop close up, a few props broken
 //                                     apart (pieces resting on the floor) and exploded
-//   generate_content --only NAME      with --shots: only levels and props whose name has NAME
+//                                     and every throwable at its three tiers side by side,
+//                                     with contact sheets of all of them
+//   generate_content --only NAME      with --shots: only levels, props and throwables whose
+//                                     name has NAME
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/levels/ContentGenerator.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/levels/LevelLayouts.h"
@@ -26,7 +30,9 @@
 #include "content/src/props/PropStyle.h"
 #include "content/src/rooms/RoomKit.h"
 #include "content/src/rooms/RoomStyle.h"
+#include "content/src/throwables/ThrowableCatalog.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -72,6 +78,7 @@ std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
     cfg.contentDir = contentDir;
     auto engine = std::make_unique<Engine>(cfg);
     engine->Module<Renderer>();
+    CharacterCatalog::RegisterTemplates();
     return engine;
 }
 
@@ -238,6 +245,40 @@ void PropShots(const Options& o, Window& window) {
     }
 }
 
+// Every throwable at its three tiers side by side on the studio floor, lowest on the left,
+// each turned a little towards the light; one picture per kind.
+void ThrowableShots(const Options& o, Window& window) {
+    for (const ThrowableCatalog::Kind& k : ThrowableCatalog::Kinds()) {
+        const std::string kind = ProjectileTypeNames::Name(k.type);
+        if (!Wanted(o, kind)) continue;
+        window.Resize(768, 320);
+        auto engine = MakeEngine(o.out);
+        ThrowableCatalog::RegisterAssets();
+        Studio();
+        float top = 0.0f;
+        for (int tier = 0; tier < ThrowableCatalog::kTiers; ++tier) {
+            auto mesh = Assets::Get<Mesh>(ThrowableCatalog::MeshName(k.type, tier));
+            if (!mesh) continue;
+            GameObject* go = GameObject::Create(ThrowableCatalog::ObjectName(k.type, tier));
+            auto* r = go->AddComponent<MeshRenderer>();
+            r->SetMesh(mesh);
+            r->SetSharedMaterials({Assets::Get<Material>("mat/throwables/matte"),
+                                   Assets::Get<Material>("mat/throwables/metal"),
+                                   Assets::Get<Material>("mat/throwables/glow")});
+            const Bounds& b = mesh->GetBounds();
+            go->transform().SetPosition(
+                {(static_cast<float>(tier) - 1.0f) * 0.62f, b.extents.y + 0.01f, 0.0f});
+            go->transform().SetEulerAngles({0.0f, -25.0f, 0.0f});
+            top = std::max(top, b.Size().y);
+        }
+        Camera* cam = MakeCamera({0.0f, 0.55f + top * 0.4f, -1.55f}, {0.0f, top * 0.4f, 0.0f},
+                                 40.0f);
+        cam->backgroundColor = Color::FromHex("#F7F0E6");
+        engine->Tick();
+        Shoot(fs::path(o.shots) / ("throwable_" + kind + ".png"));
+    }
+}
+
 // A grid of images (each shrunk to half size), for looking at many shots at once.
 void ContactSheet(const std::vector<fs::path>& images, const fs::path& out, int columns) {
     std::vector<std::vector<uint8_t>> pixels;
@@ -296,6 +337,13 @@ void Sheets(const Options& o) {
         }
         ContactSheet(images, fs::path(o.shots) / ("sheet_" + std::string(kind) + "all.png"), 5);
     }
+    std::vector<fs::path> throwables;
+    for (const ThrowableCatalog::Kind& k : ThrowableCatalog::Kinds()) {
+        fs::path p =
+            fs::path(o.shots) / ("throwable_" + ProjectileTypeNames::Name(k.type) + ".png");
+        if (fs::exists(p)) throwables.push_back(p);
+    }
+    ContactSheet(throwables, fs::path(o.shots) / "sheet_throwables.png", 3);
 }
 
 void Info() {
@@ -308,6 +356,20 @@ void Info() {
             " surfaces %zu\n",
             kind.c_str(), m->pieces.size(), s.x, s.y, s.z, verts, m->intact->TriangleCount(),
             m->hitpoints, m->mass, m->surfaces.size());
+    }
+    for (const ThrowableCatalog::Kind& k : ThrowableCatalog::Kinds()) {
+        std::printf("%-16s mass %.2f-%.2f kg  %-6s", ProjectileTypeNames::Name(k.type).c_str(),
+                    ThrowableCatalog::Mass(k, 0), ThrowableCatalog::Mass(k, 2),
+                    k.heaviness == ThrowHeaviness::Heavy
+                        ? "heavy"
+                        : (k.heaviness == ThrowHeaviness::Medium ? "medium" : "light"));
+        if (k.explosive) {
+            ThrowableCatalog::Blast b0 = ThrowableCatalog::BlastOf(k, 0);
+            ThrowableCatalog::Blast b2 = ThrowableCatalog::BlastOf(k, 2);
+            std::printf("  blast %.1f-%.1f dmg, %.1f-%.1f m, %.0f-%.0f force, %.1f s", b0.damage,
+                        b2.damage, b0.radius, b2.radius, b0.force, b2.force, b0.timer);
+        }
+        std::printf("\n");
     }
     for (const LevelPlan& level : LevelLayouts::All()) {
         std::set<std::string> kinds;
@@ -377,6 +439,7 @@ int main(int argc, char** argv) {
         }
         LevelShots(o, window);
         PropShots(o, window);
+        ThrowableShots(o, window);
         Sheets(o);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/EnumRegistry.h"
 #include "engine/core/FieldInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -95,12 +96,37 @@ void WriteWith(const M& v, nlohmann::json& out, SaveContext& ctx) {
         out = FieldTraits<M>::Write(v, ctx);
 }
 
+// The kind of a field of type M, for tools that show and edit it.
+template <typename M>
+constexpr FieldInfo::Kind FieldKind() {
+    using K = FieldInfo::Kind;
+    if constexpr (std::is_same_v<M, bool>) return K::Bool;
+    else if constexpr (std::is_enum_v<M>) return K::Enum;
+    else if constexpr (std::is_integral_v<M>) return K::Integer;
+    else if constexpr (std::is_floating_point_v<M>) return K::Float;
+    else if constexpr (std::is_same_v<M, std::string>) return K::Text;
+    else if constexpr (std::is_same_v<M, Vector2>) return K::Vector2;
+    else if constexpr (std::is_same_v<M, Vector3>) return K::Vector3;
+    else if constexpr (std::is_same_v<M, Vector4>) return K::Vector4;
+    else if constexpr (std::is_same_v<M, Quaternion>) return K::Quaternion;
+    else if constexpr (std::is_same_v<M, Color>) return K::Color;
+    else return K::Other;
+}
+
 // The field description of a member of Owner; the owner pointers handed to it point at Base
 // (the component base class, or the record itself).
 template <typename Base, typename Owner, typename M>
 FieldInfo MakeField(const char* name, M Owner::*member) {
     FieldInfo f;
     f.name = name;
+    f.kind = FieldKind<M>();
+    if constexpr (std::is_enum_v<M>) {
+        f.enumNames = [] {
+            std::vector<std::string> names;
+            for (const auto& entry : EnumRegistry::All<M>()) names.push_back(entry.first);
+            return names;
+        };
+    }
     f.read = [member](void* o, const nlohmann::json& j, LoadContext& ctx) {
         FieldTraits<M>::Read(static_cast<Owner*>(static_cast<Base*>(o))->*member, j, ctx);
     };

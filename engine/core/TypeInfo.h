@@ -48,6 +48,12 @@ public:
         return *this;
     }
 
+    // The kind of a field of type M.
+    template <typename M>
+    static constexpr FieldInfo::Kind FieldKind() {
+        return field_detail::FieldKind<M>();
+    }
+
     // The registered type with that name, or null.
     static const TypeInfo* Find(std::string_view name);
     // Registers a type (once, from its StaticType function).

@@ -17,6 +17,8 @@ struct InputState {
     std::vector<KeyEvent> queuedKeys;
     std::vector<PointerEvent> framePointers;
     std::vector<KeyEvent> frameKeys;
+    std::string queuedText;
+    std::string frameText;
     // Last queued position per pointer, for the deltas of queued events.
     std::map<int, Vector2> queuedPositions;
     std::map<int, Vector2> positions;
@@ -95,6 +97,22 @@ void Input::InjectKey(int key, bool down) {
     State().queuedKeys.push_back({key, down, false});
 }
 
+const std::string& Input::TextInput() {
+    return State().frameText;
+}
+
+void Input::InjectText(const std::string& utf8) {
+    State().queuedText += utf8;
+}
+
+void Input::SetTextInputActive(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 bool SdlEvents::ToInput(const SDL_Event& event) {
     InputState& s = State();
     switch (event.type) {
@@ -141,6 +159,9 @@ bool SdlEvents::ToInput(const SDL_Event& event) {
             s.queuedKeys.push_back({static_cast<int>(event.key.keysym.sym),
                                     event.type == SDL_KEYDOWN, event.key.repeat != 0});
             return true;
+        case SDL_TEXTINPUT:
+            s.queuedText += event.text.text;
+            return true;
         case SDL_QUIT:
             s.quit = true;
             return true;
@@ -155,6 +176,8 @@ void Input::BeginFrame() {
     s.queuedPointers.clear();
     s.frameKeys.swap(s.queuedKeys);
     s.queuedKeys.clear();
+    s.frameText.swap(s.queuedText);
+    s.queuedText.clear();
     for (const PointerEvent& e : s.framePointers) {
         s.positions[e.pointerId] = e.position;
         if (e.phase == PointerPhase::Down) s.pressed.insert(e.pointerId);

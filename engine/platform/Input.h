@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/platform/KeyEvent.h"
 #include "engine/platform/PointerEvent.h"
 
-// The frame's input. Events from SDL and from InjectPointer / InjectKey wait in a queue; the
-// input module moves them into the frame lists at the start of each frame (BeginFrame), so
-// every reader of one frame sees the same events in arrival order.
+// The frame's input. Events from SDL and from InjectPointer / InjectKey / InjectText wait in a
+// queue; the input module moves them into the frame lists at the start of each frame
+// (BeginFrame), so every reader of one frame sees the same events in arrival order.
 class Input {
 public:
     // The pointer events of this frame, oldest first.
@@ -20,6 +21,14 @@ public:
     static void InjectPointer(PointerPhase phase, Vector2 position, int pointerId = 0);
     // Queues a key event for the next frame.
     static void InjectKey(int key, bool down);
+    // The text typed this frame (UTF-8, keyboard layouts and input methods applied), oldest
+    // first; empty when nothing was typed.
+    static const std::string& TextInput();
+    // Queues typed text (UTF-8) for the next frame, as the platform's text input events do.
+    static void InjectText(const std::string& utf8);
+    // Opens or closes the platform's text input (on a phone, the on-screen keyboard); does
+    // nothing without a video system.
+    static void SetTextInputActive(bool on);
     // Starts a frame: the queued events become the frame's events.
     static void BeginFrame();
 

@@ -467,6 +467,31 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
     return ApplyLocked(batch.Changes(), false, "store the key \"" + std::string(key) + "\"");
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::lock_guard lock(_mutex);
+    std::vector<Entry> out;
+    if (!_open || _db == nullptr) return out;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, kind, ivalue, tvalue FROM kv ORDER BY key", -1, &all,
+                           nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        Entry e;
+        const unsigned char* key = sqlite3_column_text(all, 0);
+        if (key) e.key.assign(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0));
+        e.isText = sqlite3_column_int(all, 1) == kKindText;
+        if (e.isText) {
+            const unsigned char* text = sqlite3_column_text(all, 3);
+            if (text) e.text.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(all, 3));
+        } else {
+            e.number = sqlite3_column_int(all, 2);
+        }
+        out.push_back(std::move(e));
+    }
+    sqlite3_finalize(all);
+    return out;
+}
+
 bool KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_mutex);
     assert(_open && "KeyValueStore used while closed");

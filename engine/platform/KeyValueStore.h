@@ -74,6 +74,15 @@ public:
     bool DeleteKey(std::string_view key);
     // Removes every key; true once durable.
     bool DeleteAll();
+    // One stored key with its value: the integer, or the text when `isText`.
+    struct Entry {
+        std::string key;
+        bool isText = false;
+        int number = 0;
+        std::string text;
+    };
+    // Every stored key with its value, in key order (for makers' tools; empty when closed).
+    std::vector<Entry> Entries() const;
     // Writes every change of the batch in one transaction: after a crash the file has all of them
     // or none. True once durable.
     bool Apply(const KeyValueBatch& batch);

@@ -15,6 +15,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -152,6 +153,19 @@ void UIEventSystem::UpdateLayout() {
     for (Canvas* c : UIFrame::RootCanvases()) LayoutTree(c->gameObject());
 }
 
+InputField* UIEventSystem::FocusedField() const {
+    return _focused.GetLive();
+}
+
+void UIEventSystem::SetFocusedField(InputField* field) {
+    InputField* old = _focused.Get();
+    if (old == field) return;
+    _focused = field;
+    if (old) old->SetFocused(false);
+    // The old field's handlers may have moved the focus already.
+    if (field && _focused.Get() == field) field->SetFocused(true);
+}
+
 void UIEventSystem::Down(const PointerEvent& event) {
     // A second press of the same pointer without a release ends the first one.
     if (_pointers.count(event.pointerId)) Up(event, true);
@@ -162,10 +176,17 @@ void UIEventSystem::Down(const PointerEvent& event) {
     data.eligibleForClick = true;
     GameObject* hit = Raycast(event.position);
     data.pointerEnter = hit;
+    IPointerDownHandler* down = nullptr;
+    if (hit) data.pointerPress = PressReceiver(hit, &down);
+    // A press elsewhere ends the edit of the focused field before the pressed control reacts
+    // (a slider moves on the down): the edit's handlers see the state before the press.
+    if (InputField* field = _focused.GetLive())
+        if (data.pointerPress.Get() != &field->gameObject()) SetFocusedField(nullptr);
     if (hit) {
-        IPointerDownHandler* down = nullptr;
-        data.pointerPress = PressReceiver(hit, &down);
-        if (down) down->OnPointerDown(data);
+        // The edit's handlers may have hidden the control; objects are freed only at the end
+        // of the frame, so the handler is still there to ask.
+        GameObject* receiver = data.pointerPress.Get();
+        if (down && receiver && receiver->ActiveInHierarchy()) down->OnPointerDown(data);
         GameObject* dragOwner = nullptr;
         if (FindHandler<IDragHandler>(hit, &dragOwner)) {
             data.pointerDrag = dragOwner;

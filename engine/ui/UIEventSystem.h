@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UIBatcher.h"
 #include "engine/ui/UIFrame.h"
 
+class InputField;
 class Renderer;
 
 // The UI's engine module. In the input stage it lays out the canvases, then takes the
@@ -57,6 +59,11 @@ public:
     bool IsPointerOverUI(int pointerId) const;
     // Applies every layout group (parents first) and notes rectangle size changes.
     void UpdateLayout();
+    // The input field that takes typed text, or null. A press anywhere but on it ends its edit.
+    InputField* FocusedField() const;
+    // Moves the keyboard focus to the field (null: to none); the field that had it ends its
+    // edit first.
+    void SetFocusedField(InputField* field);
     // The batcher that draws the canvases.
     UIBatcher& Batcher() { return _batcher; }
 
@@ -66,6 +73,7 @@ private:
     void Up(const PointerEvent& event, bool cancelled);
     void EnsureOverlay();
 
+    Ref<InputField> _focused;
     std::map<int, PointerEventData> _pointers;
     std::vector<PointerEvent> _injected;
     std::map<int, Vector2> _injectedPositions;

@@ -8,9 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/BreakableShatter.h"
-#include "game/destruction/CharacterDamage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameServices.h"
 #include "toolkit/audio/Sounds.h"
@@ -29,7 +29,8 @@ void Blast::Apply(const Vector3& pCentre, float pDamage, float pForce, float pRa
             prop->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
         if (BreakableShatter* piece = go.GetComponent<BreakableShatter>())
             piece->Explode(pCentre, pForce, pRadius);
-        CharacterDamage::TakeExplosionDamage(go, pDamage, pCentre, pForce, pRadius);
+        if (Character* character = go.GetComponentInParent<Character>())
+            character->TakeExplosionDamage(pDamage, pCentre, pForce, pRadius);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/haptics/HapticsService.h"
+#include "sdk/pellmark/AdvertisementManager.h"
 #include "sdk/pellmark/AnalyticsManager.h"
 #include "sdk/pellmark/CrossPromoManager.h"
 #include "sdk/pellmark/ILevel.h"
@@ -46,6 +47,14 @@ void GameServices::SetAdsVerboseLogging(bool on) {
 
 void GameServices::ShowCrossPromoInterstitial(std::function<void()> onClosed) {
     PellmarkSDK::CrossPromo().ShowInterstitial(std::move(onClosed));
+}
+
+void GameServices::ShowCrossPromoSquare() {
+    PellmarkSDK::CrossPromo().ShowSquare();
+}
+
+void GameServices::ShowAdTestSuite() {
+    PellmarkSDK::Advertisement().ShowTestSuite();
 }
 
 void GameServices::HideCrossPromoSquare() {

@@ -30,6 +30,10 @@ public:
     static void SetAdsVerboseLogging(bool on);
     // Shows the cross-promotion interstitial; the callback runs once when it closes.
     static void ShowCrossPromoInterstitial(std::function<void()> onClosed);
+    // Shows the cross-promotion square.
+    static void ShowCrossPromoSquare();
+    // Opens the ad mediation SDK's test suite.
+    static void ShowAdTestSuite();
     // Hides the cross-promotion square.
     static void HideCrossPromoSquare();
     // True when the player's country has a privacy policy.

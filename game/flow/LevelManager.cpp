@@ -19,6 +19,7 @@
 #include "game/flow/GameServices.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelDesign.h"
+#include "game/flow/Room.h"
 #include "game/screens/UIManager.h"
 #include "sdk/pellmark/ILevel.h"
 #include "toolkit/core/RunState.h"
@@ -111,9 +112,15 @@ void LevelManager::OnSceneLoaded(Scene* pScene, LoadSceneMode pMode) {
                    "' has no Level");
         return;
     }
-    auto floor = Draw(floorTextures);
-    auto walls = Draw(wallsTextures);
-    auto ceiling = Draw(ceilingTextures);
+    // A room that lists its own patterns draws from them (a garden floor stays ground).
+    const Room* room = _loadedLevel->currentRoom();
+    auto pick = [room](const std::vector<std::shared_ptr<Texture>>& own,
+                       const std::vector<std::shared_ptr<Texture>> Room::*roomList) {
+        return Draw(room && !(room->*roomList).empty() ? room->*roomList : own);
+    };
+    auto floor = pick(floorTextures, &Room::floorTextures);
+    auto walls = pick(wallsTextures, &Room::wallsTextures);
+    auto ceiling = pick(ceilingTextures, &Room::ceilingTextures);
     _loadedLevel->SetupRoom(floor, walls, ceiling);
     if (UIManager* ui = UIManager::instance()) ui->SetLevelDisplays(_eventLevel);
     _pellmarkLevelEvent = GameServices::GetLevel(_eventLevel);

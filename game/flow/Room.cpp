@@ -7,6 +7,9 @@
 
 RUBBLE_REGISTER_COMPONENT(Room, Component, [](TypeInfo& t) {
     t.Field("floor", &Room::floor).Field("walls", &Room::walls).Field("ceiling", &Room::ceiling);
+    t.Field("floorTextures", &Room::floorTextures)
+        .Field("wallsTextures", &Room::wallsTextures)
+        .Field("ceilingTextures", &Room::ceilingTextures);
 })
 
 void Room::Setup(std::shared_ptr<Texture> pFloor, std::shared_ptr<Texture> pWalls,

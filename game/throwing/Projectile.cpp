@@ -10,8 +10,8 @@
 #include "engine/physics/CollisionDetectionMode.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
-#include "game/destruction/CharacterDamage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
@@ -73,7 +73,8 @@ void Projectile::OnCollisionEnter(const Collision& collision) {
         const int layer = touched->Layer();
         if (InMask(_characterLayerMask, layer)) {
             // Level content puts only characters on character layers.
-            CharacterDamage::TakeDamage(*touched, collision.impulse.Magnitude(), collision.impulse);
+            if (Character* character = touched->GetComponentInParent<Character>())
+                character->TakeDamage(collision.impulse.Magnitude(), collision.impulse);
         } else if (InMask(_breakableLayerMask, layer)) {
             // An intact prop takes its damage in its own contact handling.
             Breakable* prop = touched->GetComponentInParent<Breakable>();

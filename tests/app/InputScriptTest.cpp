@@ -129,6 +129,11 @@ TEST(InputScript, RejectsFaultyLinesWithTheirNumbers) {
         {"repeat 2 until\nend", "missing condition"},
         {"end", "'end' without a 'repeat'"},
         {"repeat 2", "'repeat' without an 'end'"},
+        {"type", "missing text (type TEXT)"},
+        {"type \"\"", "text is empty"},
+        {"type 1 2", "unexpected '2'"},
+        {"expect stored >= 3", "unknown comparison '3'"},
+        {"expect coins >= stored", "must be a number"},
     };
     for (const Case& c : cases) {
         const InputScript s = InputScript::Parse(std::string("wait 1\n") + c.text + "\n");
@@ -200,3 +205,23 @@ TEST(InputScript, ComparisonsHoldAtTheirBoundaries) {
 }
 
 }  // namespace
+
+TEST(InputScript, ReadsTypedTextAndStoredValues) {
+    const InputScript s = InputScript::Parse(
+        "type 5\n"
+        "type \"1.5 m\"\n"
+        "expect stored Coins >= 9999999\n"
+        "wait-for not stored \"Level\" == 4 2\n");
+    ASSERT_TRUE(s.ok()) << s.faults().front().message;
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].op, Op::Type);
+    EXPECT_EQ(c[0].name, "5");
+    EXPECT_EQ(c[1].name, "1.5 m");
+    EXPECT_EQ(c[2].condition.quantity, Q::Stored);
+    EXPECT_EQ(c[2].condition.name, "Coins");
+    EXPECT_EQ(c[2].condition.value, 9999999);
+    EXPECT_TRUE(c[3].condition.negated);
+    EXPECT_EQ(c[3].condition.name, "Level");
+    EXPECT_EQ(c[3].seconds, 2);
+}

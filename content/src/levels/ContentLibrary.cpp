@@ -2,10 +2,12 @@
 
 #include <map>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/props/PropCatalog.h"
 #include "content/src/rooms/RoomKit.h"
 #include "content/src/rooms/RoomTextures.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -45,6 +47,12 @@ void ContentLibrary::RegisterAll() {
     Assets::SetLoader<Material>(&Serve<Material>);
     Assets::SetLoader<Texture>(&Serve<Texture>);
     LevelDesign::InstallLoader();
+    // The people's templates are made in code, into the running engine (tools without one
+    // only need the names).
+    if (Engine::HasCurrent())
+        CharacterCatalog::RegisterTemplates();
+    else
+        CharacterCatalog::RegisterAssets();
 }
 
 void ContentLibrary::AddMeshSource(const std::string& prefix, Source<Mesh> source) {

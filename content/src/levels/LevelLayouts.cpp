@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/src/levels/ThemedLevels.h"
 #include "content/src/rooms/RoomStyle.h"
 
 namespace {
@@ -48,7 +49,7 @@ void Bottles(LevelPlan& p, float x, float z) {
 }
 
 LevelPlan LivingRoom1() {
-    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 70.0f);
+    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 60.0f);
     p.Group("Media", kFurniture);
     int cabinet = p.Floor("Cabinet", -1.0f, 6.7f, 0.0f, true);
     p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
@@ -67,7 +68,7 @@ LevelPlan LivingRoom1() {
     p.Group("Cushions", kSmall);
     p.Row(coffee, {"Cup", "FruitBowl", "Cup"});
     p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Floor("Bin", 2.25f, 5.2f);
     DiningSet(p, "Dining", 1.85f, 2.2f, {"Bottle", "PlateStack", "Cup", "Urn", "Bottle"}, false);
     p.Group("Clutter", kRoom);
@@ -81,11 +82,13 @@ LevelPlan LivingRoom1() {
     p.On(stool2, "Cup", 0.0f, 0.0f, 60.0f);
     p.Floor("Plant", -2.85f, 5.5f);
     CrateStack(p, -2.45f, 2.25f, 2, -12.0f, "");
+    p.SeatedOn(sofa, -0.05f);
+    p.Person(Character::Actions::LookingAround, 1.85f, 6.15f, 200.0f);
     return p;
 }
 
 LevelPlan LivingRoom2() {
-    LevelPlan p("LivingRoom_2", RoomStyle::Lounge(), LevelKind::Long, 75.0f);
+    LevelPlan p("LivingRoom_2", RoomStyle::Lounge(), LevelKind::Long, 68.0f);
     p.Group("Sofas", kFurniture);
     int left = p.Floor("Sofa", -3.1f, 5.0f, -90.0f, true);
     int right = p.Floor("Sofa", 3.1f, 5.0f, 90.0f, true);
@@ -121,11 +124,13 @@ LevelPlan LivingRoom2() {
     p.On(s1, "PlateStack", 0.0f, 0.0f);
     int s2 = p.Floor("Stool", 1.05f, 4.15f);
     p.On(s2, "Vase", 0.0f, 0.0f);
+    p.SeatedOn(left, -0.3f);
+    p.Person(Character::Actions::SillyDancing, 1.75f, 5.45f, 200.0f);
     return p;
 }
 
 LevelPlan Kitchen1() {
-    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 70.0f);
+    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 62.0f);
     p.Group("Counter", kFurniture);
     int fridge = p.Floor("Fridge", -2.55f, 6.22f, 0.0f, true);
     int leftCounter = p.Floor("Cabinet", -1.35f, 6.33f, 0.0f, true);
@@ -153,11 +158,12 @@ LevelPlan Kitchen1() {
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.Floor("Bin", -2.6f, 5.05f);
     p.Floor("Plant", 2.6f, 6.3f);
+    p.Person(Character::Actions::LookingAround, -0.4f, 5.3f, 200.0f);
     return p;
 }
 
 LevelPlan Kitchen2() {
-    LevelPlan p("Kitchen_2", RoomStyle::Diner(), LevelKind::Long, 75.0f);
+    LevelPlan p("Kitchen_2", RoomStyle::Diner(), LevelKind::Long, 70.0f);
     p.Group("Feast", kFurniture);
     int t1 = p.Floor("Table", -0.66f, 4.1f, 0.0f, true);
     int t2 = p.Floor("Table", 0.66f, 4.1f, 0.0f, true);
@@ -212,7 +218,7 @@ void Workstation(LevelPlan& p, const std::string& name, float x, float z, float 
 }
 
 LevelPlan Office1() {
-    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 70.0f);
+    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 64.0f);
     Workstation(p, "Desk A", -1.6f, 6.3f, 0.0f, {"Clock", "Monitor", "Cup"}, true);
     Workstation(p, "Desk B", 1.6f, 6.3f, 0.0f, {"Cup", "Monitor", "Bottle"}, true);
     Workstation(p, "Desk C", -1.6f, 4.1f, 0.0f, {"Bottle", "Monitor", "Cup"}, false);
@@ -227,7 +233,7 @@ LevelPlan Office1() {
     p.Floor("Plant", 3.1f, 2.7f);
     p.Floor("Plant", 0.0f, 6.95f);
     p.Floor("Bin", -0.6f, 6.5f);
-    p.Floor("Bin", 0.6f, 4.3f);
+    p.Floor("Bin", -3.1f, 3.6f);
     p.Floor("Lamp", -3.1f, 5.0f);
     p.Group("Moving Boxes", kSmall);
     CrateStack(p, -2.5f, 2.6f, 2, 6.0f, "Plant");
@@ -238,8 +244,9 @@ LevelPlan Office1() {
     p.Row(printer, {"Microwave", "Cup", "Plant"});
     Bottles(p, -1.0f, 2.3f);
     p.Floor("Bin", 1.4f, 2.4f);
-    int stool = p.Floor("Stool", 0.0f, 3.1f);
+    int stool = p.Floor("Stool", 0.0f, 2.1f);
     p.On(stool, "Cup", 0.0f, 0.0f, 30.0f);
+    p.Person(Character::Actions::Breakdancing, 0.0f, 3.5f, 180.0f);
     return p;
 }
 
@@ -338,13 +345,17 @@ LevelPlan Garage1() {
     p.On(stool, "PlateStack", 0.0f, 0.0f);
     int planter = p.Floor("Barrel", -2.9f, 3.4f);
     p.On(planter, "Plant", 0.0f, 0.0f);
+    // Two mechanics by the gas bottles at the front: that chain throws them across the
+    // garage (the fuel drums' chain at the back does not reach them).
+    p.Person(Character::Actions::LookingAround, 1.55f, 3.55f, 200.0f);
+    p.Person(Character::Actions::LookingAround, 3.0f, 3.45f, 160.0f);
     return p;
 }
 
 // A bedroom: wardrobe and dresser along the back, a reading corner, a desk by the wall and
 // moving boxes by the door.
 LevelPlan Bedroom1() {
-    LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 70.0f);
+    LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 66.0f);
     p.Group("Wardrobe", kFurniture);
     int wardrobe = p.Floor("Wardrobe", -2.4f, 6.05f, 0.0f, true);
     p.On(wardrobe, "Crate", 0.0f, 0.0f);
@@ -362,7 +373,7 @@ LevelPlan Bedroom1() {
     p.Floor("Chair", -0.8f, 5.3f, 180.0f);
     p.Group("Cushions", kSmall);
     p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "FruitBowl"});
     p.Group("Desk", kFurniture);
     int desk = p.Floor("Desk", 2.75f, 3.6f, 90.0f, true);
@@ -373,15 +384,17 @@ LevelPlan Bedroom1() {
     p.Group("Moving Boxes", kRoom);
     CrateStack(p, -2.4f, 2.5f, 2, 8.0f, "Bottle");
     p.Floor("Crate", -1.7f, 2.1f, 15.0f);
-    int s1 = p.Floor("Stool", -1.3f, 3.2f);
+    int s1 = p.Floor("Stool", -1.0f, 1.5f);
     p.On(s1, "Cup", 0.0f, 0.0f);
-    int s2 = p.Floor("Stool", -0.3f, 3.0f);
+    int s2 = p.Floor("Stool", 0.0f, 1.4f);
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.Floor("Bin", 1.6f, 2.4f);
     int hamper = p.Floor("Barrel", 2.5f, 2.2f);
     p.On(hamper, "Plant", 0.0f, 0.0f);
     Bottles(p, 0.3f, 2.1f);
     p.Floor("Urn", -2.8f, 3.4f);
+    p.SeatedOn(sofa, -0.05f);
+    p.Person(Character::Actions::Sleeping, -0.9f, 3.1f, 90.0f);
     return p;
 }
 
@@ -399,7 +412,7 @@ LevelPlan ShortLivingRoom() {
     p.On(cabinet, "Bottle", -0.615f, 0.0f);
     p.On(cabinet, "Bottle", 0.615f, 0.0f);
     p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.4f, 0.05f, -20.0f);
+    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "Vase", "PlateStack"});
     p.Row(shelf, {"Vase", "Clock"});
     p.Floor("Plant", 1.65f, 6.0f);
@@ -419,6 +432,7 @@ LevelPlan ShortLivingRoom() {
     p.On(s2, "PlateStack", 0.0f, 0.0f);
     int s3 = p.Floor("Stool", -0.2f, 3.6f);
     p.On(s3, "Vase", 0.0f, 0.0f);
+    p.SeatedOn(sofa, -0.05f);
     return p;
 }
 
@@ -571,9 +585,23 @@ LevelPlan BonusChinaShop() {
 }  // namespace
 
 const std::vector<LevelPlan>& LevelLayouts::All() {
-    static const std::vector<LevelPlan> all{
-        LivingRoom1(), Kitchen1(),    Office1(),       Bedroom1(),        LivingRoom2(),
-        Kitchen2(),    Office2(),     Garage1(),       ShortLivingRoom(), ShortKitchen(),
-        ShortStudy(),  BonusGarden(), BonusChinaShop()};
+    static const std::vector<LevelPlan> all = [] {
+        std::vector<LevelPlan> out{LivingRoom1(), Kitchen1(), Office1(), Bedroom1(), LivingRoom2(),
+                                   Kitchen2(),    Office2(),  Garage1()};
+        // The themed levels of each kind follow the hand-made ones of that kind.
+        auto themed = [&out](LevelKind kind) {
+            for (const ThemedLevels::Theme& t : ThemedLevels::Themes())
+                if (t.kind == kind) out.push_back(ThemedLevels::Build(t));
+        };
+        themed(LevelKind::Long);
+        out.push_back(ShortLivingRoom());
+        out.push_back(ShortKitchen());
+        out.push_back(ShortStudy());
+        themed(LevelKind::Short);
+        out.push_back(BonusGarden());
+        out.push_back(BonusChinaShop());
+        themed(LevelKind::Bonus);
+        return out;
+    }();
     return all;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/props/PropCatalog.h"
 #include "content/src/props/PropModel.h"
 #include "content/src/props/PropStyle.h"
@@ -63,6 +64,41 @@ std::vector<Vector3> Corners(const Footprint& f) {
         for (float sv : {-1.0f, 1.0f})
             out.push_back(f.centre + f.u * (su * f.eu) + f.v * (sv * f.ev));
     return out;
+}
+
+// The top of a sofa's seat, where a seated person's clip puts them.
+constexpr float kSeatHeight = 0.55f;
+
+// The floor plan a person takes in the behaviour (arms swinging, legs out, lying down).
+Footprint PersonPrint(const PlacedCharacter& c) {
+    Footprint f;
+    f.u = Turn(Vector3::Right(), c.yaw);
+    f.v = Turn(Vector3::Forward(), c.yaw);
+    f.centre = c.position;
+    f.eu = f.ev = 0.3f;
+    f.y0 = 0.0f;
+    f.y1 = 1.9f;
+    switch (c.action) {
+        case Character::Actions::SillyDancing:
+        case Character::Actions::Breakdancing:
+            f.eu = f.ev = 0.55f;
+            break;
+        case Character::Actions::Sleeping:
+            f.eu = 0.4f;
+            f.ev = 1.0f;
+            f.y1 = 0.45f;
+            break;
+        case Character::Actions::Sitting:
+            // Knees and shins reach out in front of the seat.
+            f.centre = c.position + f.v * 0.2f;
+            f.ev = 0.45f;
+            f.y0 = 0.05f;
+            f.y1 = 1.5f;
+            break;
+        case Character::Actions::LookingAround:
+            break;
+    }
+    return f;
 }
 
 float NormalYaw(float yaw) {
@@ -152,6 +188,38 @@ void LevelPlan::Row(int support, const std::vector<std::string>& kinds, float dz
     }
 }
 
+int LevelPlan::Person(Character::Actions action, float x, float z, float yaw) {
+    if (action == Character::Actions::Sitting)
+        _buildProblems.push_back("a seated person needs a seat: use SeatedOn");
+    _characters.push_back({action, {x, 0.0f, z}, yaw, -1});
+    return static_cast<int>(_characters.size()) - 1;
+}
+
+int LevelPlan::SeatedOn(int sofa, float dx) {
+    PlacedCharacter c;
+    c.action = Character::Actions::Sitting;
+    const PlacedProp* seat = sofa >= 0 && sofa < static_cast<int>(_props.size())
+                                 ? &_props[static_cast<size_t>(sofa)]
+                                 : nullptr;
+    const PropModel* m = seat ? ModelOf(seat->kind) : nullptr;
+    if (!seat || !m || m->surfaces.empty() || seat->support >= 0 ||
+        std::fabs(m->surfaces.front().center.y - kSeatHeight) > 0.03f) {
+        _buildProblems.push_back("a seated person is not on a sofa standing on the floor");
+        _characters.push_back(c);
+        return static_cast<int>(_characters.size()) - 1;
+    }
+    const PropSurface& top = m->surfaces.front();
+    if (std::fabs(dx) > top.size.x * 0.5f - 0.25f)
+        _buildProblems.push_back("a seated person sits off the end of the " + seat->kind);
+    // The seat faces the prop's -Z; the person faces out of it, hips over the seat's middle.
+    c.position = seat->position + Turn({top.center.x + dx, 0.0f, top.center.z}, seat->yaw);
+    c.position.y = 0.0f;
+    c.yaw = seat->yaw + 180.0f;
+    c.seat = sofa;
+    _characters.push_back(c);
+    return static_cast<int>(_characters.size()) - 1;
+}
+
 std::string LevelPlan::TemplateFor(const PlacedProp& p) const {
     return _room->props->TemplateName(p.kind) + (p.important ? "-Important" : "");
 }
@@ -229,6 +297,24 @@ std::vector<std::string> LevelPlan::Problems() const {
         out.push_back(std::to_string(kinds.size()) + " prop kinds; a level has at least 15");
     if (_breakPercentage < 60.0f || _breakPercentage > 85.0f)
         out.push_back("breakPercentage outside 60-85");
+    if (_characters.size() > 4) out.push_back("more than four people");
+    for (size_t c = 0; c < _characters.size(); ++c) {
+        const PlacedCharacter& person = _characters[c];
+        const std::string who =
+            Character::ActionName(person.action) + " person #" + std::to_string(c);
+        const Footprint f = PersonPrint(person);
+        for (const Vector3& corner : Corners(f))
+            if (corner.x < -hw || corner.x > hw || corner.z < 0.0f || corner.z > _room->depth) {
+                out.push_back(who + " reaches outside the room");
+                break;
+            }
+        for (size_t i = 0; i < _props.size(); ++i)
+            if (known[i] && static_cast<int>(i) != person.seat && Overlap(f, prints[i], 0.0f))
+                out.push_back(who + " stands in the way of " + label(i));
+        for (size_t o = c + 1; o < _characters.size(); ++o)
+            if (Overlap(f, PersonPrint(_characters[o]), 0.0f))
+                out.push_back(who + " is in the way of person #" + std::to_string(o));
+    }
     for (std::string& line : out) line = _name + ": " + line;
     return out;
 }
@@ -260,6 +346,17 @@ SceneJson::Json LevelPlan::SceneDocument() const {
         SceneJson::AddChild(container, std::move(group));
     }
     SceneJson::AddChild(root, std::move(container));
+    if (!_characters.empty()) {
+        Json people = SceneJson::Object("Characters");
+        for (const PlacedCharacter& c : _characters) {
+            Json instance = Json::object();
+            instance["template"] = CharacterCatalog::TemplateName(c.action);
+            instance["position"] = SceneJson::Vec(c.position);
+            instance["rotation"] = SceneJson::Vec({0.0f, NormalYaw(c.yaw), 0.0f});
+            SceneJson::AddChild(people, std::move(instance));
+        }
+        SceneJson::AddChild(root, std::move(people));
+    }
     Json doc = Json::object();
     doc["objects"] = Json::array({root});
     return doc;

@@ -5,6 +5,7 @@
 
 #include "content/src/levels/SceneJson.h"
 #include "engine/core/Vector3.h"
+#include "game/characters/Character.h"
 #include "game/destruction/BreakableTypes.h"
 
 struct PropModel;
@@ -24,6 +25,16 @@ struct PlacedProp {
     int support = -1;
 };
 
+// A person placed in a level: the idle behaviour, where the rig stands on the floor, its yaw in
+// degrees (0 faces +Z, away from the player; 180 faces the player) and the prop it sits on
+// (-1: none).
+struct PlacedCharacter {
+    Character::Actions action = Character::Actions::LookingAround;
+    Vector3 position;
+    float yaw = 180.0f;
+    int seat = -1;
+};
+
 // A group of props (a BreakableParent) by name and type.
 struct PropGroup {
     std::string name;
@@ -39,6 +50,9 @@ struct PropGroup {
 //   int table = p.Floor("Table", 0, 3.5f, 0, true);
 //   p.Group("Dishes", BreakableTypes::SmallObject);
 //   p.Row(table, {"Cup", "PlateStack", "Bottle"});
+//   int sofa = p.Floor("Sofa", 0, 5.5f, 180.0f);
+//   p.SeatedOn(sofa, 0.35f);                                    // a person on the sofa
+//   p.Person(Character::Actions::SillyDancing, -1.5f, 4.0f);     // one dancing, facing the player
 class LevelPlan {
 public:
     LevelPlan(std::string name, const RoomStyle& room, LevelKind kind, float breakPercentage);
@@ -53,6 +67,11 @@ public:
            bool important = false);
     // Props set out evenly along the top of a support (its local X), in order.
     void Row(int support, const std::vector<std::string>& kinds, float dz = 0.0f);
+    // A person on the floor at (x, z) doing the behaviour (standing, dancing or asleep on the
+    // floor), turned by yaw degrees (180: facing the player); returns its index.
+    int Person(Character::Actions action, float x, float z, float yaw = 180.0f);
+    // A seated person on a sofa standing on the floor, dx along its seat; returns its index.
+    int SeatedOn(int sofa, float dx);
 
     const std::string& name() const { return _name; }
     const RoomStyle& room() const { return *_room; }
@@ -60,15 +79,18 @@ public:
     float breakPercentage() const { return _breakPercentage; }
     const std::vector<PlacedProp>& props() const { return _props; }
     const std::vector<PropGroup>& groups() const { return _groups; }
+    const std::vector<PlacedCharacter>& characters() const { return _characters; }
     // The template a placed prop is an instance of.
     std::string TemplateFor(const PlacedProp& p) const;
     // Every template the level uses, sorted, without repeats.
     std::vector<std::string> Templates() const;
     // What is wrong with the layout, one line each: props overlapping, outside the room, off
-    // their support, unknown kinds, groups without members, counts out of range.
+    // their support, unknown kinds, groups without members, counts out of range, people in
+    // the way of props or outside the room, more than four people.
     std::vector<std::string> Problems() const;
-    // The level scene: the root tagged "Level" with Level, the room template, and one object
-    // per group (BreakableParent) under a "Props" container, holding template instances.
+    // The level scene: the root tagged "Level" with Level, the room template, one object per
+    // group (BreakableParent) under a "Props" container holding template instances, and the
+    // people under a "Characters" container.
     SceneJson::Json SceneDocument() const;
 
 private:
@@ -80,5 +102,6 @@ private:
     float _breakPercentage;
     std::vector<PropGroup> _groups;
     std::vector<PlacedProp> _props;
+    std::vector<PlacedCharacter> _characters;
     std::vector<std::string> _buildProblems;
 };

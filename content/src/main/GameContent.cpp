@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/src/debug/DebugScene.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScene.h"
 #include "content/src/sound/SoundBank.h"
@@ -12,6 +13,7 @@ void GameContent::Register() {
     SoundBank::RegisterAll();
     ContentLibrary::RegisterAll();
     MainScene::Register();
+    DebugScene::Register();
     PellmarkTools::Toolkit::Startup();
 }
 

@@ -7,8 +7,8 @@ class LevelDesign;
 
 // What every run of the whole game registers once its engine exists, in this order: the sound
 // bank, the generated content (meshes, materials, textures, the level design loader), the main
-// scene's builder, then the toolkit's services. The program, the benchmarks and the tests that
-// start the real game share it.
+// scene's and the debug scene's builders, then the toolkit's services. The program, the
+// benchmarks and the tests that start the real game share it.
 class GameContent {
 public:
     // Registers it all (call once per engine, before the main scene loads).

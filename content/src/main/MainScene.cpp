@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScreens.h"
 #include "content/src/main/MainStyle.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/characters/CharacterManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
@@ -267,6 +269,11 @@ void MainScene::Build(Scene& scene) {
     levels->floorTextures = Textures(ContentLibrary::FloorTextureNames());
     levels->wallsTextures = Textures(ContentLibrary::WallTextureNames());
     levels->ceilingTextures = Textures(ContentLibrary::CeilingTextureNames());
+    // The character collection, read at creation like the other collections.
+    GameObject* cmObject = GameObject::Create("CharacterManager", &managers->transform());
+    cmObject->SetActive(false);
+    CharacterCatalog::FillCollection(*cmObject->AddComponent<CharacterManager>());
+    cmObject->SetActive(true);
     GameObject* uiObject = GameObject::Create("UIManager", &managers->transform());
     auto* ui = uiObject->AddComponent<UIManager>();
 

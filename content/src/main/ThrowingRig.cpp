@@ -163,9 +163,10 @@ void ThrowingRig::FillCollection(ProjectileManager& pCollection) {
         if (GameObject* t = Templates::Prototype(ThrowableCatalog::TemplateName(kind, 0)))
             if (Projectile* projectile = t->GetComponent<Projectile>())
                 pCollection.baseProjectiles.emplace_back(projectile);
-    // About two levels' pay, then half of it more for every purchase.
-    pCollection.basePrice = 300;
-    pCollection.priceAddition = 150;
+    // A level pays 60 to 125 coins: the first purchase is about two levels' pay, and each
+    // one after it costs half a level more, so the 45th kind still comes within reach.
+    pCollection.basePrice = 200;
+    pCollection.priceAddition = 50;
 }
 
 void ThrowingRig::EnsureThrowables() {

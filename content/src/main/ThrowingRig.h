@@ -22,8 +22,8 @@ class Tutorial;
 // builder at load.
 class ThrowingRig {
 public:
-    // Characters are to live on this layer (the content layers have none yet); the rig's
-    // aiming ray and throws already include it.
+    // The characters' layer (ContentLayers::kCharacters); the rig's aiming ray and throws
+    // include it.
     static constexpr int kCharacterLayer = 10;
     // Where the resting projectile sits, in the aiming rig's space: below, ahead and to the right
     // of the eye, clear of the joystick and of the props aimed at.

@@ -284,3 +284,66 @@ PropModel FurnitureProps::OfficeChair(const PropStyle& s) {
     d.Dust(Color::FromHex("#EEF1F4"), Shapes::Shade(s.accent[0], 1.2f));
     return d.Finish();
 }
+
+PropModel FurnitureProps::Bed(const PropStyle& s) {
+    PropDraft d("Bed");
+    // The head is at +Z (against the wall), the foot towards the player.
+    for (float x : {-0.47f, 0.47f})
+        Shapes::Block(d.Piece(), {x, 0.22f, 0.0f}, {0.06f, 0.2f, 1.96f}, 0.012f, s.wood);
+    Shapes::Block(d.Piece(), {0, 0.55f, 0.98f}, {1.0f, 1.1f, 0.06f}, 0.02f, s.woodDark, 2);
+    Shapes::Block(d.Piece(), {0, 0.33f, -0.98f}, {1.0f, 0.66f, 0.06f}, 0.02f, s.woodDark, 2);
+    for (float z : {-0.45f, 0.45f})
+        Shapes::Block(d.Piece(0.6f), {0, 0.38f, z}, {0.88f, 0.2f, 0.92f}, 0.06f,
+                      Color::FromHex("#F6F2EA"), 2);
+    Shapes::Block(d.Piece(0.3f), {0, 0.53f, 0.72f}, {0.62f, 0.12f, 0.32f}, 0.05f,
+                  Shapes::Shade(s.light, 1.0f), 2);
+    {
+        MeshBuilder& b = d.Piece(0.4f);
+        Shapes::Block(b, {0, 0.5f, -0.3f}, {0.92f, 0.06f, 1.0f}, 0.025f, s.accent[1], 2);
+        Shapes::Block(b, {0, 0.54f, 0.16f}, {0.92f, 0.04f, 0.16f}, 0.02f,
+                      Shapes::Shade(s.accent[1], 1.15f));
+    }
+    for (float x : {-0.44f, 0.44f})
+        Shapes::Block(d.Piece(), {x, 0.06f, 0.0f}, {0.07f, 0.12f, 1.9f}, 0.01f, s.woodDark);
+    d.Collider({0, 0.265f, 0}, {1.0f, 0.53f, 1.96f});
+    d.Collider({0, 0.55f, 0.98f}, {1.0f, 1.1f, 0.06f});
+    d.Collider({0, 0.33f, -0.98f}, {1.0f, 0.66f, 0.06f});
+    d.Surface({0, 0.53f, -0.35f}, {0.8f, 0.9f});
+    d.Tuning(45, 24, BreakableTypes::Furniture);
+    d.Dust(Color::FromHex("#F4EEE6"), Shapes::Shade(s.wood, 1.15f));
+    return d.Finish();
+}
+
+PropModel FurnitureProps::Bathtub(const PropStyle& s) {
+    PropDraft d("Bathtub");
+    const Color enamel = Color::FromHex("#F7F8FA");
+    const Color rim = Shapes::Shade(s.accent[0], 1.0f);
+    for (float z : {-0.34f, 0.34f}) {
+        MeshBuilder& b = d.Piece(0.3f);
+        Shapes::Block(b, {0, 0.36f, z}, {1.6f, 0.52f, 0.06f}, 0.025f, enamel, 2);
+        Shapes::Block(b, {0, 0.63f, z}, {1.64f, 0.04f, 0.09f}, 0.015f, rim);
+    }
+    for (float x : {-0.78f, 0.78f})
+        Shapes::Block(d.Piece(0.3f), {x, 0.36f, 0}, {0.06f, 0.52f, 0.62f}, 0.025f, enamel, 2);
+    {
+        MeshBuilder& b = d.Piece(0.3f);
+        Shapes::Block(b, {0, 0.12f, 0}, {1.5f, 0.05f, 0.62f}, 0.02f, enamel);
+        Shapes::Block(b, {0, 0.15f, 0}, {1.44f, 0.012f, 0.56f}, 0.0f, Color::FromHex("#9FD3FF"));
+    }
+    {
+        MeshBuilder& b = d.Piece();
+        Shapes::Post(b, {0.7f, 0.72f, 0.0f}, 0.025f, 0.14f, s.metal, 8);
+        b.SetColor(s.metal)
+            .PushTransform({0.64f, 0.79f, 0.0f}, {0.0f, 0.0f, 90.0f})
+            .Cylinder(0.02f, 0.14f, 8)
+            .PopTransform();
+    }
+    for (float x : {-0.66f, 0.66f}) {
+        MeshBuilder& b = d.Piece();
+        for (float z : {-0.26f, 0.26f}) Shapes::Post(b, {x, 0.05f, z}, 0.04f, 0.1f, s.metal, 8);
+    }
+    d.Collider({0, 0.33f, 0}, {1.64f, 0.66f, 0.72f});
+    d.Tuning(40, 22, BreakableTypes::Furniture);
+    d.Dust(Color::FromHex("#FFFFFF"), Color::FromHex("#DDE6EE"));
+    return d.Finish();
+}

@@ -30,4 +30,10 @@ public:
     static PropModel Desk(const PropStyle& s);
     // A five-spoke base, the column, seat, back with its support and two arms (7 pieces).
     static PropModel OfficeChair(const PropStyle& s);
+    // A single bed: frame, headboard, footboard, mattress, pillow and a folded blanket
+    // (9 pieces).
+    static PropModel Bed(const PropStyle& s);
+    // A bathtub on four feet: two side panels, two end panels, the bottom, the tap and the
+    // feet (8 pieces).
+    static PropModel Bathtub(const PropStyle& s);
 };

@@ -30,6 +30,8 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
         {"Cabinet", &FurnitureProps::Cabinet},
         {"Desk", &FurnitureProps::Desk},
         {"OfficeChair", &FurnitureProps::OfficeChair},
+        {"Bed", &FurnitureProps::Bed},
+        {"Bathtub", &FurnitureProps::Bathtub},
         {"TV", &ApplianceProps::TV},
         {"Monitor", &ApplianceProps::Monitor},
         {"Microwave", &ApplianceProps::Microwave},

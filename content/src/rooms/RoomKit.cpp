@@ -176,7 +176,9 @@ void LivingDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     Door(decor, AlongSide(2, 1.6f), s.trim, p.wood, p.metal);
     decor.PopTransform();
     Rug(decor, 0.0f, 3.9f, 3.0f, 2.0f, p.accent[3], Hex("#8DB8D3"));
-    Pendant(decor, glow, s, 0.0f, 3.9f, 0.6f, p.accent[2]);
+    // Off to the side: in the middle its cord would hang through the level map at the top of
+    // the screen.
+    Pendant(decor, glow, s, 1.45f, 3.9f, 0.6f, p.accent[2]);
 }
 
 void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow,
@@ -574,6 +576,14 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     room["floor"] = SceneJson::Ref(2);
     room["walls"] = s.outdoor ? Json(nullptr) : SceneJson::Ref(3);
     room["ceiling"] = s.outdoor ? Json(nullptr) : SceneJson::Ref(4);
+    auto names = [](const std::vector<std::string>& list) {
+        Json out = Json::array();
+        for (const std::string& n : list) out.push_back(n);
+        return out;
+    };
+    room["floorTextures"] = names(s.floorPatterns);
+    room["wallsTextures"] = names(s.outdoor ? std::vector<std::string>{} : s.wallPatterns);
+    room["ceilingTextures"] = names(s.outdoor ? std::vector<std::string>{} : s.ceilingPatterns);
     SceneJson::AddComponent(root, std::move(room));
     Json look = SceneJson::Component("RoomLook");
     look["ambientSky"] = SceneJson::Hex(s.ambientSky);

@@ -1,6 +1,7 @@
 #include "content/src/rooms/RoomStyle.h"
 
 #include "content/src/props/PropStyle.h"
+#include "content/src/rooms/RoomVariants.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ const RoomStyle& RoomStyle::LivingRoom() {
     static const RoomStyle s = [] {
         RoomStyle r;
         r.name = "LivingRoom";
+        r.floorPatterns = {"tex/floor/planks", "tex/floor/parquet", "tex/floor/carpet"};
+        r.wallPatterns = {"tex/walls/wallpaper_stripes", "tex/walls/wallpaper_diamonds", "tex/walls/plaster"};
+        r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.props = &PropStyle::Living();
         r.wall = Hex("#F6E7D2");
         r.floor = Hex("#B5835A");
@@ -36,6 +40,9 @@ const RoomStyle& RoomStyle::Kitchen() {
     static const RoomStyle s = [] {
         RoomStyle r;
         r.name = "Kitchen";
+        r.floorPatterns = {"tex/floor/checker", "tex/floor/tiles"};
+        r.wallPatterns = {"tex/walls/plaster", "tex/walls/subway_tiles"};
+        r.ceilingPatterns = {"tex/ceiling/plaster", "tex/ceiling/panels"};
         r.props = &PropStyle::Kitchen();
         r.decor = Decor::Kitchen;
         r.width = 6.0f;
@@ -63,6 +70,9 @@ const RoomStyle& RoomStyle::Office() {
     static const RoomStyle s = [] {
         RoomStyle r;
         r.name = "Office";
+        r.floorPatterns = {"tex/floor/carpet", "tex/floor/tiles"};
+        r.wallPatterns = {"tex/walls/plaster", "tex/walls/boards"};
+        r.ceilingPatterns = {"tex/ceiling/panels"};
         r.props = &PropStyle::Office();
         r.decor = Decor::Office;
         r.width = 7.0f;
@@ -89,6 +99,9 @@ const RoomStyle& RoomStyle::Garden() {
     static const RoomStyle s = [] {
         RoomStyle r;
         r.name = "Garden";
+        r.floorPatterns = {"tex/floor/planks_narrow", "tex/ground/paving", "tex/ground/gravel"};
+        r.wallPatterns = {"tex/walls/boards"};
+        r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.props = &PropStyle::Garden();
         r.decor = Decor::Garden;
         r.width = 7.6f;
@@ -119,6 +132,9 @@ const RoomStyle& RoomStyle::Bedroom() {
     static const RoomStyle s = [] {
         RoomStyle r = LivingRoom();
         r.name = "Bedroom";
+        r.floorPatterns = {"tex/floor/parquet", "tex/floor/carpet", "tex/floor/planks"};
+        r.wallPatterns = {"tex/walls/wallpaper_dots", "tex/walls/wallpaper_stripes"};
+        r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.width = 6.2f;
         r.depth = 6.4f;
         r.height = 3.0f;
@@ -142,6 +158,9 @@ const RoomStyle& RoomStyle::Lounge() {
     static const RoomStyle s = [] {
         RoomStyle r = LivingRoom();
         r.name = "Lounge";
+        r.floorPatterns = {"tex/floor/planks", "tex/floor/parquet"};
+        r.wallPatterns = {"tex/walls/wallpaper_diamonds", "tex/walls/wallpaper_stripes"};
+        r.ceilingPatterns = {"tex/ceiling/plaster", "tex/ceiling/boards"};
         r.width = 7.2f;
         r.depth = 7.6f;
         r.height = 3.4f;
@@ -164,6 +183,9 @@ const RoomStyle& RoomStyle::Diner() {
     static const RoomStyle s = [] {
         RoomStyle r = Kitchen();
         r.name = "Diner";
+        r.floorPatterns = {"tex/floor/tiles", "tex/floor/checker"};
+        r.wallPatterns = {"tex/walls/subway_tiles"};
+        r.ceilingPatterns = {"tex/ceiling/panels"};
         r.width = 6.8f;
         r.depth = 7.0f;
         r.height = 3.1f;
@@ -186,6 +208,9 @@ const RoomStyle& RoomStyle::OpenOffice() {
     static const RoomStyle s = [] {
         RoomStyle r = Office();
         r.name = "OpenOffice";
+        r.floorPatterns = {"tex/floor/carpet", "tex/floor/concrete"};
+        r.wallPatterns = {"tex/walls/boards", "tex/walls/plaster"};
+        r.ceilingPatterns = {"tex/ceiling/panels"};
         r.width = 7.8f;
         r.depth = 7.8f;
         r.height = 3.4f;
@@ -207,6 +232,9 @@ const RoomStyle& RoomStyle::Garage() {
     static const RoomStyle s = [] {
         RoomStyle r = Office();
         r.name = "Garage";
+        r.floorPatterns = {"tex/floor/concrete", "tex/floor/tiles"};
+        r.wallPatterns = {"tex/walls/plaster", "tex/walls/boards"};
+        r.ceilingPatterns = {"tex/ceiling/boards", "tex/ceiling/panels"};
         r.decor = Decor::Garage;
         r.width = 7.4f;
         r.depth = 7.2f;
@@ -234,6 +262,9 @@ const RoomStyle& RoomStyle::Studio() {
     static const RoomStyle s = [] {
         RoomStyle r = LivingRoom();
         r.name = "Studio";
+        r.floorPatterns = {"tex/floor/planks_narrow", "tex/floor/planks"};
+        r.wallPatterns = {"tex/walls/wallpaper_stripes", "tex/walls/wallpaper_dots"};
+        r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.width = 6.0f;
         r.depth = 6.2f;
         r.height = 2.9f;
@@ -255,6 +286,9 @@ const RoomStyle& RoomStyle::Cafe() {
     static const RoomStyle s = [] {
         RoomStyle r = Kitchen();
         r.name = "Cafe";
+        r.floorPatterns = {"tex/floor/checker", "tex/floor/tiles"};
+        r.wallPatterns = {"tex/walls/subway_tiles", "tex/walls/plaster"};
+        r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.width = 6.0f;
         r.depth = 6.2f;
         r.height = 2.9f;
@@ -276,6 +310,9 @@ const RoomStyle& RoomStyle::Study() {
     static const RoomStyle s = [] {
         RoomStyle r = Office();
         r.name = "Study";
+        r.floorPatterns = {"tex/floor/parquet", "tex/floor/carpet"};
+        r.wallPatterns = {"tex/walls/plaster", "tex/walls/boards"};
+        r.ceilingPatterns = {"tex/ceiling/plaster", "tex/ceiling/boards"};
         r.width = 6.6f;
         r.depth = 6.4f;
         r.height = 3.0f;
@@ -300,6 +337,9 @@ const RoomStyle& RoomStyle::ChinaShop() {
     static const RoomStyle s = [] {
         RoomStyle r = LivingRoom();
         r.name = "ChinaShop";
+        r.floorPatterns = {"tex/floor/parquet", "tex/floor/planks"};
+        r.wallPatterns = {"tex/walls/wallpaper_diamonds", "tex/walls/wallpaper_dots"};
+        r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.width = 6.8f;
         r.depth = 6.8f;
         r.height = 3.3f;
@@ -322,7 +362,12 @@ const std::vector<const RoomStyle*>& RoomStyle::All() {
     static const std::vector<const RoomStyle*> all{
         &LivingRoom(), &Kitchen(), &Office(), &Garden(), &Bedroom(), &Lounge(),   &Diner(),
         &OpenOffice(), &Garage(),  &Studio(), &Cafe(),   &Study(),   &ChinaShop()};
-    return all;
+    static const std::vector<const RoomStyle*> every = [] {
+        std::vector<const RoomStyle*> out = all;
+        for (const RoomStyle& r : RoomVariants::All()) out.push_back(&r);
+        return out;
+    }();
+    return every;
 }
 
 const RoomStyle* RoomStyle::Find(const std::string& name) {

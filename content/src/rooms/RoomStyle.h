@@ -32,6 +32,11 @@ struct RoomStyle {
     std::string floorTexture;
     std::string wallTexture;
     std::string ceilingTexture;
+    // The patterns that suit the room, one drawn per surface when the level loads (the room's
+    // Room component lists them); empty lists leave the choice to the level manager.
+    std::vector<std::string> floorPatterns;
+    std::vector<std::string> wallPatterns;
+    std::vector<std::string> ceilingPatterns;
     // Pattern repeats per metre of the room surfaces.
     float mapScale = 0.45f;
     Color lightColor;
@@ -59,6 +64,7 @@ struct RoomStyle {
     static const RoomStyle& Cafe();
     static const RoomStyle& Study();
     static const RoomStyle& ChinaShop();
+    // Every room: the ones above, then the further rooms of RoomVariants.
     static const std::vector<const RoomStyle*>& All();
     // The room of that name, or null.
     static const RoomStyle* Find(const std::string& name);

@@ -199,6 +199,43 @@ float CeilingBoards(int x, int y) {
     return 0.8f + 0.2f * Boards(y, x, 32, 256, 121);
 }
 
+// Ground of short grass: blotches of lighter and darker turf over fine blades.
+float Grass(int x, int y) {
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    float patches = Noise(fx, fy, 8, 151) * 0.18f;
+    float blades = Hash(x, y / 3, 152) * 0.14f + Noise(fx, fy, 64, 153) * 0.1f;
+    return 0.66f + patches + blades;
+}
+
+// Loose gravel: pebbles of different tones with dark gaps between them.
+float Gravel(int x, int y) {
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    float cell = Noise(fx, fy, 64, 161);
+    float gap = cell < 0.35f ? 0.72f : 1.0f;
+    return gap * (0.74f + 0.22f * Noise(fx, fy, 32, 162)) + Grain(fx, fy, 163) * 0.08f;
+}
+
+// Square paving slabs in a half-offset bond with mortar joints.
+float Paving(int x, int y) {
+    const int slab = 64;
+    int row = y / slab;
+    int xs = Wrap(x + (row % 2) * slab / 2, kSize);
+    int col = xs / slab;
+    float dx = static_cast<float>(std::min(xs % slab, slab - 1 - xs % slab));
+    float dy = static_cast<float>(std::min(y % slab, slab - 1 - y % slab));
+    float joint = Seam(std::min(dx, dy), 3.0f);
+    float tone = 0.8f + 0.14f * Hash(row, col, 171);
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return (0.62f + (tone - 0.62f) * joint) + Grain(fx, fy, 172) * 0.08f;
+}
+
+// Smooth concrete: broad cloudy tones, fine grain and a few saw-cut joints.
+float Concrete(int x, int y) {
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    float cut = (x % 128 < 2 || y % 128 < 2) ? 0.85f : 1.0f;
+    return cut * (0.8f + 0.12f * Noise(fx, fy, 4, 181) + Grain(fx, fy, 182) * 0.1f);
+}
+
 struct Entry {
     const char* name;
     Painter painter;
@@ -221,6 +258,10 @@ const std::vector<Entry>& Entries() {
         {"tex/ceiling/plaster", [](int x, int y) { return Plaster(x, y, 141); }},
         {"tex/ceiling/panels", CeilingPanels},
         {"tex/ceiling/boards", CeilingBoards},
+        {"tex/floor/concrete", Concrete},
+        {"tex/ground/grass", Grass},
+        {"tex/ground/gravel", Gravel},
+        {"tex/ground/paving", Paving},
     };
     return list;
 }

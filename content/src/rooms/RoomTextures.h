@@ -9,7 +9,9 @@ class Texture;
 // The room surface patterns, painted in code (deterministic, tileable, 256 x 256). They are
 // light and nearly neutral: the room material's base colour gives each room its tint, so any
 // pattern suits any room when the level manager draws one per surface at load.
-// Names: "tex/floor/<pattern>", "tex/walls/<pattern>", "tex/ceiling/<pattern>".
+// Names: "tex/floor/<pattern>", "tex/walls/<pattern>", "tex/ceiling/<pattern>", and the
+// outdoor ground "tex/ground/<pattern>" (grass, gravel, paving), which only rooms that list
+// them use.
 class RoomTextures {
 public:
     // The pattern names of each surface kind, full asset names, in a fixed order.

@@ -7,6 +7,10 @@
 // on awake; the explosive plays the root system with its children when it blasts.
 class ExplosionEffect {
 public:
+    // The colouring of a blast: a fireball, a shower of coloured sparks (fireworks), a pale
+    // gold-and-blue burst, or a huge green-white flash with a thick cloud.
+    enum class Look { Fire, Sparkle, Holy, Nuke };
+
     // The effect object ("ExplosionEffect") with the given file id, for a blast radius in metres.
-    static SceneJson::Json Document(int pId, float pRadius);
+    static SceneJson::Json Document(int pId, float pRadius, Look pLook = Look::Fire);
 };

@@ -90,23 +90,53 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 const std::vector<ThrowableCatalog::Kind>& ThrowableCatalog::Kinds() {
     using T = ProjectileTypes;
     using H = ThrowHeaviness;
+    using L = ExplosionEffect::Look;
     static const std::vector<Kind> kinds = {
         {T::Nokia, 0.25f, H::Light, Shape::Box},
         {T::Ball, 0.45f, H::Light, Shape::Sphere},
-        {T::Present, 0.6f, H::Light, Shape::Box},
-        {T::Boot, 0.8f, H::Medium, Shape::Box},
-        {T::Hammer, 1.0f, H::Medium, Shape::Box},
-        {T::Toaster, 1.4f, H::Medium, Shape::Box},
         {T::Brick, 1.8f, H::Heavy, Shape::Box},
-        {T::Stone, 2.0f, H::Heavy, Shape::Sphere},
-        {T::Pumpkin, 2.2f, H::Heavy, Shape::Sphere},
-        {T::Watermelon, 2.6f, H::Heavy, Shape::Capsule},
-        {T::Anvil, 3.0f, H::Heavy, Shape::Box},
-        {T::Dumbbell, 3.2f, H::Heavy, Shape::Capsule},
         {T::Grenade, 0.6f, H::Light, Shape::Sphere, true, 6.0f, 2.5f, 1.2f, 50.0f},
+        {T::Ketchup, 0.4f, H::Light, Shape::Capsule},
+        {T::Present, 0.6f, H::Light, Shape::Box},
+        {T::Clock, 0.5f, H::Light, Shape::Box},
+        {T::Boot, 0.8f, H::Medium, Shape::Box},
+        {T::Plunger, 0.5f, H::Light, Shape::Capsule},
+        {T::Wilson, 0.3f, H::Light, Shape::Sphere},
+        {T::Hammer, 1.0f, H::Medium, Shape::Box},
+        {T::Utensil, 0.8f, H::Medium, Shape::Capsule},
         {T::Dynamite, 0.8f, H::Light, Shape::Box, true, 7.0f, 2.6f, 1.4f, 60.0f},
+        {T::Toaster, 1.4f, H::Medium, Shape::Box},
+        {T::Stone, 2.0f, H::Heavy, Shape::Sphere},
+        {T::Wrench, 1.0f, H::Medium, Shape::Box},
+        {T::Torch, 0.5f, H::Light, Shape::Capsule},
+        {T::Pumpkin, 2.2f, H::Heavy, Shape::Sphere},
+        {T::FlowerPot, 1.6f, H::Medium, Shape::Box},
+        {T::Iron, 1.3f, H::Medium, Shape::Box},
+        {T::Piggybank, 0.9f, H::Medium, Shape::Sphere},
+        {T::Watermelon, 2.6f, H::Heavy, Shape::Capsule},
         {T::C4, 1.0f, H::Medium, Shape::Box, true, 8.0f, 2.8f, 0.8f, 65.0f},
+        {T::Pot, 1.5f, H::Medium, Shape::Box},
+        {T::OldPhone, 1.1f, H::Medium, Shape::Box},
+        {T::Spade, 1.2f, H::Medium, Shape::Box},
+        {T::Cake, 1.2f, H::Medium, Shape::Box},
+        {T::Crowbar, 1.4f, H::Medium, Shape::Box},
+        {T::Barrel, 2.4f, H::Heavy, Shape::Capsule},
+        {T::Fireworks, 0.7f, H::Light, Shape::Box, true, 6.5f, 3.0f, 0.9f, 55.0f, L::Sparkle},
+        {T::Tire, 2.8f, H::Heavy, Shape::Box},
+        {T::Skateboard, 1.8f, H::Medium, Shape::Box},
+        {T::WaspNest, 0.7f, H::Light, Shape::Sphere},
+        {T::Dumbbell, 3.2f, H::Heavy, Shape::Capsule},
+        {T::FireExtinquisher, 2.4f, H::Heavy, Shape::Capsule},
         {T::Bomb, 2.0f, H::Heavy, Shape::Sphere, true, 9.0f, 3.0f, 1.0f, 75.0f},
+        {T::Guitar, 2.0f, H::Medium, Shape::Box},
+        {T::Shield, 2.2f, H::Heavy, Shape::Box},
+        {T::CRT, 3.0f, H::Heavy, Shape::Box},
+        {T::Sink, 3.4f, H::Heavy, Shape::Box},
+        {T::Anvil, 3.0f, H::Heavy, Shape::Box},
+        {T::Snitch, 0.25f, H::Light, Shape::Sphere},
+        {T::TheRing, 0.3f, H::Light, Shape::Box},
+        {T::HolyGrenade, 1.0f, H::Medium, Shape::Sphere, true, 10.0f, 3.4f, 1.5f, 85.0f, L::Holy},
+        {T::MiniNuke, 3.0f, H::Heavy, Shape::Capsule, true, 11.0f, 3.6f, 1.5f, 110.0f, L::Nuke},
     };
     return kinds;
 }
@@ -209,7 +239,7 @@ Json ThrowableCatalog::TemplateDocument(const Kind& pKind, int pTier) {
     }
     SceneJson::AddComponent(root, std::move(projectile));
     if (pKind.explosive)
-        SceneJson::AddChild(root, ExplosionEffect::Document(2, BlastOf(pKind, pTier).radius));
+        SceneJson::AddChild(root, ExplosionEffect::Document(2, BlastOf(pKind, pTier).radius, pKind.look));
     Json doc = Json::object();
     doc["objects"] = Json::array({std::move(root)});
     return doc;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/src/levels/SceneJson.h"
+#include "content/src/throwables/ExplosionEffect.h"
 #include "game/throwing/ProjectileTypes.h"
 #include "game/throwing/ThrowHeaviness.h"
 
@@ -37,6 +38,7 @@ public:
         float radius = 0.0f;
         float timer = 0.0f;
         float force = 0.0f;
+        ExplosionEffect::Look look = ExplosionEffect::Look::Fire;
     };
     // The blast of an explosive template.
     struct Blast {
@@ -48,7 +50,8 @@ public:
 
     static constexpr int kTiers = 3;
 
-    // Every kind made here, in a fixed order.
+    // Every kind made here, in the shop's order: cheap household things first, the rare and
+    // the spectacular last.
     static const std::vector<Kind>& Kinds();
     // The kind, or null when none is made here.
     static const Kind* Find(ProjectileTypes pType);

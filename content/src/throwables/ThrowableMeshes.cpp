@@ -606,6 +606,902 @@ void Grenade(MeshBuilder& b, int tier) {
     b.PopTransform();
 }
 
+// A wooden keg with iron hoops; oak with brass hoops and a tap; gold-hooped dark wood.
+void Barrel(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#A8703E"), Matte("#7A4A26"), Matte("#4E2A14")));
+    b.Lathe({{0.0f, -0.16f}, {0.1f, -0.16f}, {0.125f, -0.08f}, {0.13f, 0.0f}, {0.125f, 0.08f},
+             {0.1f, 0.16f}, {0.0f, 0.16f}},
+            18, true);
+    Use(b, ByTier(tier, kIron, Finish{Hex("#C8A052"), kMetal}, kGold));
+    for (float y : {-0.12f, 0.12f}) {
+        b.PushTransform({0.0f, y, 0.0f}).Torus(0.113f, 0.008f, 22, 4);
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        for (float y : {-0.04f, 0.04f}) {
+            b.PushTransform({0.0f, y, 0.0f}).Torus(0.129f, 0.007f, 22, 4);
+            b.PopTransform();
+        }
+        Use(b, kSteel);
+        b.PushTransform({0.0f, -0.07f, -0.13f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.014f, 0.04f, 8);
+        b.PopTransform();
+    }
+    if (tier >= 2) {
+        Use(b, kGold);
+        b.PushTransform({0.0f, 0.05f, -0.128f}).Prism(Star(0.035f), 0.008f);
+        b.PopTransform();
+    }
+}
+
+// A twin-bell alarm clock; chrome bells and a red case; a gold case with a glowing face.
+void Clock(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#3A86FF"), Matte("#D7263D"), kGold));
+    b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Cylinder(0.1f, 0.06f, 20, 0.01f);
+    b.PopTransform();
+    Use(b, tier >= 2 ? Finish{Hex("#FFF6D8"), kGlow} : kWhite);
+    b.PushTransform({0.0f, 0.0f, -0.031f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.085f, 0.004f, 20);
+    b.PopTransform();
+    Use(b, kInk);
+    b.PushTransform({0.0f, 0.025f, -0.035f}).Box({0.008f, 0.05f, 0.004f});
+    b.PopTransform();
+    b.PushTransform({0.02f, 0.0f, -0.035f}, {0.0f, 0.0f, 60.0f}).Box({0.006f, 0.04f, 0.004f});
+    b.PopTransform();
+    Use(b, ByTier(tier, kSteel, kChrome, kGoldDark));
+    for (float side : {-1.0f, 1.0f}) {
+        b.PushTransform({side * 0.06f, 0.1f, 0.0f}, {0.0f, 0.0f, -side * 30.0f})
+            .Sphere(0.035f, 10, 6);
+        b.PopTransform();
+        b.PushTransform({side * 0.06f, -0.1f, 0.0f}, {0.0f, 0.0f, side * 20.0f})
+            .Cylinder(0.008f, 0.04f, 6);
+        b.PopTransform();
+    }
+    b.PushTransform({0.0f, 0.125f, 0.0f}).Cylinder(0.006f, 0.03f, 6);
+    b.PopTransform();
+    if (tier >= 1) {
+        b.PushTransform({0.0f, 0.0f, -0.03f}, {90.0f, 0.0f, 0.0f}).Torus(0.092f, 0.008f, 24, 5);
+        b.PopTransform();
+    }
+}
+
+// A boxy old television with a curved screen and knobs; wood-panelled; gold with a glowing
+// screen.
+void CRT(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#BDB6A5"), Matte("#7A4A26"), kGold));
+    b.ChamferBox({0.34f, 0.28f, 0.3f}, 0.03f, 2);
+    Use(b, kInk);
+    b.PushTransform({-0.03f, 0.0f, -0.151f}).ChamferBox({0.24f, 0.2f, 0.01f}, 0.02f);
+    b.PopTransform();
+    Use(b, tier >= 2 ? Finish{Hex("#9FE7FF"), kGlow} : Finish{Hex("#3F5A66"), kMetal});
+    b.PushTransform({-0.03f, 0.0f, -0.158f}, {}, {1.0f, 0.85f, 0.12f}).Sphere(0.1f, 14, 8);
+    b.PopTransform();
+    Use(b, ByTier(tier, kIron, kSteel, kGoldDark));
+    for (float y : {0.05f, -0.02f}) {
+        b.PushTransform({0.13f, y, -0.155f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.015f, 0.015f, 10);
+        b.PopTransform();
+    }
+    // The rabbit-ear antenna.
+    for (float a : {-30.0f, 30.0f}) {
+        b.PushTransform({0.0f, 0.14f, 0.05f}, {0.0f, 0.0f, a});
+        b.PushTransform({0.0f, 0.07f, 0.0f}).Cylinder(0.004f, 0.14f, 6);
+        b.PopTransform();
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kInk, Matte("#3C2414"), kGoldDark));
+        for (float x : {-0.13f, 0.13f}) {
+            b.PushTransform({x, -0.16f, 0.0f}).Cylinder(0.015f, 0.04f, 8);
+            b.PopTransform();
+        }
+    }
+}
+
+// A bundle of rockets with cones and a fuse; more rockets with stripes; gold-tipped.
+void Fireworks(MeshBuilder& b, int tier) {
+    const int count = 3 + tier;
+    const Finish bodies[] = {Matte("#D7263D"), Matte("#3A86FF"), Matte("#FFD166"),
+                             Matte("#06D6A0"), Matte("#8338EC")};
+    for (int i = 0; i < count; ++i) {
+        float a = 360.0f / static_cast<float>(count) * static_cast<float>(i) * Mathf::Deg2Rad;
+        Vector3 at{std::cos(a) * 0.045f, 0.0f, std::sin(a) * 0.045f};
+        Use(b, bodies[i % 5]);
+        b.PushTransform(at).Cylinder(0.028f, 0.22f, 10);
+        b.PopTransform();
+        Use(b, ByTier(tier, kWhite, kChrome, kGold));
+        b.PushTransform(at + Vector3{0.0f, 0.11f, 0.0f}).Cone(0.032f, 0.06f, 10);
+        b.PopTransform();
+        if (tier >= 1) {
+            b.PushTransform(at + Vector3{0.0f, 0.02f, 0.0f}).Cylinder(0.0295f, 0.02f, 10);
+            b.PopTransform();
+        }
+    }
+    // The guide stick and the wrap that holds the bundle.
+    Use(b, Matte("#C68B4E"));
+    b.PushTransform({0.0f, -0.12f, 0.0f}).Cylinder(0.008f, 0.14f, 6);
+    b.PopTransform();
+    Use(b, ByTier(tier, Matte("#F1E3C8"), kSteel, kGoldDark));
+    b.PushTransform({0.0f, -0.06f, 0.0f}).Torus(0.076f, 0.008f, 20, 4);
+    b.PopTransform();
+    Fuse(b, {0.0f, -0.11f, 0.07f}, 0.06f, 0.005f, 30.0f);
+}
+
+// A clothes iron with handle and a steam plate; chrome; gold with a glowing dial.
+void Iron(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#4CC9F0"), Matte("#F72585"), kGold));
+    b.PushTransform({0.0f, -0.02f, 0.0f})
+        .Prism({{-0.14f, -0.03f}, {0.14f, -0.03f}, {0.09f, 0.04f}, {-0.12f, 0.04f}}, 0.13f);
+    b.PopTransform();
+    Use(b, ByTier(tier, kSteel, kChrome, kChrome));
+    b.PushTransform({0.0f, -0.06f, 0.0f})
+        .Prism({{-0.145f, -0.01f}, {0.16f, -0.01f}, {0.13f, 0.01f}, {-0.14f, 0.01f}}, 0.14f);
+    b.PopTransform();
+    Use(b, ByTier(tier, kInk, kInk, kGoldDark));
+    b.PushTransform({-0.01f, 0.07f, 0.0f}).ChamferBox({0.16f, 0.025f, 0.035f}, 0.01f);
+    b.PopTransform();
+    for (float x : {-0.08f, 0.06f}) {
+        b.PushTransform({x, 0.04f, 0.0f}).Cylinder(0.012f, 0.05f, 8);
+        b.PopTransform();
+    }
+    Use(b, tier >= 2 ? kRedGlow : kWhite);
+    b.PushTransform({0.02f, 0.02f, -0.066f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.018f, 0.006f, 12);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, kInk);
+        b.PushTransform({-0.15f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.01f, 0.04f, 6);
+        b.PopTransform();
+    }
+}
+
+// A squeeze bottle of tomato sauce; with a label band; a gold bottle with a red cap.
+void Ketchup(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#D62828"), Matte("#D62828"), kGold));
+    b.Lathe({{0.0f, -0.13f}, {0.05f, -0.13f}, {0.055f, -0.1f}, {0.055f, 0.06f}, {0.04f, 0.1f},
+             {0.0f, 0.1f}},
+            16, true);
+    Use(b, ByTier(tier, kWhite, Matte("#FFFFFF"), Matte("#D62828")));
+    b.PushTransform({0.0f, 0.115f, 0.0f}).TaperedCylinder(0.03f, 0.012f, 0.03f, 12);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.14f, 0.0f}).Cylinder(0.005f, 0.02f, 6);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kWhite, Matte("#F6E7D2"), kChrome));
+        b.PushTransform({0.0f, -0.02f, 0.0f}).Cylinder(0.0565f, 0.07f, 16);
+        b.PopTransform();
+        Use(b, Matte("#7BC950"));
+        b.PushTransform({0.0f, -0.02f, -0.057f}, {}, {1.0f, 1.0f, 0.3f}).Sphere(0.02f, 8, 5);
+        b.PopTransform();
+    }
+}
+
+// A desk phone with a rotary dial and a handset on its cradle; cream and brass; gold.
+void OldPhone(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#2B2D33"), Matte("#F1E3C8"), kGold));
+    b.PushTransform({0.0f, -0.03f, 0.0f})
+        .Prism({{-0.11f, -0.05f}, {0.11f, -0.05f}, {0.08f, 0.04f}, {-0.08f, 0.04f}}, 0.2f);
+    b.PopTransform();
+    Use(b, ByTier(tier, kWhite, Finish{Hex("#C8A052"), kMetal}, kChrome));
+    b.PushTransform({0.0f, 0.0f, -0.09f}, {70.0f, 0.0f, 0.0f}).Cylinder(0.05f, 0.008f, 18);
+    b.PopTransform();
+    Use(b, kInk);
+    for (int i = 0; i < 8; ++i) {
+        float a = 40.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+        b.PushTransform({std::cos(a) * 0.033f, 0.004f + std::sin(a) * 0.011f,
+                         -0.095f - std::sin(a) * 0.03f},
+                        {70.0f, 0.0f, 0.0f})
+            .Cylinder(0.007f, 0.01f, 6);
+        b.PopTransform();
+    }
+    // The handset: two cups joined by a grip, resting across the top.
+    Use(b, ByTier(tier, Matte("#2B2D33"), Matte("#F1E3C8"), kGold));
+    b.PushTransform({0.0f, 0.035f, 0.02f}).Capsule(0.02f, 0.26f, 10, 4);
+    b.PopTransform();
+    for (float x : {-0.11f, 0.11f}) {
+        b.PushTransform({x, 0.04f, 0.02f}).ChamferBox({0.05f, 0.035f, 0.06f}, 0.012f);
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kSteel, Finish{Hex("#C8A052"), kMetal}, kGoldDark));
+        b.PushTransform({0.0f, -0.075f, 0.0f}).ChamferBox({0.23f, 0.012f, 0.21f}, 0.004f);
+        b.PopTransform();
+    }
+}
+
+// A round piggy bank with snout, ears, legs and coin slot; blue china; gold.
+void Piggybank(MeshBuilder& b, int tier) {
+    const Finish skin = ByTier(tier, Matte("#F4A6B8"), Finish{Hex("#7FB3E8"), kMetal}, kGold);
+    Use(b, skin);
+    b.PushTransform({}, {}, {1.25f, 1.0f, 1.0f}).Sphere(0.11f, 16, 10);
+    b.PopTransform();
+    b.PushTransform({0.14f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.04f, 0.035f, 12, 0.006f);
+    b.PopTransform();
+    for (float z : {-0.05f, 0.05f}) {
+        b.PushTransform({0.08f, 0.09f, z}, {0.0f, 0.0f, -20.0f}).Cone(0.025f, 0.04f, 6, false);
+        b.PopTransform();
+        for (float x : {-0.07f, 0.07f}) {
+            b.PushTransform({x, -0.1f, z}).Cylinder(0.022f, 0.04f, 8);
+            b.PopTransform();
+        }
+    }
+    Use(b, kInk);
+    b.PushTransform({0.0f, 0.108f, 0.0f}).Box({0.05f, 0.006f, 0.01f});
+    b.PopTransform();
+    for (float z : {-0.035f, 0.035f}) {
+        b.PushTransform({0.12f, 0.04f, z}).Sphere(0.009f, 6, 4);
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kWhite, kWhite, Matte("#D7263D")));
+        for (int i = 0; i < 5; ++i) {
+            float a = (static_cast<float>(i) * 40.0f - 80.0f) * Mathf::Deg2Rad;
+            b.PushTransform({-0.02f + std::sin(a) * 0.09f, 0.02f + std::cos(a) * 0.07f, -0.1f},
+                            {}, {1.0f, 1.0f, 0.3f})
+                .Sphere(0.012f, 6, 4);
+            b.PopTransform();
+        }
+    }
+    if (tier >= 2) {
+        Use(b, kGoldDark);
+        b.PushTransform({0.0f, 0.125f, 0.0f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.022f, 0.006f, 14);
+        b.PopTransform();
+    }
+}
+
+// A rubber plunger on a wooden handle; a black cup on steel; gold.
+void Plunger(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#C68B4E"), kSteel, kGoldDark));
+    b.PushTransform({0.0f, 0.05f, 0.0f}).Cylinder(0.014f, 0.3f, 8);
+    b.PopTransform();
+    Use(b, ByTier(tier, Matte("#D62828"), kInk, kGold));
+    b.PushTransform({0.0f, -0.14f, 0.0f})
+        .Lathe({{0.0f, 0.0f}, {0.075f, 0.0f}, {0.07f, 0.03f}, {0.045f, 0.07f}, {0.015f, 0.08f},
+                {0.0f, 0.08f}},
+               16, true);
+    b.PopTransform();
+    Use(b, ByTier(tier, Matte("#8B5A2B"), Matte("#D62828"), Matte("#8338EC")));
+    b.PushTransform({0.0f, 0.2f, 0.0f}).Sphere(0.02f, 10, 6);
+    b.PopTransform();
+    if (tier >= 1) {
+        b.PushTransform({0.0f, 0.14f, 0.0f}).Cylinder(0.018f, 0.08f, 8);
+        b.PopTransform();
+    }
+}
+
+// A cooking pot with lid and handles; copper; gold.
+void Pot(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, kSteel, Finish{Hex("#C8733A"), kMetal}, kGold));
+    b.PushTransform({0.0f, -0.02f, 0.0f}).Cylinder(0.13f, 0.15f, 20, 0.01f);
+    b.PopTransform();
+    Use(b, ByTier(tier, kChrome, Finish{Hex("#C8733A"), kMetal}, kGoldDark));
+    b.PushTransform({0.0f, 0.06f, 0.0f})
+        .Lathe({{0.0f, 0.0f}, {0.135f, 0.0f}, {0.1f, 0.03f}, {0.0f, 0.035f}}, 20, true);
+    b.PopTransform();
+    Use(b, kInk);
+    b.PushTransform({0.0f, 0.105f, 0.0f}).Cylinder(0.02f, 0.02f, 10);
+    b.PopTransform();
+    for (float x : {-0.15f, 0.15f}) {
+        b.PushTransform({x, 0.02f, 0.0f}).ChamferBox({0.04f, 0.018f, 0.06f}, 0.006f);
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kInk, kInk, Matte("#D7263D")));
+        b.PushTransform({0.0f, -0.02f, 0.0f}).Cylinder(0.1315f, 0.02f, 20);
+        b.PopTransform();
+    }
+    if (tier >= 2) {
+        Use(b, kGold);
+        b.PushTransform({0.0f, 0.118f, 0.0f}).Sphere(0.016f, 8, 5);
+        b.PopTransform();
+    }
+}
+
+// A kite-shaped wooden shield with an iron boss and rim; painted in halves; gold-rimmed.
+void Shield(MeshBuilder& b, int tier) {
+    const std::vector<Vector2> kite = {{0.0f, -0.22f}, {0.14f, -0.06f}, {0.15f, 0.12f},
+                                       {0.1f, 0.18f},  {-0.1f, 0.18f},  {-0.15f, 0.12f},
+                                       {-0.14f, -0.06f}};
+    Use(b, ByTier(tier, Matte("#A8703E"), Matte("#2A9D8F"), Matte("#5A189A")));
+    b.Prism(kite, 0.04f);
+    if (tier >= 1) {
+        // The right half painted in the second colour.
+        Use(b, ByTier(tier, kWhite, Matte("#E9C46A"), Matte("#F1E3C8")));
+        b.PushTransform({0.0f, 0.0f, -0.021f})
+            .Prism({{0.0f, -0.215f}, {0.135f, -0.06f}, {0.145f, 0.12f}, {0.097f, 0.175f},
+                    {0.0f, 0.175f}},
+                   0.004f);
+        b.PopTransform();
+    }
+    Use(b, ByTier(tier, kIron, kSteel, kGold));
+    b.PushTransform({0.0f, 0.02f, -0.03f}, {}, {1.0f, 1.0f, 0.6f}).Sphere(0.045f, 12, 8);
+    b.PopTransform();
+    for (size_t i = 0; i < kite.size(); ++i) {
+        const Vector2 a = kite[i];
+        const Vector2 c = kite[(i + 1) % kite.size()];
+        const Vector2 mid = (a + c) * 0.5f;
+        const Vector2 d = c - a;
+        float len = std::sqrt(d.x * d.x + d.y * d.y);
+        float ang = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+        b.PushTransform({mid.x, mid.y, 0.0f}, {0.0f, 0.0f, ang}).Box({len, 0.018f, 0.05f});
+        b.PopTransform();
+    }
+    if (tier >= 2) {
+        // Gold studs round the boss.
+        Use(b, kGoldDark);
+        for (int i = 0; i < 6; ++i) {
+            float a = 60.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+            b.PushTransform({std::cos(a) * 0.085f, 0.02f + std::sin(a) * 0.085f, -0.022f})
+                .Sphere(0.01f, 6, 4);
+            b.PopTransform();
+        }
+    }
+}
+
+// A square kitchen basin with a tap; stainless; gold taps on white china.
+void Sink(MeshBuilder& b, int tier) {
+    const Finish basin = ByTier(tier, kWhite, kChrome, Finish{Hex("#F7F3EA"), kMetal});
+    Use(b, basin);
+    b.PushTransform({0.0f, -0.07f, 0.0f}).ChamferBox({0.34f, 0.03f, 0.26f}, 0.01f);
+    b.PopTransform();
+    for (float x : {-0.16f, 0.16f}) {
+        b.PushTransform({x, 0.0f, 0.0f}).ChamferBox({0.025f, 0.14f, 0.26f}, 0.008f);
+        b.PopTransform();
+    }
+    for (float z : {-0.12f, 0.12f}) {
+        b.PushTransform({0.0f, 0.0f, z}).ChamferBox({0.34f, 0.14f, 0.025f}, 0.008f);
+        b.PopTransform();
+    }
+    Use(b, kInk);
+    b.PushTransform({0.0f, -0.054f, 0.0f}).Cylinder(0.02f, 0.004f, 12);
+    b.PopTransform();
+    Use(b, ByTier(tier, kSteel, kSteel, kGold));
+    b.PushTransform({0.0f, 0.12f, 0.12f}).Cylinder(0.012f, 0.1f, 8);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.17f, 0.08f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.01f, 0.09f, 8);
+    b.PopTransform();
+    if (tier >= 1) {
+        for (float x : {-0.06f, 0.06f}) {
+            b.PushTransform({x, 0.09f, 0.12f}).Cylinder(0.016f, 0.03f, 8);
+            b.PopTransform();
+        }
+    }
+    if (tier >= 2) {
+        // A gold plug on its chain.
+        Use(b, kGold);
+        b.PushTransform({0.06f, -0.05f, -0.04f}).Cylinder(0.022f, 0.01f, 12);
+        b.PopTransform();
+        for (int i = 0; i < 4; ++i) {
+            b.PushTransform({0.06f + 0.02f * static_cast<float>(i), -0.045f, -0.02f})
+                .Sphere(0.005f, 5, 3);
+            b.PopTransform();
+        }
+    }
+}
+
+// A garden spade: D-grip, shaft and blade; a steel spade; a golden one.
+void Spade(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#C68B4E"), Matte("#2A9D8F"), Matte("#5A2E12")));
+    b.PushTransform({0.0f, 0.04f, 0.0f}).Cylinder(0.015f, 0.32f, 8);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.24f, 0.0f}, {90.0f, 0.0f, 0.0f}).Torus(0.035f, 0.01f, 14, 5);
+    b.PopTransform();
+    Use(b, ByTier(tier, kIron, kSteel, kGold));
+    b.PushTransform({0.0f, -0.2f, 0.0f})
+        .Prism({{-0.07f, 0.08f}, {0.07f, 0.08f}, {0.065f, -0.04f}, {0.0f, -0.08f},
+                {-0.065f, -0.04f}},
+               0.012f);
+    b.PopTransform();
+    b.PushTransform({0.0f, -0.11f, 0.0f}).Cylinder(0.02f, 0.04f, 8);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kInk, kInk, kGoldDark));
+        b.PushTransform({0.0f, 0.18f, 0.0f}).Cylinder(0.018f, 0.06f, 8);
+        b.PopTransform();
+    }
+}
+
+// A car tyre with tread blocks; with a steel rim; gold rim and white wall.
+void Tire(MeshBuilder& b, int tier) {
+    Use(b, kInk);
+    b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Torus(0.12f, 0.055f, 24, 10);
+    b.PopTransform();
+    Use(b, Matte("#3A3D44"));
+    for (int i = 0; i < 16; ++i) {
+        float a = 22.5f * static_cast<float>(i);
+        float r = a * Mathf::Deg2Rad;
+        b.PushTransform({std::cos(r) * 0.172f, std::sin(r) * 0.172f, 0.0f}, {0.0f, 0.0f, a})
+            .Box({0.014f, 0.03f, 0.09f});
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kSteel, kSteel, kGold));
+        b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Cylinder(0.09f, 0.07f, 20);
+        b.PopTransform();
+        Use(b, ByTier(tier, kIron, kIron, kGoldDark));
+        for (int i = 0; i < 5; ++i) {
+            float r = 72.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+            b.PushTransform({std::cos(r) * 0.04f, std::sin(r) * 0.04f, -0.036f},
+                            {90.0f, 0.0f, 0.0f})
+                .Cylinder(0.009f, 0.006f, 6);
+            b.PopTransform();
+        }
+    }
+    if (tier >= 2) {
+        Use(b, kWhite);
+        b.PushTransform({0.0f, 0.0f, -0.05f}, {90.0f, 0.0f, 0.0f}).Torus(0.125f, 0.012f, 24, 4);
+        b.PopTransform();
+    }
+}
+
+// A flashlight with a glowing lens; aluminium; gold.
+void Torch(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#F3A712"), kSteel, kGold));
+    b.PushTransform({}, {0.0f, 0.0f, 90.0f}).Cylinder(0.03f, 0.24f, 12, 0.004f);
+    b.PopTransform();
+    b.PushTransform({0.14f, 0.0f, 0.0f}, {0.0f, 0.0f, -90.0f})
+        .TaperedCylinder(0.03f, 0.048f, 0.06f, 14);
+    b.PopTransform();
+    Use(b, kSpark);
+    b.PushTransform({0.171f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.042f, 0.004f, 14);
+    b.PopTransform();
+    Use(b, ByTier(tier, kInk, kInk, kGoldDark));
+    for (float x : {-0.08f, -0.05f, -0.02f}) {
+        b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.032f, 0.012f, 12);
+        b.PopTransform();
+    }
+    b.PushTransform({0.04f, 0.03f, 0.0f}).ChamferBox({0.03f, 0.012f, 0.02f}, 0.004f);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kChrome, kChrome, kChrome));
+        b.PushTransform({0.164f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Torus(0.046f, 0.005f, 16, 4);
+        b.PopTransform();
+    }
+}
+
+// A rolling pin with turned handles; marble with steel handles; gold.
+void Utensil(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#E0B27A"), Finish{Hex("#E8E4E0"), kMetal}, kGold));
+    b.PushTransform({}, {0.0f, 0.0f, 90.0f}).Cylinder(0.038f, 0.24f, 16, 0.006f);
+    b.PopTransform();
+    Use(b, ByTier(tier, Matte("#A8703E"), kSteel, kGoldDark));
+    for (float side : {-1.0f, 1.0f}) {
+        b.PushTransform({side * 0.15f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f})
+            .Cylinder(0.012f, 0.06f, 8);
+        b.PopTransform();
+        b.PushTransform({side * 0.19f, 0.0f, 0.0f}, {}, {1.3f, 1.0f, 1.0f}).Sphere(0.02f, 10, 6);
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kWhite, Matte("#8A8F99"), Matte("#D7263D")));
+        for (float x : {-0.08f, 0.0f, 0.08f}) {
+            b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.0385f, 0.008f, 16);
+            b.PopTransform();
+        }
+    }
+    if (tier >= 2) {
+        Use(b, kGold);
+        for (float side : {-1.0f, 1.0f}) {
+            b.PushTransform({side * 0.123f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Torus(0.02f, 0.005f, 12, 4);
+            b.PopTransform();
+        }
+    }
+}
+
+// An open-ended spanner; chrome with a red grip; gold.
+void Wrench(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, kIron, kChrome, kGold));
+    b.ChamferBox({0.22f, 0.035f, 0.018f}, 0.006f);
+    for (float side : {-1.0f, 1.0f}) {
+        b.PushTransform({side * 0.125f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f})
+            .Cylinder(0.04f, 0.02f, 14, 0.004f);
+        b.PopTransform();
+    }
+    // The jaws' opening at the right end.
+    Use(b, kInk);
+    b.PushTransform({0.145f, 0.0f, 0.0f}).Box({0.04f, 0.026f, 0.022f});
+    b.PopTransform();
+    b.PushTransform({-0.125f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.018f, 0.022f, 6);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, Matte("#D62828"), Matte("#D62828"), Matte("#8338EC")));
+        b.ChamferBox({0.12f, 0.042f, 0.026f}, 0.01f);
+    }
+    if (tier >= 2) {
+        // A star stamped on the grip.
+        Use(b, kGoldDark);
+        b.PushTransform({0.0f, 0.0f, -0.014f}).Prism(Star(0.018f), 0.006f);
+        b.PopTransform();
+    }
+}
+
+// A round layered cake with icing and a cherry; three layers with candles; gold plate.
+void Cake(MeshBuilder& b, int tier) {
+    const int layers = tier >= 1 ? 2 : 1;
+    float y = -0.07f;
+    Use(b, ByTier(tier, kWhite, kChrome, kGold));
+    b.PushTransform({0.0f, y - 0.01f, 0.0f}).Cylinder(0.16f, 0.012f, 22);
+    b.PopTransform();
+    for (int i = 0; i < layers; ++i) {
+        float r = 0.13f - 0.035f * static_cast<float>(i);
+        float h = 0.075f;
+        Use(b, Matte("#8B5A2B"));
+        b.PushTransform({0.0f, y + h * 0.5f, 0.0f}).Cylinder(r, h, 20);
+        b.PopTransform();
+        Use(b, ByTier(tier, Matte("#FFC8DD"), Matte("#F7F3EA"), Matte("#FFC8DD")));
+        b.PushTransform({0.0f, y + h, 0.0f}).Cylinder(r + 0.004f, 0.02f, 20);
+        b.PopTransform();
+        for (int k = 0; k < 10; ++k) {
+            float a = 36.0f * static_cast<float>(k) * Mathf::Deg2Rad;
+            b.PushTransform({std::cos(a) * r, y + h - 0.012f, std::sin(a) * r})
+                .Sphere(0.012f, 6, 4);
+            b.PopTransform();
+        }
+        y += h + 0.02f;
+    }
+    Use(b, Matte("#D62828"));
+    b.PushTransform({0.0f, y + 0.015f, 0.0f}).Sphere(0.02f, 10, 6);
+    b.PopTransform();
+    if (tier >= 1) {
+        for (int k = 0; k < 3; ++k) {
+            float a = (120.0f * static_cast<float>(k) + 30.0f) * Mathf::Deg2Rad;
+            Vector3 at{std::cos(a) * 0.05f, y + 0.02f, std::sin(a) * 0.05f};
+            Use(b, Matte("#3A86FF"));
+            b.PushTransform(at).Cylinder(0.006f, 0.04f, 6);
+            b.PopTransform();
+            Use(b, kSpark);
+            b.PushTransform(at + Vector3{0.0f, 0.028f, 0.0f}).Sphere(0.008f, 6, 4);
+            b.PopTransform();
+        }
+    }
+    if (tier >= 2) {
+        // A gold star topper on a stick.
+        Use(b, kGold);
+        b.PushTransform({0.0f, y + 0.07f, 0.0f}).Prism(Star(0.03f), 0.008f);
+        b.PopTransform();
+        b.PushTransform({0.0f, y + 0.035f, 0.0f}).Cylinder(0.003f, 0.04f, 4);
+        b.PopTransform();
+    }
+}
+
+// A red fire extinguisher with hose and handle; polished; gold.
+void FireExtinquisher(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#D62828"), Finish{Hex("#D62828"), kMetal}, kGold));
+    b.PushTransform({0.0f, -0.02f, 0.0f}).Capsule(0.065f, 0.3f, 14, 6);
+    b.PopTransform();
+    Use(b, ByTier(tier, kInk, kSteel, kChrome));
+    b.PushTransform({0.0f, 0.14f, 0.0f}).Cylinder(0.025f, 0.04f, 10);
+    b.PopTransform();
+    b.PushTransform({0.02f, 0.17f, 0.0f}, {0.0f, 0.0f, -10.0f})
+        .ChamferBox({0.1f, 0.014f, 0.03f}, 0.004f);
+    b.PopTransform();
+    Use(b, kInk);
+    b.PushTransform({-0.04f, 0.12f, 0.0f}, {0.0f, 0.0f, 40.0f}).Cylinder(0.01f, 0.08f, 6);
+    b.PopTransform();
+    b.PushTransform({-0.075f, 0.02f, 0.0f}).Cylinder(0.011f, 0.16f, 6);
+    b.PopTransform();
+    Use(b, ByTier(tier, kWhite, kWhite, Matte("#D62828")));
+    b.PushTransform({0.0f, 0.0f, -0.062f}).Box({0.07f, 0.09f, 0.006f});
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kSteel, kSteel, kGoldDark));
+        b.PushTransform({0.0f, 0.02f, -0.064f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.02f, 0.008f, 10);
+        b.PopTransform();
+        b.PushTransform({0.0f, -0.13f, 0.0f}).Torus(0.066f, 0.006f, 20, 4);
+        b.PopTransform();
+    }
+    if (tier >= 2) {
+        // A gold pressure gauge on the neck.
+        Use(b, kGold);
+        b.PushTransform({0.03f, 0.12f, -0.02f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.018f, 0.01f, 12);
+        b.PopTransform();
+    }
+}
+
+// A skateboard deck with trucks and wheels; painted stripes; gold trucks.
+void Skateboard(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#C68B4E"), Matte("#3A86FF"), Matte("#2B2D33")));
+    // The deck: a flat board with rounded ends, lying along X.
+    b.PushTransform({0.0f, 0.03f, 0.0f}).ChamferBox({0.6f, 0.025f, 0.2f}, 0.008f);
+    b.PopTransform();
+    for (float x : {-0.3f, 0.3f}) {
+        b.PushTransform({x, 0.03f, 0.0f}).Cylinder(0.1f, 0.025f, 16);
+        b.PopTransform();
+    }
+    Use(b, ByTier(tier, kSteel, kSteel, kGold));
+    for (float x : {-0.24f, 0.24f}) {
+        b.PushTransform({x, 0.0f, 0.0f}).ChamferBox({0.04f, 0.03f, 0.12f}, 0.006f);
+        b.PopTransform();
+    }
+    Use(b, ByTier(tier, kWhite, Matte("#FFD166"), Matte("#F72585")));
+    for (float x : {-0.24f, 0.24f})
+        for (float z : {-0.07f, 0.07f}) {
+            b.PushTransform({x, -0.025f, z}, {90.0f, 0.0f, 0.0f}).Cylinder(0.025f, 0.025f, 12);
+            b.PopTransform();
+        }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kWhite, Matte("#F72585"), kGold));
+        for (float x : {-0.1f, 0.0f, 0.1f}) {
+            b.PushTransform({x, 0.044f, 0.0f}).Box({0.03f, 0.004f, 0.05f});
+            b.PopTransform();
+        }
+    }
+}
+
+// A hooked pry bar; blue with a red end; gold.
+void Crowbar(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#D62828"), Matte("#3A86FF"), kGold));
+    b.PushTransform({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.014f, 0.36f, 8);
+    b.PopTransform();
+    // The hook curls at the left end, the flat claw at the right.
+    for (int i = 0; i < 4; ++i) {
+        float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+        b.PushTransform({-0.18f - std::sin(a) * 0.04f, 0.04f - std::cos(a) * 0.04f, 0.0f},
+                        {0.0f, 0.0f, 45.0f * static_cast<float>(i) + 90.0f})
+            .Cylinder(0.014f, 0.035f, 8);
+        b.PopTransform();
+    }
+    Use(b, ByTier(tier, kIron, kSteel, kGoldDark));
+    b.PushTransform({0.19f, 0.005f, 0.0f}, {0.0f, 0.0f, 15.0f})
+        .ChamferBox({0.05f, 0.01f, 0.03f}, 0.003f);
+    b.PopTransform();
+    b.PushTransform({-0.21f, 0.08f, 0.0f}).ChamferBox({0.02f, 0.02f, 0.03f}, 0.004f);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kInk, kInk, Matte("#8338EC")));
+        b.PushTransform({0.05f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.018f, 0.12f, 8);
+        b.PopTransform();
+    }
+}
+
+// A sports ball of curved panels; two-tone panels; gold seams.
+void Wilson(MeshBuilder& b, int tier) {
+    const float r = 0.13f;
+    Use(b, ByTier(tier, kWhite, Matte("#FFD166"), Finish{Hex("#F7F3EA"), kMetal})).Sphere(r, 20, 14);
+    Use(b, ByTier(tier, Matte("#B8B2A6"), Matte("#3A86FF"), kGold));
+    // Three seams around three axes mark the panels.
+    for (const Vector3& e : {Vector3{90.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 90.0f},
+                             Vector3{0.0f, 0.0f, 0.0f}}) {
+        b.PushTransform({}, e).Torus(r * 0.995f, 0.004f, 28, 4);
+        b.PopTransform();
+    }
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kWhite, Matte("#3A86FF"), kGoldDark));
+        b.PushTransform({}, {0.0f, 45.0f, 90.0f}).Torus(r * 0.99f, 0.006f, 28, 4);
+        b.PopTransform();
+    }
+}
+
+// A chunky ring: a silver band with a blue stone; gold with a red stone and prongs.
+void TheRing(MeshBuilder& b, int tier) {
+    b.PushTransform({}, {}, {1.6f, 1.6f, 1.6f});
+    Use(b, ByTier(tier, Finish{Hex("#C0C6CC"), kMetal}, kChrome, kGold));
+    b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Torus(0.06f, 0.016f, 24, 8);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, ByTier(tier, kSteel, kSteel, kGoldDark));
+        b.PushTransform({0.0f, 0.078f, 0.0f}).Cylinder(0.022f, 0.012f, 10);
+        b.PopTransform();
+        Use(b, Finish{Hex(tier >= 2 ? "#E63946" : "#4CC9F0"), kMetal});
+        b.PushTransform({0.0f, 0.096f, 0.0f}).Sphere(0.022f, 8, 5, false);
+        b.PopTransform();
+    }
+    if (tier >= 2) {
+        Use(b, kGoldDark);
+        for (int i = 0; i < 4; ++i) {
+            float a = 90.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+            b.PushTransform({std::cos(a) * 0.02f, 0.09f, std::sin(a) * 0.02f})
+                .Cylinder(0.004f, 0.02f, 4);
+            b.PopTransform();
+        }
+    }
+    b.PopTransform();
+}
+
+// A tin wind-up beetle toy with a key; brighter paint with spots; gold with glowing eyes.
+void Snitch(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Finish{Hex("#2A9D8F"), kMetal}, Finish{Hex("#E63946"), kMetal}, kGold));
+    b.PushTransform({}, {}, {1.0f, 0.6f, 1.3f}).Sphere(0.08f, 16, 10);
+    b.PopTransform();
+    Use(b, kInk);
+    b.PushTransform({0.0f, 0.0f, -0.1f}, {}, {1.0f, 0.8f, 0.8f}).Sphere(0.04f, 10, 6);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.05f, 0.0f}).Box({0.004f, 0.01f, 0.2f});
+    b.PopTransform();
+    for (float side : {-1.0f, 1.0f})
+        for (float z : {-0.05f, 0.0f, 0.05f}) {
+            b.PushTransform({side * 0.08f, -0.03f, z}, {0.0f, 0.0f, side * 40.0f})
+                .Cylinder(0.005f, 0.05f, 4);
+            b.PopTransform();
+        }
+    // The wind-up key at the back.
+    Use(b, ByTier(tier, kSteel, kSteel, kGoldDark));
+    b.PushTransform({0.0f, 0.02f, 0.11f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.006f, 0.03f, 6);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.02f, 0.13f}, {0.0f, 0.0f, 90.0f}).Torus(0.018f, 0.005f, 12, 4);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, tier >= 2 ? kRedGlow : kInk);
+        for (float x : {-0.02f, 0.02f}) {
+            b.PushTransform({x, 0.01f, -0.134f}).Sphere(0.008f, 6, 4);
+            b.PopTransform();
+        }
+        Use(b, ByTier(tier, kInk, kInk, Matte("#2B2D33")));
+        for (auto [x, z] : {std::pair{-0.04f, -0.02f}, std::pair{0.04f, 0.03f},
+                            std::pair{-0.03f, 0.06f}}) {
+            b.PushTransform({x, 0.045f, z}, {}, {1.0f, 0.3f, 1.0f}).Sphere(0.014f, 6, 4);
+            b.PopTransform();
+        }
+    }
+    if (tier >= 2) {
+        // Gold antennae.
+        Use(b, kGold);
+        for (float x : {-0.02f, 0.02f}) {
+            b.PushTransform({x, 0.04f, -0.12f}, {-40.0f, 0.0f, x * 600.0f}).Cylinder(0.003f, 0.05f, 4);
+            b.PopTransform();
+        }
+    }
+}
+
+// A white ceramic grenade with a floating halo and a glowing core; blue trim; gold trim.
+void HolyGrenade(MeshBuilder& b, int tier) {
+    b.PushTransform({}, {}, {1.3f, 1.3f, 1.3f});
+    Use(b, Finish{Hex("#F4F1FA"), kMetal});
+    b.PushTransform({}, {}, {1.0f, 1.15f, 1.0f}).Sphere(0.075f, 16, 12);
+    b.PopTransform();
+    Use(b, ByTier(tier, Matte("#9BB8E8"), Finish{Hex("#4C7BD9"), kMetal}, kGold));
+    for (float y : {-0.03f, 0.03f}) {
+        float ring = 0.075f * std::sqrt(1.0f - (y / 0.086f) * (y / 0.086f));
+        b.PushTransform({0.0f, y, 0.0f}).Torus(ring, 0.006f, 20, 5);
+        b.PopTransform();
+    }
+    b.PushTransform({0.0f, 0.09f, 0.0f}).Cylinder(0.024f, 0.03f, 10, 0.004f);
+    b.PopTransform();
+    Use(b, Finish{Hex("#9FE7FF"), kGlow});
+    b.PushTransform({0.0f, 0.0f, -0.074f}, {}, {1.0f, 1.0f, 0.3f}).Sphere(0.025f, 10, 6);
+    b.PopTransform();
+    Use(b, ByTier(tier, Finish{Hex("#FFF1B8"), kGlow}, Finish{Hex("#FFE58A"), kGlow}, kSpark));
+    b.PushTransform({0.0f, 0.14f, 0.0f}).Torus(0.045f, 0.006f, 22, 4);
+    b.PopTransform();
+    if (tier >= 2) {
+        Use(b, kGold);
+        for (int i = 0; i < 6; ++i) {
+            float a = 60.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+            b.PushTransform({std::cos(a) * 0.078f, 0.0f, std::sin(a) * 0.078f})
+                .Sphere(0.01f, 6, 4);
+            b.PopTransform();
+        }
+    }
+    b.PopTransform();
+}
+
+// A striped paper nest hanging from a twig; darker with more bands; a golden hive.
+void WaspNest(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#B8AD97"), Matte("#9C8F76"), kGold));
+    b.Lathe({{0.0f, -0.15f}, {0.05f, -0.13f}, {0.11f, -0.06f}, {0.125f, 0.02f}, {0.1f, 0.1f},
+             {0.04f, 0.14f}, {0.0f, 0.15f}},
+            16, true);
+    Use(b, ByTier(tier, Matte("#8C806A"), Matte("#6E624C"), kGoldDark));
+    const int bands = 3 + tier;
+    for (int i = 0; i < bands; ++i) {
+        float y = -0.08f + 0.18f / static_cast<float>(bands) * static_cast<float>(i);
+        float t = (y + 0.15f) / 0.3f;
+        float r = 0.125f * std::sin(t * 3.14159f) + 0.004f;
+        b.PushTransform({0.0f, y, 0.0f}).Torus(r, 0.007f, 20, 4);
+        b.PopTransform();
+    }
+    Use(b, kInk);
+    b.PushTransform({0.0f, -0.135f, 0.0f}).Cylinder(0.022f, 0.02f, 10);
+    b.PopTransform();
+    Use(b, Matte("#6B4A2A"));
+    b.PushTransform({0.0f, 0.165f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.01f, 0.16f, 6);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, Matte("#7BC950"));
+        b.PushTransform({0.06f, 0.17f, 0.0f}, {0.0f, 0.0f, -20.0f}, {1.0f, 0.25f, 0.6f})
+            .Sphere(0.04f, 8, 5, false);
+        b.PopTransform();
+    }
+}
+
+// An acoustic guitar: body, sound hole, neck and head; sunburst; gold hardware.
+void Guitar(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#D9A25F"), Matte("#B5472E"), Matte("#2B2D33")));
+    b.PushTransform({0.0f, -0.1f, 0.0f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.12f, 0.07f, 20, 0.01f);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.05f, 0.0f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.09f, 0.07f, 20, 0.01f);
+    b.PopTransform();
+    Use(b, kInk);
+    b.PushTransform({0.0f, -0.02f, -0.036f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.03f, 0.004f, 16);
+    b.PopTransform();
+    Use(b, Matte("#6B3F12"));
+    b.PushTransform({0.0f, 0.26f, -0.01f}).Box({0.04f, 0.3f, 0.025f});
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.44f, -0.01f}).ChamferBox({0.06f, 0.08f, 0.02f}, 0.006f);
+    b.PopTransform();
+    Use(b, ByTier(tier, kSteel, kChrome, kGold));
+    for (float x : {-0.015f, -0.005f, 0.005f, 0.015f}) {
+        b.PushTransform({x, 0.2f, -0.024f}).Box({0.002f, 0.5f, 0.002f});
+        b.PopTransform();
+    }
+    b.PushTransform({0.0f, -0.15f, -0.037f}).Box({0.06f, 0.012f, 0.01f});
+    b.PopTransform();
+    if (tier >= 1) {
+        for (float y : {0.42f, 0.46f})
+            for (float x : {-0.038f, 0.038f}) {
+                b.PushTransform({x, y, -0.01f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.006f, 0.02f, 6);
+                b.PopTransform();
+            }
+        Use(b, ByTier(tier, kWhite, Matte("#F1E3C8"), kGoldDark));
+        b.PushTransform({0.0f, -0.02f, -0.036f}, {90.0f, 0.0f, 0.0f}).Torus(0.036f, 0.004f, 16, 4);
+        b.PopTransform();
+    }
+}
+
+// A terracotta pot of flowers; glazed blue with more blooms; a gold pot.
+void FlowerPot(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#C8733A"), Finish{Hex("#3F6E9E"), kMetal}, kGold));
+    b.PushTransform({0.0f, -0.06f, 0.0f}).TaperedCylinder(0.075f, 0.1f, 0.14f, 16);
+    b.PopTransform();
+    b.PushTransform({0.0f, 0.02f, 0.0f}).Cylinder(0.108f, 0.03f, 16, 0.005f);
+    b.PopTransform();
+    Use(b, Matte("#5A3A22"));
+    b.PushTransform({0.0f, 0.036f, 0.0f}).Cylinder(0.095f, 0.005f, 16);
+    b.PopTransform();
+    const int blooms = 3 + 2 * tier;
+    const Finish petals[] = {Matte("#F72585"), Matte("#FFD166"), Matte("#FFFFFF"),
+                             Matte("#8338EC"), Matte("#FF8C42")};
+    for (int i = 0; i < blooms; ++i) {
+        float a = 360.0f / static_cast<float>(blooms) * static_cast<float>(i) * Mathf::Deg2Rad;
+        float h = 0.08f + 0.03f * static_cast<float>(i % 2);
+        Vector3 at{std::cos(a) * 0.045f, 0.04f + h, std::sin(a) * 0.045f};
+        Use(b, Matte("#4F9A3A"));
+        b.PushTransform({at.x, 0.04f + h * 0.5f, at.z}).Cylinder(0.005f, h, 5);
+        b.PopTransform();
+        Use(b, petals[i % 5]);
+        b.PushTransform(at, {}, {1.0f, 0.5f, 1.0f}).Sphere(0.026f, 8, 5);
+        b.PopTransform();
+        Use(b, Matte("#FFD166"));
+        b.PushTransform(at + Vector3{0.0f, 0.01f, 0.0f}).Sphere(0.009f, 6, 4);
+        b.PopTransform();
+    }
+}
+
+// A stubby yellow finned bomb with black bands; chrome nose; a gold casing with glowing bands.
+void MiniNuke(MeshBuilder& b, int tier) {
+    Use(b, ByTier(tier, Matte("#F3C614"), Finish{Hex("#F3C614"), kMetal}, kGold));
+    b.PushTransform({}, {0.0f, 0.0f, 90.0f}).Capsule(0.1f, 0.34f, 16, 8);
+    b.PopTransform();
+    Use(b, tier >= 2 ? Finish{Hex("#7CFF6B"), kGlow} : kInk);
+    for (float x : {-0.05f, 0.05f}) {
+        b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.1015f, 0.025f, 16);
+        b.PopTransform();
+    }
+    Use(b, ByTier(tier, kIron, kChrome, kGoldDark));
+    b.PushTransform({0.17f, 0.0f, 0.0f}, {}, {0.8f, 1.0f, 1.0f}).Sphere(0.05f, 12, 8);
+    b.PopTransform();
+    // Four tail fins in a cross.
+    for (int i = 0; i < 4; ++i) {
+        b.PushTransform({-0.19f, 0.0f, 0.0f}, {90.0f * static_cast<float>(i), 0.0f, 0.0f});
+        b.PushTransform({0.0f, 0.08f, 0.0f})
+            .Prism({{-0.05f, -0.04f}, {0.04f, -0.04f}, {-0.02f, 0.05f}, {-0.06f, 0.05f}}, 0.01f);
+        b.PopTransform();
+        b.PopTransform();
+    }
+    b.PushTransform({-0.2f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Torus(0.1f, 0.008f, 20, 4);
+    b.PopTransform();
+    if (tier >= 1) {
+        Use(b, kInk);
+        b.PushTransform({0.0f, 0.0f, -0.1f}).Prism(Star(0.035f), 0.006f);
+        b.PopTransform();
+    }
+    if (tier >= 2) {
+        // Gold rivets round the middle.
+        Use(b, kGoldDark);
+        for (int i = 0; i < 8; ++i) {
+            float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+            b.PushTransform({0.0f, std::cos(a) * 0.101f, std::sin(a) * 0.101f}).Sphere(0.008f, 6, 4);
+            b.PopTransform();
+        }
+    }
+}
+
 using Builder = std::function<void(MeshBuilder&, int)>;
 
 const std::map<ProjectileTypes, Builder>& Builders() {
@@ -618,6 +1514,35 @@ const std::map<ProjectileTypes, Builder>& Builders() {
         {ProjectileTypes::Dumbbell, Dumbbell}, {ProjectileTypes::Present, Present},
         {ProjectileTypes::Bomb, Bomb},         {ProjectileTypes::C4, C4},
         {ProjectileTypes::Dynamite, Dynamite}, {ProjectileTypes::Grenade, Grenade},
+        {ProjectileTypes::Barrel, Barrel},
+        {ProjectileTypes::Clock, Clock},
+        {ProjectileTypes::CRT, CRT},
+        {ProjectileTypes::Fireworks, Fireworks},
+        {ProjectileTypes::Iron, Iron},
+        {ProjectileTypes::Ketchup, Ketchup},
+        {ProjectileTypes::OldPhone, OldPhone},
+        {ProjectileTypes::Piggybank, Piggybank},
+        {ProjectileTypes::Plunger, Plunger},
+        {ProjectileTypes::Pot, Pot},
+        {ProjectileTypes::Shield, Shield},
+        {ProjectileTypes::Sink, Sink},
+        {ProjectileTypes::Spade, Spade},
+        {ProjectileTypes::Tire, Tire},
+        {ProjectileTypes::Torch, Torch},
+        {ProjectileTypes::Utensil, Utensil},
+        {ProjectileTypes::Wrench, Wrench},
+        {ProjectileTypes::Cake, Cake},
+        {ProjectileTypes::FireExtinquisher, FireExtinquisher},
+        {ProjectileTypes::Skateboard, Skateboard},
+        {ProjectileTypes::Crowbar, Crowbar},
+        {ProjectileTypes::Wilson, Wilson},
+        {ProjectileTypes::TheRing, TheRing},
+        {ProjectileTypes::Snitch, Snitch},
+        {ProjectileTypes::HolyGrenade, HolyGrenade},
+        {ProjectileTypes::WaspNest, WaspNest},
+        {ProjectileTypes::Guitar, Guitar},
+        {ProjectileTypes::FlowerPot, FlowerPot},
+        {ProjectileTypes::MiniNuke, MiniNuke},
     };
     return builders;
 }

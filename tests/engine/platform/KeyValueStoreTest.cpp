@@ -129,6 +129,28 @@ TEST_F(KeyValueStoreTest, ReadingTheOtherKindGivesTheDefault) {
     EXPECT_EQ(store.GetString("label", "none"), "none");
 }
 
+TEST_F(KeyValueStoreTest, EntriesListEveryKeyInOrderWithItsKindAndValue) {
+    KeyValueStore store;
+    EXPECT_TRUE(store.Entries().empty()) << "a closed store lists nothing";
+    ASSERT_TRUE(store.Open(StorePath()));
+    store.SetInt("Coins", 120);
+    store.SetString("SavedProjectiles", std::string("a\0b", 3));
+    store.SetInt("Level", 4);
+    store.SetInt("Mute", 1);
+    store.DeleteKey("Mute");
+    store.SetString("Level", "four");
+    const std::vector<KeyValueStore::Entry> entries = store.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "Coins");
+    EXPECT_FALSE(entries[0].isText);
+    EXPECT_EQ(entries[0].number, 120);
+    EXPECT_EQ(entries[1].key, "Level");
+    EXPECT_TRUE(entries[1].isText) << "the kind follows the last Set";
+    EXPECT_EQ(entries[1].text, "four");
+    EXPECT_EQ(entries[2].key, "SavedProjectiles");
+    EXPECT_EQ(entries[2].text, std::string("a\0b", 3));
+}
+
 TEST_F(KeyValueStoreTest, HostileKeysAndTextsAreKeptVerbatim) {
     const std::vector<std::string> keys = {
         "'; DROP TABLE kv; --",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/src/characters/CharacterCatalog.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -23,6 +24,8 @@ void ContentTest::Restart() {
     cfg.headless = true;
     cfg.seed = 3;
     engine = std::make_unique<Engine>(cfg);
+    // The people's templates are made in code, into each engine.
+    CharacterCatalog::RegisterTemplates();
 }
 
 void ContentTest::TearDown() {

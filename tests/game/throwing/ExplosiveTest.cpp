@@ -13,13 +13,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/BreakableShatter.h"
 #include "game/destruction/SuperBomb.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/destruction/CharacterDamage.h"
 #include "game/throwing/Explosive.h"
 #include "tests/game/throwing/ThrowingFixture.h"
 
@@ -180,16 +180,13 @@ TEST_F(ExplosiveTest, EveryCharacterColliderInRangeTakesTheBlastEvenWithoutDamag
         bone->transform().SetLocalPosition({0.0f, 0.5f, z});
         bone->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
     }
-    int hits = 0;
-    CharacterDamage::Install({nullptr, [&](GameObject& go, float d, const Vector3&, float, float) {
-                                  if (!go.GetComponentInParent<Transform>()) return false;
-                                  if (go.Name() != "Bone") return false;
-                                  ++hits;
-                                  EXPECT_FLOAT_EQ(d, 0.0f);
-                                  return true;
-                              }});
+    auto* target = character->AddComponent<Character>();
+    target->hp = 50.0f;
     Explosive::Blast({0.0f, 0.5f, 4.0f}, 0.0f, 100.0f, 2.5f);
-    EXPECT_EQ(hits, 3);
+    EXPECT_TRUE(target->fallen()) << "a blast of damage 0 still knocks down";
+    EXPECT_FLOAT_EQ(target->hp, 50.0f);
+    Explosive::Blast({0.0f, 0.5f, 4.0f}, 2.0f, 100.0f, 2.5f);
+    EXPECT_FLOAT_EQ(target->hp, 44.0f) << "once per bone collider in range";
 }
 
 class SuperBombTest : public ThrowingFixture {};

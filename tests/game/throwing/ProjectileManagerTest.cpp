@@ -90,6 +90,10 @@ TEST_F(ProjectileManagerTest, RefusedPurchasesChangeNothing) {
     ProjectileManager* pm = rig.collection;
     lm->AddCoins(pm->price() - 1);
     const std::string owned = Owned();
+    // Every kind has templates in the content; this collection leaves the sinks out.
+    std::erase_if(pm->allProjectiles, [](const Ref<Projectile>& p) {
+        return p.Get() && p->projectileType == ProjectileTypes::Sink;
+    });
     struct Case {
         const char* what;
         bool upgrade;
@@ -191,11 +195,12 @@ TEST_F(ProjectileManagerTest, TemplatesAndSkinsAreFoundByKindAndTier) {
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->Name(), "HammerSkin_2");
     log->Clear();
-    EXPECT_EQ(pm->GetSkin(ProjectileTypes::Sink, 0), nullptr);
+    // The content stops at tier 2.
+    EXPECT_EQ(pm->GetSkin(ProjectileTypes::Sink, 3), nullptr);
     EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << "a missing skin is not logged";
-    EXPECT_EQ(pm->GetProjectile(ProjectileTypes::FireExtinquisher, 1), nullptr);
+    EXPECT_EQ(pm->GetProjectile(ProjectileTypes::FireExtinquisher, 3), nullptr);
     EXPECT_TRUE(log->Contains(
-        "Projectile FireExtinquisher with upgrade tier 1 was not found in the list."));
+        "Projectile FireExtinquisher with upgrade tier 3 was not found in the list."));
 }
 
 }  // namespace

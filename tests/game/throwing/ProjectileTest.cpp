@@ -11,11 +11,11 @@
 #include "engine/physics/CollisionDetectionMode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/destruction/CharacterDamage.h"
 #include "game/throwing/Player.h"
 #include "game/throwing/Projectile.h"
 #include "tests/game/throwing/ThrowingFixture.h"
@@ -120,23 +120,20 @@ TEST_F(ProjectileTest, ContactsCountMissesDamageCharactersAndGiveFeedbackOnce) {
     Start();
     gm->Play();
     // Something on the character layer, and one on both layers (a character first).
+    // Characters with hit points to spare: a hit of 5 only lowers them.
     GameObject* character = GameObject::Create("Character", &lm->loadedLevel()->transform());
     character->SetLayer(10);
+    character->AddComponent<Character>()->hp = 1000.0f;
     GameObject* both = GameObject::Create("Both", &lm->loadedLevel()->transform());
     both->SetLayer(kPropsLayer);
+    both->AddComponent<Character>()->hp = 1000.0f;
     Breakable* crate = Crates()[0];
     Breakable* broken = Crates()[1];
     broken->Break();
-    int characterHits = 0;
-    float lastDamage = 0.0f;
-    Vector3 lastForce;
-    CharacterDamage::Install({[&](GameObject&, float d, const Vector3& f) {
-                                  ++characterHits;
-                                  lastDamage = d;
-                                  lastForce = f;
-                                  return true;
-                              },
-                              nullptr});
+    auto lost = [&] {
+        return (1000.0f - character->GetComponent<Character>()->hp) +
+               (1000.0f - both->GetComponent<Character>()->hp);
+    };
     enum Target { kWall, kCrate, kBroken, kCharacter, kBoth };
     struct Case {
         const char* name;
@@ -158,7 +155,7 @@ TEST_F(ProjectileTest, ContactsCountMissesDamageCharactersAndGiveFeedbackOnce) {
         const int misses = lm->missedThrows();
         const int pulses = Haptics::PulseCount(HapticType::LightImpact);
         const int impacts = Plays("Impact");
-        characterHits = 0;
+        const float lostBefore = lost();
         for (Target t : c.contacts) {
             GameObject* other = t == kWall        ? Wall()
                                 : t == kCrate     ? &crate->gameObject()
@@ -169,18 +166,15 @@ TEST_F(ProjectileTest, ContactsCountMissesDamageCharactersAndGiveFeedbackOnce) {
             p->OnCollisionEnter(Contact(*other));
         }
         EXPECT_EQ(lm->missedThrows() - misses, c.misses);
-        EXPECT_EQ(characterHits, c.characterHits);
-        if (c.characterHits > 0) {
-            EXPECT_FLOAT_EQ(lastDamage, 5.0f) << "the impulse's length";
-            EXPECT_EQ(lastForce, (Vector3{0.0f, 3.0f, 4.0f}));
-        }
+        EXPECT_FLOAT_EQ(lost() - lostBefore, 5.0f * static_cast<float>(c.characterHits))
+            << "each character contact deals the impulse's length";
         EXPECT_EQ(Haptics::PulseCount(HapticType::LightImpact) - pulses, 1);
         EXPECT_EQ(Plays("Impact") - impacts, 1);
         EXPECT_TRUE(p->collided());
     }
 }
 
-TEST_F(ProjectileTest, WithoutCharactersInTheGameACharacterLayerContactFindsNoneAndCountsNoMiss) {
+TEST_F(ProjectileTest, AContactWithACharacterLayerObjectWithoutCharacterCountsNoMiss) {
     Start();
     gm->Play();
     GameObject* character = GameObject::Create("Character", &lm->loadedLevel()->transform());
@@ -188,7 +182,6 @@ TEST_F(ProjectileTest, WithoutCharactersInTheGameACharacterLayerContactFindsNone
     Projectile* p = Spawn(ProjectileTypes::Ball);
     p->Shoot({0.0f, 1.0f, 8.0f}, 20.0f, kProps, kCharacters);
     p->OnCollisionEnter(Contact(*character));
-    EXPECT_FALSE(CharacterDamage::TakeDamage(*character, 1.0f, {}));
     EXPECT_EQ(lm->missedThrows(), 0);
 }
 

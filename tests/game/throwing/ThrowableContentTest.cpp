@@ -55,14 +55,18 @@ protected:
     std::unique_ptr<Engine> engine;
 };
 
-TEST_F(ThrowableContentTest, TwelveKindsOrMoreAtThreeTiersIncludingTheFourExplosives) {
+TEST_F(ThrowableContentTest, EveryKindAtThreeTiersWithTheSevenExplosives) {
     const auto& kinds = ThrowableCatalog::Kinds();
-    EXPECT_GE(kinds.size(), 12u);
+    std::set<ProjectileTypes> made;
+    for (const Kind& k : kinds) EXPECT_TRUE(made.insert(k.type).second) << "listed twice";
+    EXPECT_EQ(made.size(), 45u) << "every kind of the enumeration";
     std::set<ProjectileTypes> explosive;
     for (ProjectileTypes t : ThrowableCatalog::ExplosiveKinds()) explosive.insert(t);
     EXPECT_EQ(explosive,
               (std::set<ProjectileTypes>{ProjectileTypes::Bomb, ProjectileTypes::C4,
-                                         ProjectileTypes::Dynamite, ProjectileTypes::Grenade}));
+                                         ProjectileTypes::Dynamite, ProjectileTypes::Grenade,
+                                         ProjectileTypes::Fireworks, ProjectileTypes::HolyGrenade,
+                                         ProjectileTypes::MiniNuke}));
     bool baseHasExplosive = false;
     for (ProjectileTypes t : ThrowableCatalog::BaseKinds())
         baseHasExplosive |= explosive.count(t) > 0;

@@ -19,7 +19,6 @@
 #include "game/destruction/SuperBomb.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/destruction/CharacterDamage.h"
 #include "sdk/pellmark/CrossPromoManager.h"
 #include "sdk/pellmark/PellmarkSDK.h"
 #include "toolkit/audio/AudioData.h"
@@ -92,7 +91,6 @@ void BuildCrateLevel(Scene& scene, const std::string& name,
 void ThrowingFixture::SetUp() {
     GameFixture::SetUp();
     Haptics::ResetCounters();
-    CharacterDamage::Install({});
     log = std::make_unique<LogCapture>();
     crates = {{{0.0f, 0.25f, 6.0f}},
               {{-1.5f, 0.25f, 7.0f}},
@@ -101,7 +99,6 @@ void ThrowingFixture::SetUp() {
 }
 
 void ThrowingFixture::TearDown() {
-    CharacterDamage::Install({});
     log.reset();
     GameFixture::TearDown();
 }
