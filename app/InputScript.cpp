@@ -26,7 +26,8 @@ const std::vector<std::pair<const char*, InputScript::Quantity>>& Quantities() {
     static const std::vector<std::pair<const char*, Q>> table = {
         {"broken", Q::Broken},     {"props", Q::Props},   {"target", Q::Target},
         {"progress", Q::Progress}, {"coins", Q::Coins},   {"level", Q::Level},
-        {"throws", Q::Throws},     {"misses", Q::Misses}, {"stored", Q::Stored},
+        {"throws", Q::Throws},     {"misses", Q::Misses}, {"owned", Q::Owned},
+        {"price", Q::Price},       {"stored", Q::Stored},
     };
     return table;
 }
@@ -232,6 +233,10 @@ public:
         if (w == "active" || w == "pressable") {
             out.subject = w == "active" ? S::Active : S::Pressable;
             return ReadName("object name", out.name);
+        }
+        if (w == "thrown" || w == "person") {
+            out.subject = w == "thrown" ? S::Thrown : S::Person;
+            return ReadName(w == "thrown" ? "throwable kind" : "character kind", out.name);
         }
         if (w == "state") {
             out.subject = S::State;

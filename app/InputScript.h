@@ -38,6 +38,8 @@ public:
         Tutorial,   // the first-run tutorial is running
         Active,     // an object named `name` is active in the hierarchy
         Pressable,  // a button named `name` is active, interactable and under its own centre
+        Thrown,     // a throwable of the kind `name` (any tier) was thrown in the current level
+        Person,     // a person wearing the character kind `name` stands in the current level
         Quantity,   // a number of the game compared with `value` or another quantity
     };
 
@@ -51,6 +53,8 @@ public:
         Level,     // the displayed level number
         Throws,    // throws in the current level
         Misses,    // missed throws in the current level
+        Owned,     // throwable kinds owned
+        Price,     // the price of the next throwable purchase with coins
         Stored,    // the integer the store holds under the key `name` (left side only)
     };
 
@@ -60,7 +64,8 @@ public:
     struct Condition {
         Subject subject = Subject::Ready;
         bool negated = false;
-        // The state name (State), the object name (Active, Pressable) or the store key (Stored).
+        // The state name (State), the object name (Active, Pressable), the kind (Thrown, Person)
+        // or the store key (Stored).
         std::string name;
         Quantity quantity = Quantity::Broken;
         Compare compare = Compare::Equal;

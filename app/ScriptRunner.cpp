@@ -20,8 +20,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/flow/GameManager.h"
+#include "engine/core/Scene.h"
+#include "game/characters/Character.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/throwing/Projectile.h"
+#include "game/throwing/ProjectileManager.h"
 #include "game/screens/Tutorial.h"
 
 namespace {
@@ -57,6 +61,15 @@ std::optional<double> Read(InputScript::Quantity quantity, const std::string& ke
     }
     if (quantity == Q::Coins) return lm->coins;
     if (quantity == Q::Level) return lm->eventLevel();
+    if (quantity == Q::Owned || quantity == Q::Price) {
+        ProjectileManager* pm = ProjectileManager::instance();
+        if (!pm) {
+            seen = "there is no throwable collection";
+            return std::nullopt;
+        }
+        return quantity == Q::Price ? pm->price()
+                                    : static_cast<double>(pm->currentProjectiles.size());
+    }
     Level* level = lm->loadedLevel();
     if (!level) {
         seen = "no level is loaded";
@@ -77,6 +90,8 @@ std::optional<double> Read(InputScript::Quantity quantity, const std::string& ke
             return lm->missedThrows();
         case Q::Coins:
         case Q::Level:
+        case Q::Owned:
+        case Q::Price:
         case Q::Stored:
             break;
     }
@@ -162,6 +177,34 @@ ScriptRunner::Outcome ScriptRunner::Evaluate(const InputScript::Condition& condi
             GameObject* active = Engine::Find(condition.name);
             out.holds = active && active->ActiveInHierarchy();
             out.seen = "'" + condition.name + "' is " + (out.holds ? "active" : "not active");
+            break;
+        }
+        case S::Thrown: {
+            // Thrown objects are moved under the level's root; the one at rest is not.
+            LevelManager* lm = LevelManager::instance();
+            Level* level = lm ? lm->loadedLevel() : nullptr;
+            out.holds = false;
+            if (level)
+                for (Projectile* p : level->gameObject().GetComponentsInChildren<Projectile>())
+                    if (ProjectileTypeNames::Name(p->projectileType) == condition.name)
+                        out.holds = true;
+            out.seen = level ? "'" + condition.name + "' was " + (out.holds ? "" : "not ") +
+                                   "thrown in this level"
+                             : std::string("no level is loaded");
+            break;
+        }
+        case S::Person: {
+            LevelManager* lm = LevelManager::instance();
+            Level* level = lm ? lm->loadedLevel() : nullptr;
+            out.holds = false;
+            if (Scene* scene = level ? level->gameObject().GetScene() : nullptr)
+                for (GameObject* root : scene->RootObjects())
+                    for (Character* c : root->GetComponentsInChildren<Character>())
+                        if (CharacterTypeNames::Name(c->characterType()) == condition.name)
+                            out.holds = true;
+            out.seen = level ? (out.holds ? "someone wears '" : "nobody wears '") +
+                                   condition.name + "' in this level"
+                             : std::string("no level is loaded");
             break;
         }
         case S::Pressable: {

@@ -102,6 +102,9 @@ public:
     Bounds WorldBounds() const;
     // The material used to draw (built from texture and blend).
     Material* DrawMaterial();
+    // Set by a canvas element that draws this system; the 3D renderer then leaves it out.
+    void SetDrawnByCanvas(bool drawnByCanvas) { _drawnByCanvas = drawnByCanvas; }
+    bool DrawnByCanvas() const { return _drawnByCanvas; }
 
 protected:
     void OnEnable() override;
@@ -118,5 +121,6 @@ private:
     bool _playing = false;
     bool _emitting = false;
     bool _autoPlayPending = false;
+    bool _drawnByCanvas = false;
     std::shared_ptr<Material> _material;
 };

@@ -786,7 +786,7 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
     Plane planes[6];
     FrustumPlanes(_viewProj, planes);
     for (ParticleSystem* ps : ParticleSystem::All()) {
-        if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+        if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0 || ps->DrawnByCanvas()) continue;
         if (!(camera.cullingMask & (1u << (ps->gameObject().Layer() & 31)))) continue;
         Bounds b = ps->WorldBounds();
         if (!InFrustum(planes, b)) continue;

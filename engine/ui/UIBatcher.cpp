@@ -21,6 +21,7 @@ bool UIBatcher::CollectOnce() {
         if (e.alpha <= 0.0f) continue;
         _mesh.Clear();
         _mesh.texture = nullptr;
+        _mesh.blend = BlendMode::AlphaBlend;
         if (auto* text = dynamic_cast<Text*>(e.graphic)) {
             std::shared_ptr<Font> f = text->ResolvedFont();
             bool seen = false;
@@ -30,9 +31,11 @@ bool UIBatcher::CollectOnce() {
         e.graphic->Populate(_mesh, e.pixelsPerUnit);
         if (_mesh.indices.empty()) continue;
         bool sameRun = !_batches.empty() && _batches.back().texture == _mesh.texture &&
+                       _batches.back().blend == _mesh.blend &&
                        _batches.back().clipped == e.clipped &&
                        (!e.clipped || _batches.back().clip == e.clip);
-        if (!sameRun) _batches.push_back({_mesh.texture, e.clipped, e.clip, {}, {}});
+        if (!sameRun)
+            _batches.push_back({_mesh.texture, _mesh.blend, e.clipped, e.clip, {}, {}});
         Batch& b = _batches.back();
         auto base = static_cast<uint32_t>(b.vertices.size());
         for (Vertex2D v : _mesh.vertices) {
@@ -55,7 +58,7 @@ void UIBatcher::Draw(Draw2D& draw) {
         else
             draw.ClearScissor();
         draw.Triangles(b.texture, b.vertices.data(), b.vertices.size(), b.indices.data(),
-                       b.indices.size());
+                       b.indices.size(), b.blend);
     }
     draw.ClearScissor();
 }

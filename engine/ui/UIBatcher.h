@@ -16,6 +16,7 @@ class UIBatcher {
 public:
     struct Batch {
         const Texture* texture = nullptr;
+        BlendMode blend = BlendMode::AlphaBlend;
         bool clipped = false;
         Rect clip;
         std::vector<Vertex2D> vertices;

@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/platform/Rect.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 // The triangles one UI element draws, in the element's own space (canvas units, pivot at the
@@ -15,6 +16,8 @@ public:
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
     const Texture* texture = nullptr;
+    // How the triangles blend over what is under them.
+    BlendMode blend = BlendMode::AlphaBlend;
 
     // Empties the mesh (the texture is kept).
     void Clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <epoxy/gl.h>
 
@@ -13,7 +14,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +41,10 @@ int NextStageSlot() {
     return slot++;
 }
 
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 void SetLayerRecursive(GameObject& go, int layer) {
     go.SetLayer(layer);
     for (Transform* c : go.transform().Children()) SetLayerRecursive(c->gameObject(), layer);
@@ -48,14 +55,23 @@ void SetLayerRecursive(GameObject& go, int layer) {
 GameObject* UIModel::SetModel(const GameObject& prototype) {
     BuildStage();
     if (GameObject* old = _model.Get()) Object::Destroy(old);
+    // The copy wakes at once, even on a stage that is off (an element not shown yet), so the
+    // caller can use its components right away.
+    GameObject* stage = _stage.Get();
+    const bool stageWasOff = stage && !stage->ActiveSelf();
+    if (stageWasOff) stage->SetActive(true);
     GameObject* copy = GameObject::Instantiate(prototype, &_turntable->transform());
+    if (copy) {
+        copy->transform().SetLocalPosition({});
+        copy->transform().SetLocalRotation(Quaternion::Identity());
+        copy->SetActive(true);
+    }
+    if (stageWasOff) stage->SetActive(false);
     if (!copy) return nullptr;
-    copy->transform().SetLocalPosition({});
-    copy->transform().SetLocalRotation(Quaternion::Identity());
-    copy->SetActive(true);
     SetLayerRecursive(*copy, kLayer);
     _model = copy;
     _framed = false;
+    _dirty = true;
     return copy;
 }
 
@@ -65,6 +81,7 @@ void UIModel::SetMesh(std::shared_ptr<Mesh> shownMesh, std::shared_ptr<Material>
     if (GameObject* old = _model.Get()) Object::Destroy(old);
     _model = nullptr;
     _framed = false;
+    _dirty = true;
 }
 
 GameObject* UIModel::ModelObject() const {
@@ -78,6 +95,11 @@ Camera* UIModel::StageCamera() const {
 bool UIModel::StageActive() const {
     GameObject* stage = _stage.Get();
     return stage && stage->ActiveSelf();
+}
+
+bool UIModel::RedrawsThisFrame() const {
+    Camera* cam = _camera.Get();
+    return StageActive() && cam && cam->Enabled();
 }
 
 void UIModel::Awake() {
@@ -126,6 +148,9 @@ void UIModel::Frame() {
     model->transform().SetLocalPosition({});
     bool any = false;
     Bounds b;
+    // A skinned mesh's bounds follow its skinned vertices, which exist once it was skinned.
+    for (SkinnedMeshRenderer* s : model->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+        s->UpdateSkin();
     for (Renderable* r : model->GetComponentsInChildren<Renderable>(true)) {
         Bounds wb = r->WorldBounds();
         if (!any)
@@ -146,6 +171,48 @@ void UIModel::Frame() {
 void UIModel::SetStageActive(bool active) {
     GameObject* stage = _stage.Get();
     if (stage && stage->ActiveSelf() != active) stage->SetActive(active);
+    // A stage switched off may have changed (animations restart): it draws again when shown.
+    if (!active) _drawn = false;
+}
+
+namespace {
+
+void Mix(uint64_t& h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+}  // namespace
+
+uint64_t UIModel::StageSignature() const {
+    uint64_t h = 0;
+    GameObject* model = _model.Get();
+    Mix(h, reinterpret_cast<uintptr_t>(model));
+    if (!model) return h;
+    // Transform versions rise with every move of the object or an ancestor (the turntable's
+    // spin, animated bones); material versions with every property change.
+    for (Transform* t : model->GetComponentsInChildren<Transform>(true)) {
+        Mix(h, t->Version());
+        Mix(h, t->gameObject().ActiveInHierarchy() ? 1u : 2u);
+    }
+    for (Renderable* r : model->GetComponentsInChildren<Renderable>(true)) {
+        Mix(h, r->Enabled() ? 3u : 4u);
+        for (const std::shared_ptr<Material>& m : r->sharedMaterials()) {
+            Mix(h, reinterpret_cast<uintptr_t>(m.get()));
+            Mix(h, m ? m->Version() : 0u);
+        }
+        const Mesh* shown = nullptr;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r))
+            shown = mr->mesh().get();
+        else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r))
+            shown = skinned->sharedMesh().get();
+        Mix(h, reinterpret_cast<uintptr_t>(shown));
+        Mix(h, shown ? shown->Version() : 0u);
+    }
+    // Live particles move every frame.
+    uint64_t frame = Time::frameCount();
+    for (ParticleSystem* ps : model->GetComponentsInChildren<ParticleSystem>())
+        if (ps->ParticleCount() > 0) Mix(h, frame);
+    return h;
 }
 
 bool UIModel::IsVisible() const {
@@ -178,7 +245,10 @@ void UIModel::LateUpdate() {
     bool visible = IsVisible() && _model.Get();
     SetStageActive(visible);
     if (!visible) return;
-    if (!_framed) Frame();
+    if (!_framed) {
+        Frame();
+        _dirty = true;
+    }
 
     // Twice the shown size: drawing it back at half size smooths the model's edges.
     Rect px = rectTransform()->ScreenRect();
@@ -186,14 +256,20 @@ void UIModel::LateUpdate() {
     float fit = std::min(2.0f, limit / std::max(px.width, px.height));
     int w = std::max(8, static_cast<int>(std::lround(px.width * fit)));
     int h = std::max(8, static_cast<int>(std::lround(px.height * fit)));
-    if (!_texture)
+    if (!_texture) {
         _texture = RenderTexture::Create(w, h);
-    else if (_texture->Width() != w || _texture->Height() != h)
+        _dirty = true;
+    } else if (_texture->Width() != w || _texture->Height() != h) {
         _texture->Resize(w, h);
+        _dirty = true;
+    }
 
     _spin = Mathf::Repeat360(_spin + rotationSpeed * Time::unscaledDeltaTime());
-    _turntable->transform().SetLocalRotation(Quaternion::Euler(0.0f, _spin, 0.0f) *
-                                             Quaternion::Euler(modelRotation));
+    // Written only when it changes: a write moves the model's transforms on, which redraws.
+    Quaternion turn = (Quaternion::Euler(0.0f, _spin, 0.0f) * Quaternion::Euler(modelRotation))
+                          .Normalized();
+    if (!SameRotation(_turntable->transform().LocalRotation(), turn))
+        _turntable->transform().SetLocalRotation(turn);
 
     // Back off far enough that the bounding sphere fits the narrower of the two view angles.
     Camera* cam = _camera.Get();
@@ -205,8 +281,26 @@ void UIModel::LateUpdate() {
     cam->nearClipPlane = std::max(0.01f, distance - _radius * 2.0f);
     cam->farClipPlane = distance + _radius * 2.0f;
     cam->targetTexture = _texture;
-    cam->transform().SetLocalPosition({0.0f, 0.0f, -distance});
-    cam->transform().SetLocalRotation(Quaternion::Identity());
+    Vector3 eye{0.0f, 0.0f, -distance};
+    if (!(cam->transform().LocalPosition() == eye)) cam->transform().SetLocalPosition(eye);
+    if (!SameRotation(cam->transform().LocalRotation(), Quaternion::Identity()))
+        cam->transform().SetLocalRotation(Quaternion::Identity());
+
+    // The texture keeps the last drawn picture; the camera draws only when it would differ.
+    uint64_t signature = StageSignature();
+    Mix(signature, static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h));
+    Mix(signature, cam->transform().Version());
+    uint32_t fov;
+    static_assert(sizeof(fov) == sizeof(fieldOfView));
+    std::memcpy(&fov, &fieldOfView, sizeof(fov));
+    Mix(signature, fov);
+    bool redraw = _dirty || !_drawn || signature != _signature;
+    _signature = signature;
+    _dirty = false;
+    cam->SetEnabled(redraw);
+    if (!redraw) return;
+    ++_redraws;
+    _drawn = true;
     ClearTexture();
 }
 
@@ -225,7 +319,7 @@ void UIModel::ClearTexture() {
 
 void UIModel::Populate(UIMesh& uiMesh, float) {
     RectTransform* rt = rectTransform();
-    if (!rt || !_texture || !StageActive()) return;
+    if (!rt || !_texture || !StageActive() || !_drawn) return;
     uiMesh.texture = _texture.get();
     uiMesh.AddQuad(rt->LocalRect(), Rect(0, 0, 1, 1), DrawColor());
 }

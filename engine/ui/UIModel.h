@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,8 +18,10 @@
 // scene, on layer kLayer; a camera there draws it into a render texture of twice the
 // rectangle's pixel size (smooth edges), which this element then draws like an image, tinted
 // by its colour. The model is framed to fit its bounds, turned by modelRotation and spun by
-// rotationSpeed about the vertical axis in real time. Stage and camera run only while the
-// element is visible.
+// rotationSpeed about the vertical axis in real time. The stage runs only while the element is
+// visible, and its camera draws only in frames where something it shows changed (a transform,
+// a material, a mesh, live particles, the texture size): a page of still models costs nothing
+// after their first frame.
 class UIModel : public Graphic {
     RUBBLE_COMPONENT(UIModel)
 
@@ -42,8 +45,8 @@ public:
     // Largest side of the render texture in pixels.
     int maxTextureSize = 1024;
 
-    // Shows a copy of the template object (its own components come along); replaces any
-    // earlier model. Returns the copy.
+    // Shows a copy of the template object (its own components come along, awake at once);
+    // replaces any earlier model. Returns the copy.
     GameObject* SetModel(const GameObject& prototype);
     // Shows a mesh with one material; replaces any earlier model.
     void SetMesh(std::shared_ptr<Mesh> shownMesh, std::shared_ptr<Material> material);
@@ -53,8 +56,14 @@ public:
     const std::shared_ptr<RenderTexture>& Texture() const { return _texture; }
     // The stage's camera (null before Awake).
     Camera* StageCamera() const;
-    // True when the stage drew for the current frame.
+    // True while the stage runs (the element is visible).
     bool StageActive() const;
+    // True when the stage camera draws the current frame (something shown changed).
+    bool RedrawsThisFrame() const;
+    // How many frames the stage camera has drawn.
+    int RedrawCount() const { return _redraws; }
+    // Makes the next visible frame redraw (after a change the view cannot see).
+    void SetDirty() { _dirty = true; }
     void Populate(UIMesh& uiMesh, float pixelsPerUnit) override;
 
 protected:
@@ -69,6 +78,8 @@ private:
     void SetStageActive(bool active);
     void ClearTexture();
     bool IsVisible() const;
+    // A value that changes whenever anything the stage camera would draw changes.
+    uint64_t StageSignature() const;
 
     Ref<GameObject> _stage;
     Ref<GameObject> _turntable;
@@ -79,4 +90,8 @@ private:
     float _radius = 1.0f;
     Vector3 _centre;
     bool _framed = false;
+    bool _dirty = true;
+    bool _drawn = false;
+    uint64_t _signature = 0;
+    int _redraws = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/KeyValueBatch.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Mesh.h"
 #include "game/characters/CharacterSkin.h"
@@ -67,22 +68,32 @@ bool CharacterManager::UnlockCharacter(CharacterTypes pCharactertype, bool pWith
                           CharacterTypeNames::Name(pCharactertype)));
         return false;
     }
-    if (!pWithRewarded) Buy();
+    // The coins, the price and the collection are stored in one step: a kill in between never
+    // leaves coins paid for nothing.
+    KeyValueBatch change;
+    if (!pWithRewarded) Buy(change);
     currentCharacters.push_back(*record);
-    SaveCurrentCharacters();
+    change.SetString(SAVED_CHARACTERS, FormatCollection(currentCharacters));
+    Store().Apply(change);
     if (pOnlyRVCharacter && lm)
         lm->OnlyRVCharacterUnlocked(CharacterTypeNames::Name(pCharactertype));
     return true;
 }
 
 void CharacterManager::Buy() {
+    KeyValueBatch change;
+    Buy(change);
+    Store().Apply(change);
+}
+
+void CharacterManager::Buy(KeyValueBatch& pChange) {
     if (LevelManager* lm = LevelManager::instance()) {
         // Reported while the wallet still holds the coins.
         lm->CharacterUnlocked(_price);
-        lm->UseCoins(_price);
+        lm->SpendCoins(_price, pChange);
     }
     _price += priceAddition;
-    Store().SetInt(CHARACTER_PRICE, _price);
+    pChange.SetInt(CHARACTER_PRICE, _price);
     onPriceChanged.Invoke(_price);
 }
 

@@ -11,6 +11,7 @@
 #include "game/flow/GameSingleton.h"
 
 class CharacterSkin;
+class KeyValueBatch;
 class Mesh;
 
 // The player's collection of character skins: which kinds are owned, the mesh of every kind,
@@ -71,6 +72,8 @@ protected:
     void Start() override;
 
 private:
+    // Buy, queueing its store writes into pChange (written with the collection in one step).
+    void Buy(KeyValueBatch& pChange);
     const CharacterData* Find(CharacterTypes pCharacterType) const;
     std::vector<CharacterData> BaseCollection() const;
 

@@ -6,21 +6,39 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/TransformTween.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIModel.h"
+#include "game/characters/CharacterManager.h"
+#include "game/characters/CharacterSkin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/JuicyToggle.h"
 #include "game/screens/CoinShower.h"
 #include "game/screens/LevelDisplay.h"
+#include "game/shop/ShopBtn.h"
+#include "game/shop/UICharacterBtn.h"
+#include "game/shop/UICharacterShopPage.h"
+#include "game/shop/UIProjectileBtn.h"
+#include "game/shop/UIProjectileShopPage.h"
+#include "game/throwing/Projectile.h"
+#include "game/throwing/ProjectileManager.h"
+#include "toolkit/core/Device.h"
 
 RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
     t.Field("loadingScreen", &UIManager::loadingScreen)
@@ -61,8 +79,43 @@ RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
         .Field("claimBtnMultiplicatorTxt", &UIManager::claimBtnMultiplicatorTxt)
         .Field("afterRVBtnMultiplicatorTxt", &UIManager::afterRVBtnMultiplicatorTxt)
         .Field("tapTimingPointerImg", &UIManager::tapTimingPointerImg)
-        .Field("shopCoinTxt", &UIManager::shopCoinTxt);
+        .Field("shopCoinTxt", &UIManager::shopCoinTxt)
+        .Field("ShopUI", &UIManager::ShopUI)
+        .Field("projectileShopScreen", &UIManager::projectileShopScreen)
+        .Field("characterShopScreen", &UIManager::characterShopScreen)
+        .Field("shopIphoneRatio", &UIManager::shopIphoneRatio)
+        .Field("shopIpadRatio", &UIManager::shopIpadRatio)
+        .Field("shopIphoneScale", &UIManager::shopIphoneScale)
+        .Field("shopIpadScale", &UIManager::shopIpadScale)
+        .Field("shopIphoneRectTransformSize", &UIManager::shopIphoneRectTransformSize)
+        .Field("shopIpadRectTransformSize", &UIManager::shopIpadRectTransformSize)
+        .Field("projectileBtns", &UIManager::projectileBtns)
+        .Field("projectileShopScrollSnap", &UIManager::projectileShopScrollSnap)
+        .Field("sampleProjectilShopPage", &UIManager::sampleProjectilShopPage)
+        .Field("projectileShopContentLayoutGroup", &UIManager::projectileShopContentLayoutGroup)
+        .Field("projectileUpgradeFX", &UIManager::projectileUpgradeFX)
+        .Field("projectilePreviewContainer", &UIManager::projectilePreviewContainer)
+        .Field("projectilePreviewStarContainer", &UIManager::projectilePreviewStarContainer)
+        .Field("projectileLockImg", &UIManager::projectileLockImg)
+        .Field("projectileSkinContainer", &UIManager::projectileSkinContainer)
+        .Field("starEmpty", &UIManager::starEmpty)
+        .Field("starFull", &UIManager::starFull)
+        .Field("unlockProjectileBtn", &UIManager::unlockProjectileBtn)
+        .Field("upgradeProjectileBtns", &UIManager::upgradeProjectileBtns)
+        .Field("characterBtns", &UIManager::characterBtns)
+        .Field("characterShopScrollSnap", &UIManager::characterShopScrollSnap)
+        .Field("sampleCharacterShopPage", &UIManager::sampleCharacterShopPage)
+        .Field("characterShopContentLayoutGroup", &UIManager::characterShopContentLayoutGroup)
+        .Field("characterUpgradeFX", &UIManager::characterUpgradeFX)
+        .Field("characterPreviewContainer", &UIManager::characterPreviewContainer)
+        .Field("characterLockImg", &UIManager::characterLockImg)
+        .Field("characterSkinContainer", &UIManager::characterSkinContainer)
+        .Field("unlockCharacterBtn", &UIManager::unlockCharacterBtn)
+        .Field("unlockCharacterBtns", &UIManager::unlockCharacterBtns)
+        .Field("characterShopTab", &UIManager::characterShopTab);
 })
+
+using PellmarkTools::Core::Helpers::Device;
 
 namespace {
 
@@ -422,8 +475,438 @@ void UIManager::Start() {
     gm->onGameover.Subscribe(this, &UIManager::Gameover);
     gm->onLevelComplete.Subscribe(this, &UIManager::LevelComplete);
     gm->onReset.Subscribe(this, &UIManager::Reset);
+    SetupProjectileShop();
+    SetupCharacterShop();
+    OnRatioChanged();
+    Ref<UIManager> self(this);
+    _ratioSubscription = Device::OnRatioChanged().Add(this, [self] {
+        if (UIManager* ui = self.Get()) ui->OnRatioChanged();
+    });
 }
 
 void UIManager::OnDestroy() {
+    if (_ratioSubscription != 0) Device::OnRatioChanged().Remove(_ratioSubscription);
+    _ratioSubscription = 0;
     GameSingleton<UIManager>::OnDestroy();
+}
+
+// ---- The shops ----
+
+void UIManager::OpenShop() {
+    SetActive(ShopUI, true);
+    SetCanvasEnabled(mainCanvas, false);
+    SetCanvasEnabled(inputCanvas, false);
+}
+
+void UIManager::CloseShop() {
+    SetActive(ShopUI, false);
+    SetCanvasEnabled(mainCanvas, true);
+    SetCanvasEnabled(inputCanvas, true);
+}
+
+void UIManager::OpenProjectileShop() {
+    OpenShop();
+    SetActive(characterShopScreen, false);
+    SetActive(projectileShopScreen, true);
+    GameObject* preview = projectilePreviewContainer.Get();
+    if (!preview) return;
+    Transform* t = &preview->transform();
+    Tweens::CompleteAndKill(t);
+    TransformTween::Scale(*t, 1.1f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+void UIManager::CloseProjectileShop() {
+    CloseShop();
+    SetActive(projectileShopScreen, false);
+    if (GameObject* preview = projectilePreviewContainer.Get()) {
+        Tweens::CompleteAndKill(&preview->transform());
+        preview->transform().SetLocalScale(Vector3::One());
+    }
+}
+
+void UIManager::OnRatioChanged() {
+    const float span = shopIpadRatio - shopIphoneRatio;
+    float t = span != 0.0f ? (Device::Ratio() - shopIphoneRatio) / span : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float scale = shopIphoneScale + (shopIpadScale - shopIphoneScale) * t;
+    const Vector2 size =
+        shopIphoneRectTransformSize + (shopIpadRectTransformSize - shopIphoneRectTransformSize) * t;
+    for (const Ref<GameObject>& screen : {projectileShopScreen, characterShopScreen}) {
+        GameObject* go = screen.Get();
+        if (!go) continue;
+        go->transform().SetLocalScale(Vector3::One() * scale);
+        if (auto* rt = go->GetComponent<RectTransform>()) {
+            rt->SetOffsetMin({-size.x, size.y});
+            rt->SetOffsetMax({size.x, size.y});
+        }
+    }
+}
+
+void UIManager::UpdateProjectilePrice(int pAmount) {
+    for (const Ref<ShopBtn>& ref : projectileBtns)
+        if (ShopBtn* b = ref.Get(); b && !b->rewardedBtn) b->UpdatePrice(pAmount);
+}
+
+void UIManager::SetupProjectileShop() {
+    ProjectileManager* pm = ProjectileManager::instance();
+    ScrollSnap* snap = projectileShopScrollSnap.Get();
+    UIProjectileShopPage* sample = sampleProjectilShopPage.Get();
+    // A scene without a shop screen (tools, tests of other parts) has nothing to build.
+    if (!projectileShopScreen && !snap && !sample) return;
+    if (!pm || !snap || !sample) {
+        Log::Error("UIManager: the projectile shop has no collection, pager or sample page");
+        return;
+    }
+    OpenProjectileShop();
+    _projectilePreviewStars.clear();
+    if (GameObject* stars = projectilePreviewStarContainer.Get())
+        for (Transform* child : stars->transform().Children())
+            if (Image* img = child->gameObject().GetComponent<Image>())
+                _projectilePreviewStars.emplace_back(img);
+
+    // Measured while the template still stands in the pager's content.
+    const float width = sample->rectTransform() ? sample->rectTransform()->Size().x : 0.0f;
+    GameObject* templatePage = snap->RemoveChild(0);
+    const float spacing =
+        projectileShopContentLayoutGroup ? projectileShopContentLayoutGroup->spacing : 0.0f;
+    if (width > 0.0f) snap->pageStep = spacing / width + 1.0f;
+    const int perPage = std::max(1, sample->columns * sample->rows);
+    UIProjectileShopPage* page = nullptr;
+    int made = 0;
+    for (int value = 0; value < ProjectileTypeNames::kCount; ++value) {
+        const auto kind = static_cast<ProjectileTypes>(value);
+        GameObject* skin = pm->GetSkin(kind, 0);
+        if (!skin) continue;
+        if (made % perPage == 0) {
+            page = GameObject::Instantiate(*sample);
+            page->Setup(made / perPage);
+            page->gameObject().SetName(Format("Page {0}", made / perPage + 1));
+            snap->AddChild(&page->gameObject());
+        }
+        UIProjectileBtn* btn = page->CreateBtn();
+        if (!btn) break;
+        btn->gameObject().SetName(ProjectileTypeNames::Name(kind));
+        btn->Setup(kind, skin, 0, page);
+        btn->Lock();
+        _projectileBtns.emplace_back(btn);
+        ++made;
+    }
+    if (templatePage) {
+        templatePage->SetActive(false);
+        Object::Destroy(templatePage);
+    }
+    for (const Ref<Projectile>& owned : pm->currentProjectiles)
+        if (Projectile* p = owned.Get()) UpdateProjectileBtnSkin(p->projectileType, p->upgradeTier);
+    if (!_projectileBtns.empty()) SelectProjectileBtn(_projectileBtns.front().Get());
+    snap->GoToScreen(0, true);
+    CloseProjectileShop();
+}
+
+void UIManager::UpdateProjectileBtnSkin(ProjectileTypes pProjectileType, int pUpgradeTier) {
+    ProjectileManager* pm = ProjectileManager::instance();
+    if (!pm) return;
+    for (const Ref<UIProjectileBtn>& ref : _projectileBtns) {
+        UIProjectileBtn* btn = ref.Get();
+        if (!btn || btn->projectileType() != pProjectileType) continue;
+        btn->UpdateSkin(pm->GetSkin(pProjectileType, pUpgradeTier), pUpgradeTier);
+        btn->Unlock(false, true);
+        return;
+    }
+}
+
+UIProjectileBtn* UIManager::selectedProjectileBtn() const {
+    return _selectedProjectileBtn.Get();
+}
+
+void UIManager::SelectProjectileBtn(UIProjectileBtn* pBtn) {
+    if (!pBtn) return;
+    if (UIProjectileBtn* previous = _selectedProjectileBtn.Get()) previous->Select(false);
+    _selectedProjectileBtn = pBtn;
+    pBtn->Select(true);
+    UpdateProjectileShopPreview();
+    UpdateProjectileShopBtns(false);
+}
+
+void UIManager::UpdateProjectileShopPreview() {
+    UIProjectileBtn* selected = _selectedProjectileBtn.Get();
+    if (!selected) return;
+    if (selected->locked()) {
+        SetActive(projectileSkinContainer, false);
+        SetActive(projectileLockImg, true);
+        SetActive(projectilePreviewStarContainer, false);
+        return;
+    }
+    SetActive(projectileLockImg, false);
+    SetActive(projectileSkinContainer, true);
+    if (GameObject* container = projectileSkinContainer.Get())
+        if (UIModel* view = container->GetComponentInChildren<UIModel>(true))
+            if (GameObject* skin = selected->skin()) view->SetModel(*skin);
+    SetActive(projectilePreviewStarContainer, true);
+    UpdateProjectilePreviewStars(selected);
+}
+
+void UIManager::UpdateProjectilePreviewStars(UIProjectileBtn* pBtn) {
+    if (!pBtn) return;
+    for (size_t i = 0; i < _projectilePreviewStars.size(); ++i)
+        if (Image* img = _projectilePreviewStars[i].Get()) {
+            const auto& sprite = static_cast<int>(i) <= pBtn->upgradeTier() ? starFull : starEmpty;
+            if (sprite) img->sprite = sprite;
+        }
+}
+
+void UIManager::UpdateProjectileShopBtns(bool pWaitForBtnAnim) {
+    if (_projectileBtnAnimating) return;
+    _projectileBtnAnimating = true;
+    Ref<UIManager> self(this);
+    Tween::DelayedCall(
+        pWaitForBtnAnim ? 0.25f : 0.0f,
+        [self] {
+            UIManager* ui = self.Get();
+            if (!ui) return;
+            ui->_projectileBtnAnimating = false;
+            UIProjectileBtn* selected = ui->_selectedProjectileBtn.Get();
+            if (!selected) return;
+            UIProjectileShopPage* page = selected->currentPage();
+            SetActive(ui->unlockProjectileBtn, selected->locked());
+            SetActive(ui->upgradeProjectileBtns,
+                      !selected->locked() && page && page->CheckUpgradableBtns());
+        },
+        true);
+}
+
+void UIManager::OnBtnUnlockProjectile(bool pWithRewarded) {
+    if (_projectileBtnAnimating) return;
+    UIProjectileBtn* selected = _selectedProjectileBtn.Get();
+    if (!selected) return;
+    if (pWithRewarded)
+        selected->UnlockRewardedWatched();
+    else
+        UnlockProjectile(selected, false);
+    UpdateProjectileShopBtns(true);
+    UpdateProjectileShopPreview();
+    ScrollToSelectedProjectilePage();
+}
+
+void UIManager::OnBtnUpgradeProjectile(bool pWithRewarded) {
+    if (_projectileBtnAnimating) return;
+    UIProjectileBtn* selected = _selectedProjectileBtn.Get();
+    UIProjectileShopPage* page = selected ? selected->currentPage() : nullptr;
+    if (!page) return;
+    if (UIProjectileBtn* target = page->GetRandomUnlockedBtn())
+        UpgradeProjectile(target, pWithRewarded);
+    UpdateProjectileShopBtns(true);
+    UpdateProjectileShopPreview();
+    ScrollToSelectedProjectilePage();
+}
+
+void UIManager::UnlockProjectile(UIProjectileBtn* pBtn, bool pWithRewarded) {
+    ProjectileManager* pm = ProjectileManager::instance();
+    if (!pBtn || !pm) return;
+    if (!pm->UnlockProjectile(pBtn->projectileType(), pWithRewarded)) return;
+    pBtn->Unlock(true, false);
+    SelectProjectileBtn(pBtn);
+    if (ParticleSystem* fx = projectileUpgradeFX.Get()) fx->Play();
+    UpdateProjectilePreviewStars(pBtn);
+    PopButton(pBtn);
+}
+
+void UIManager::UpgradeProjectile(UIProjectileBtn* pBtn, bool pWithRewarded) {
+    ProjectileManager* pm = ProjectileManager::instance();
+    if (!pBtn || !pm) return;
+    Projectile* upgraded = pm->UpgradeProjectile(pBtn->projectileType(), pWithRewarded);
+    if (!upgraded) return;
+    pBtn->Upgrade(pm->GetSkin(pBtn->projectileType(), upgraded->upgradeTier),
+                  upgraded->upgradeTier);
+    SelectProjectileBtn(pBtn);
+    if (ParticleSystem* fx = projectileUpgradeFX.Get()) fx->Play();
+    UpdateProjectilePreviewStars(pBtn);
+    PopButton(pBtn);
+}
+
+void UIManager::PopButton(UIProjectileBtn* pBtn) {
+    if (!pBtn) return;
+    Transform& t = pBtn->transform();
+    Tweens::CompleteAndKill(&t);
+    t.SetLocalScale(Vector3::One() * 1.25f);
+    TransformTween::Scale(t, 1.0f, 0.35f).SetEase(Ease::OutBack);
+}
+
+void UIManager::ScrollToSelectedProjectilePage() {
+    UIProjectileBtn* selected = _selectedProjectileBtn.Get();
+    ScrollSnap* snap = projectileShopScrollSnap.Get();
+    if (!selected || !snap || !selected->currentPage()) return;
+    snap->GoToScreen(selected->currentPage()->pageIndex());
+}
+
+void UIManager::UpdateCharacterPrice(int pAmount) {
+    for (const Ref<ShopBtn>& ref : characterBtns)
+        if (ShopBtn* b = ref.Get(); b && !b->rewardedBtn) b->UpdatePrice(pAmount);
+}
+
+void UIManager::OpenCharacterShop() {
+    OpenShop();
+    SetActive(projectileShopScreen, false);
+    SetActive(characterShopScreen, true);
+    GameObject* lock = characterLockImg.Get();
+    if (!lock) return;
+    Transform* t = &lock->transform();
+    Tweens::CompleteAndKill(t);
+    TransformTween::Scale(*t, 1.1f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+void UIManager::CloseCharacterShop() {
+    CloseShop();
+    SetActive(characterShopScreen, false);
+    if (GameObject* lock = characterLockImg.Get()) {
+        Tweens::CompleteAndKill(&lock->transform());
+        lock->transform().SetLocalScale(Vector3::One());
+    }
+}
+
+void UIManager::SetupCharacterShop() {
+    CharacterManager* cm = CharacterManager::instance();
+    ScrollSnap* snap = characterShopScrollSnap.Get();
+    UICharacterShopPage* sample = sampleCharacterShopPage.Get();
+    if (!cm || !snap || !sample) {
+        // A scene without characters has no character shop: its way in is hidden.
+        if (characterShopScreen)
+            Log::Warning("UIManager: the character shop has no collection, pager or sample page");
+        SetActive(characterShopTab, false);
+        return;
+    }
+    OpenCharacterShop();
+    // Copied: the list is read while buttons are made.
+    const std::vector<CharacterData> records = cm->charactersData;
+    const float width = sample->rectTransform() ? sample->rectTransform()->Size().x : 0.0f;
+    GameObject* templatePage = snap->RemoveChild(0);
+    const float spacing =
+        characterShopContentLayoutGroup ? characterShopContentLayoutGroup->spacing : 0.0f;
+    if (width > 0.0f) snap->pageStep = spacing / width + 1.0f;
+    const int perPage = std::max(1, sample->columns * sample->rows);
+    UICharacterShopPage* page = nullptr;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (n % perPage == 0) {
+            page = GameObject::Instantiate(*sample);
+            page->Setup(n / perPage);
+            page->gameObject().SetName(Format("Character Page {0}", n / perPage + 1));
+            snap->AddChild(&page->gameObject());
+        }
+        UICharacterBtn* btn = page->CreateBtn();
+        if (!btn) break;
+        btn->gameObject().SetName(CharacterTypeNames::Name(records[i].characterType));
+        btn->Setup(records[i].characterType, records[i].unlockWithRewarded, page);
+        btn->Lock();
+        _characterBtns.emplace_back(btn);
+    }
+    if (templatePage) {
+        templatePage->SetActive(false);
+        Object::Destroy(templatePage);
+    }
+    for (const CharacterData& owned : cm->currentCharacters)
+        for (const Ref<UICharacterBtn>& ref : _characterBtns)
+            if (UICharacterBtn* b = ref.Get(); b && b->characterType() == owned.characterType)
+                b->Unlock(false, true);
+    if (!_characterBtns.empty()) SelectCharacterBtn(_characterBtns.front().Get());
+    snap->GoToScreen(0, true);
+    // The collection reported its price before this screen existed.
+    UpdateCharacterPrice(cm->price());
+    Ref<UIManager> self(this);
+    cm->onPriceChanged.Subscribe([self](int price) {
+        if (UIManager* ui = self.Get()) ui->UpdateCharacterPrice(price);
+    });
+    CloseCharacterShop();
+}
+
+UICharacterBtn* UIManager::selectedCharacterBtn() const {
+    return _selectedCharacterBtn.Get();
+}
+
+void UIManager::SelectCharacterBtn(UICharacterBtn* pBtn) {
+    if (!pBtn) return;
+    if (UICharacterBtn* previous = _selectedCharacterBtn.Get()) previous->Select(false);
+    _selectedCharacterBtn = pBtn;
+    pBtn->Select(true);
+    UpdateCharacterShopPreview();
+    UpdateCharacterShopBtns(false);
+}
+
+void UIManager::UpdateCharacterShopPreview() {
+    UICharacterBtn* selected = _selectedCharacterBtn.Get();
+    if (!selected) return;
+    if (selected->locked()) {
+        SetActive(characterSkinContainer, false);
+        SetActive(characterLockImg, true);
+        return;
+    }
+    SetActive(characterLockImg, false);
+    SetActive(characterSkinContainer, true);
+    GameObject* container = characterSkinContainer.Get();
+    UIModel* view = container ? container->GetComponentInChildren<UIModel>(true) : nullptr;
+    CharacterSkin* skin = selected->skin();
+    if (!view || !skin) return;
+    if (GameObject* copy = view->SetModel(skin->gameObject()))
+        if (auto* shown = copy->GetComponent<CharacterSkin>())
+            shown->Activate(selected->characterType(), 1.5f);
+}
+
+void UIManager::UpdateCharacterShopBtns(bool pWaitForBtnAnim) {
+    if (_characterBtnAnimating) return;
+    _characterBtnAnimating = true;
+    Ref<UIManager> self(this);
+    Tween::DelayedCall(
+        pWaitForBtnAnim ? 0.25f : 0.0f,
+        [self] {
+            UIManager* ui = self.Get();
+            if (!ui) return;
+            ui->_characterBtnAnimating = false;
+            UICharacterBtn* selected = ui->_selectedCharacterBtn.Get();
+            if (!selected) return;
+            if (selected->rewardedOnly() && selected->locked()) {
+                SetActive(ui->unlockCharacterBtn, true);
+                SetActive(ui->unlockCharacterBtns, false);
+                return;
+            }
+            SetActive(ui->unlockCharacterBtn, false);
+            UICharacterShopPage* page = selected->currentPage();
+            SetActive(ui->unlockCharacterBtns, page && page->CheckLockedBtns());
+        },
+        true);
+}
+
+void UIManager::OnBtnUnlockCharacter(bool pWithRewarded) {
+    if (_characterBtnAnimating) return;
+    UICharacterBtn* selected = _selectedCharacterBtn.Get();
+    UICharacterShopPage* page = selected ? selected->currentPage() : nullptr;
+    if (!page) return;
+    if (pWithRewarded && selected->rewardedOnly() && selected->locked()) {
+        selected->UnlockRewardedWatched();
+    } else if (UICharacterBtn* target = page->GetRandomLockedBtn()) {
+        UnlockCharacter(target, pWithRewarded, false);
+    }
+    UpdateCharacterShopBtns(true);
+    UpdateCharacterShopPreview();
+    ScrollToSelectedCharacterPage();
+}
+
+void UIManager::UnlockCharacter(UICharacterBtn* pCharacterBtn, bool pWithRewarded,
+                                bool pOnlyRVCharacter) {
+    CharacterManager* cm = CharacterManager::instance();
+    if (!pCharacterBtn || !cm) return;
+    if (!cm->UnlockCharacter(pCharacterBtn->characterType(), pWithRewarded, pOnlyRVCharacter))
+        return;
+    pCharacterBtn->Unlock(true, false);
+    SelectCharacterBtn(pCharacterBtn);
+    if (ParticleSystem* fx = characterUpgradeFX.Get()) fx->Play();
+    Transform& t = pCharacterBtn->transform();
+    Tweens::CompleteAndKill(&t);
+    t.SetLocalScale(Vector3::One() * 1.25f);
+    TransformTween::Scale(t, 1.0f, 0.35f).SetEase(Ease::OutBack);
+}
+
+void UIManager::ScrollToSelectedCharacterPage() {
+    UICharacterBtn* selected = _selectedCharacterBtn.Get();
+    ScrollSnap* snap = characterShopScrollSnap.Get();
+    if (!selected || !snap || !selected->currentPage()) return;
+    snap->GoToScreen(selected->currentPage()->pageIndex());
 }

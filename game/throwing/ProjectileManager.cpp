@@ -13,6 +13,7 @@
 #include "engine/platform/KeyValueBatch.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/UIManager.h"
 #include "game/throwing/Player.h"
 #include "game/throwing/Projectile.h"
 
@@ -77,8 +78,6 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
     if (!pWithRewarded && (!lm || lm->coins < _price)) return nullptr;
     for (const Ref<Projectile>& owned : currentProjectiles)
         if (Projectile* p = owned.Get(); p && p->projectileType == pProjectileType) return nullptr;
-    KeyValueBatch change;
-    if (!pWithRewarded) Buy(change);
     Projectile* unlocked = nullptr;
     for (const Ref<Projectile>& ref : allProjectiles)
         if (Projectile* p = ref.Get();
@@ -86,11 +85,10 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
             unlocked = p;
             break;
         }
-    // Without a tier-0 template nothing is added (a rewarded video is then not reported).
-    if (!unlocked) {
-        Store().Apply(change);
-        return nullptr;
-    }
+    // Without a tier-0 template nothing is sold (and a rewarded video is not reported).
+    if (!unlocked) return nullptr;
+    KeyValueBatch change;
+    if (!pWithRewarded) Buy(change);
     currentProjectiles.emplace_back(unlocked);
     SaveCurrentProjectiles(change);
     Store().Apply(change);
@@ -101,24 +99,30 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
 
 Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType,
                                                  bool pWithRewarded) {
-    KeyValueBatch change;
     if (!pWithRewarded) {
         LevelManager* lm = LevelManager::instance();
         if (!lm || lm->coins < _price) return nullptr;
-        Buy(change);
     }
+    // The owned entry and its next tier are found first, so coins are only taken for an
+    // upgrade that happens.
+    Ref<Projectile>* entry = nullptr;
     Projectile* upgraded = nullptr;
-    for (Ref<Projectile>& entry : currentProjectiles) {
-        Projectile* owned = entry.Get();
+    for (Ref<Projectile>& e : currentProjectiles) {
+        Projectile* owned = e.Get();
         if (!owned || owned->projectileType != pProjectileType) continue;
         for (const Ref<Projectile>& ref : allProjectiles)
             if (Projectile* p = ref.Get(); p && p->projectileType == pProjectileType &&
                                            p->upgradeTier == owned->upgradeTier + 1) {
-                entry = p;
+                entry = &e;
                 upgraded = p;
                 break;
             }
+        break;
     }
+    if (!upgraded) return nullptr;
+    KeyValueBatch change;
+    if (!pWithRewarded) Buy(change);
+    *entry = upgraded;
     SaveCurrentProjectiles(change);
     Store().Apply(change);
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
@@ -231,5 +235,5 @@ void ProjectileManager::Start() {
 }
 
 void ProjectileManager::NotifyPrice() {
-    onPriceChanged.Invoke(_price);
+    if (UIManager* ui = UIManager::instance()) ui->UpdateProjectilePrice(_price);
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/flow/GameSingleton.h"
 #include "game/throwing/ProjectileTypes.h"
@@ -37,9 +36,6 @@ public:
     int basePrice = 300;
     // Added to the price after every coin purchase.
     int priceAddition = 150;
-    // Fires with the price when the scene starts and after every coin purchase, where the
-    // shop's price labels pick it up.
-    Event<int> onPriceChanged;
 
     // Price of the next coin purchase.
     int price() const { return _price; }

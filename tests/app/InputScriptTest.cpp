@@ -206,6 +206,30 @@ TEST(InputScript, ComparisonsHoldAtTheirBoundaries) {
 
 }  // namespace
 
+TEST(InputScript, ReadsTheShopConditions) {
+    const InputScript s = InputScript::Parse(
+        "expect coins >= price\n"
+        "wait-for owned == 5 2\n"
+        "expect not thrown Anvil\n"
+        "expect thrown\n"
+        "wait-for person Effreet 5\n");
+    ASSERT_EQ(s.faults().size(), 1u) << "a thrown condition needs its kind";
+    EXPECT_EQ(s.faults()[0].line, 4);
+    const InputScript ok = InputScript::Parse(
+        "expect coins >= price\nwait-for owned == 5 2\nexpect not thrown Anvil\n"
+        "wait-for person Effreet 5\n");
+    ASSERT_TRUE(ok.ok());
+    const auto& c = ok.commands();
+    EXPECT_TRUE(c[0].condition.againstQuantity);
+    EXPECT_EQ(c[0].condition.other, Q::Price);
+    EXPECT_EQ(c[1].condition.quantity, Q::Owned);
+    EXPECT_EQ(c[2].condition.subject, S::Thrown);
+    EXPECT_TRUE(c[2].condition.negated);
+    EXPECT_EQ(c[2].condition.name, "Anvil");
+    EXPECT_EQ(c[3].condition.subject, S::Person);
+    EXPECT_EQ(c[3].condition.name, "Effreet");
+}
+
 TEST(InputScript, ReadsTypedTextAndStoredValues) {
     const InputScript s = InputScript::Parse(
         "type 5\n"

@@ -8,6 +8,7 @@
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScreens.h"
 #include "content/src/main/MainStyle.h"
+#include "content/src/main/ShopScreens.h"
 #include "content/src/rooms/RoomKit.h"
 #include "content/src/rooms/RoomStyle.h"
 #include "content/src/sound/SoundBank.h"
@@ -231,7 +232,6 @@ void WireUI(UIManager& ui, const MainScreens::Parts& p) {
     ui.claimBtnMultiplicatorTxt = p.claimBtnMultiplicatorTxt;
     ui.afterRVBtnMultiplicatorTxt = p.afterRVBtnMultiplicatorTxt;
     ui.tapTimingPointerImg = p.tapTimingPointerImg;
-    ui.shopCoinTxt = p.shopCoinTxt;
 }
 
 }  // namespace
@@ -286,6 +286,7 @@ void MainScene::Build(Scene& scene) {
 
     MainScreens::Parts parts = MainScreens::Build();
     WireUI(*ui, parts);
+    ShopScreens::Wire(*ui, ShopScreens::Build());
 
     if (RigSlot()) {
         RigContext rig{scene,    *camera, *parts.inputCanvas, *parts.touchSurface, *parts.inputArea,

@@ -362,6 +362,17 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     bob->bob = 26.0f;
     bob->period = 1.1f;
 
+    // The shop: a big round button under the wallet.
+    UIBuilder::ButtonStyle shopStyle;
+    shopStyle.color = MainStyle::Orange();
+    shopStyle.icon = "shop";
+    Button* shop = UIBuilder::CreateButton("Shop Button", safe->transform(), "", kTopLeft,
+                                           {170, 180}, {130, -230}, shopStyle);
+    shop->gameObject().AddComponent<JuicyButton>();
+    Label(shop->transform(), "Label", "SHOP", 40, kBottom, {170, 50}, {0, -16});
+    BindUI(shop, &UIManager::OpenProjectileShop);
+    parts.shopButton = shop;
+
     // Where the cross-promotion square shows, above the banner.
     parts.crossPromoPosition = &UIBuilder::CreateRect("Cross Promo Position", safe->transform(),
                                                       {0, 0}, {240, 240}, {40, 320})
@@ -519,14 +530,6 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     root->gameObject().SetActive(false);
 }
 
-void BuildShopWallet(Transform& canvas, MainScreens::Parts& parts) {
-    RectTransform* safe = nullptr;
-    RectTransform* root = Screen(canvas, "Shop Screen", &safe);
-    parts.shopScreen = &root->gameObject();
-    parts.shopCoinTxt = Wallet(safe->transform(), "Shop Wallet");
-    root->gameObject().SetActive(false);
-}
-
 void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* safe = nullptr;
     RectTransform* root = Screen(canvas, "Rating Popup", &safe);
@@ -610,7 +613,6 @@ MainScreens::Parts MainScreens::Build() {
     BuildTutorial(canvas, parts);
     BuildGameover(canvas, parts);
     BuildLevelComplete(canvas, parts);
-    BuildShopWallet(canvas, parts);
     BuildRatingPopup(canvas, parts);
     BuildLoading(canvas, parts);
     BuildOverlays(canvas, parts);

@@ -17,7 +17,7 @@ class Text;
 class Transform;
 
 // Builds the main scene's user interface with engine/ui in the game's look: the main canvas
-// (loading, tutorial, title, HUD, game-over, level-complete, shop wallet, rating popup, black
+// (loading, tutorial, title with its shop button, HUD, game-over, level-complete, rating popup, black
 // and red overlays) and the input canvas (a full-screen touch surface). Every screen keeps its
 // content inside a toolkit SafeArea (clear of notches and of the banner). Buttons are bound to
 // the operations they call (UIManager, GameManager, DropDownMenu). Returns the parts UIManager
@@ -40,7 +40,6 @@ public:
         CanvasGroup* gameoverScreen = nullptr;
         CanvasGroup* levelCompleteScreen = nullptr;
         GameObject* ratingPopup = nullptr;
-        GameObject* shopScreen = nullptr;
         Image* blackScreen = nullptr;
         Image* redScreen = nullptr;
         // Loading.
@@ -53,6 +52,8 @@ public:
         GameObject* crossPromoPosition = nullptr;
         DropDownMenu* settingsMenu = nullptr;
         Button* settingsButton = nullptr;
+        // Opens the projectile shop.
+        Button* shopButton = nullptr;
         // In game.
         LevelDisplay* sampleLevelDisplay = nullptr;
         Slider* progressionJaugeSlider = nullptr;
@@ -68,8 +69,6 @@ public:
         Text* claimBtnMultiplicatorTxt = nullptr;
         Text* afterRVBtnMultiplicatorTxt = nullptr;
         Transform* tapTimingPointerImg = nullptr;
-        // Shop wallet.
-        Text* shopCoinTxt = nullptr;
         // Buttons, for tests and scripted runs (each also reachable by its object's name).
         Button* noThanksButton = nullptr;
         Button* afterRVButton = nullptr;

@@ -244,7 +244,19 @@ Canvas Rays() {
     return Finish(p);
 }
 
+// An unearned tier star: the filled star's shape pressed into the surface, a soft slate
+// socket with a darker rim, so the three stars read as earned or not at a glance.
+Canvas EmptyStar() {
+    SpritePainter p(128, 128);
+    const std::vector<V> big = P::StarPoints({64, 0}, 52, 26);
+    auto star = [&](V q, float y) { return P::Polygon({q.x, q.y - y}, big) - 8.0f; };
+    p.Fill([&](V q) { return star(q, 66); }, Color::FromHex("#59627A").WithAlpha(0.55f));
+    p.Fill([&](V q) { return star(q, 66) + 7.0f; }, Color::FromHex("#8F9AB0").WithAlpha(0.6f));
+    return Finish(p);
+}
+
 Canvas Paint(std::string_view name) {
+    if (name == "star_empty") return EmptyStar();
     if (name == "toggle_sound_on") return ToggleButton("sound_on", true, false);
     if (name == "toggle_sound_off") return ToggleButton("sound_off", false, false);
     if (name == "toggle_haptics_on") return ToggleButton("vibration", true, false);
@@ -291,6 +303,7 @@ const std::vector<std::string>& MainSprites::Names() {
                                                    "needle",
                                                    "bar",
                                                    "backdrop",
-                                                   "rays"};
+                                                   "rays",
+                                                   "star_empty"};
     return names;
 }

@@ -14,7 +14,7 @@ class Sprite;
 //   "privacy" (a shield with a check), "video" (a camcorder), "dial" (the reward dial's fan of
 //   x2 / x3 / x4 sectors), "needle" (the dial's pointer, pivot at its hub), "bar" (a glossy
 //   pill for filled gauges), "backdrop" (the loading screen's blue gradient), "rays" (a soft
-//   sunburst behind rewards).
+//   sunburst behind rewards), "star_empty" (an unearned tier star: a slate socket).
 class MainSprites {
 public:
     // The sprite with that name, or null (with a log line) for an unknown name.

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
@@ -15,6 +18,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModel.h"
+#include "engine/ui/UIParticles.h"
+#include "engine/ui/UIBatcher.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UISprites.h"
 #include "engine/ui/UITween.h"
 #include "tests/engine/ui/UIFixture.h"
@@ -122,6 +129,115 @@ TEST_F(UITest, ModelStagesRunOnlyWhileTheirElementIsShown) {
     Object::Destroy(&view->gameObject());
     Frame();
     EXPECT_EQ(Engine::Find("UIModel Stage (View)"), nullptr) << "the stage goes with its element";
+}
+
+// A still model is drawn once; its camera then stays off until something it shows changes: a
+// material colour (a locked silhouette), a move, a resize of the element, a spin.
+TEST_F(UITest, ModelStagesRedrawOnlyWhatChanged) {
+    Canvas* canvas = MakeCanvas();
+    MeshBuilder b;
+    b.Box({1, 1, 1});
+    GameObject* proto = GameObject::Create("Skin");
+    auto* mr = proto->AddComponent<MeshRenderer>();
+    mr->SetMesh(b.Build());
+    mr->SetSharedMaterial(Material::WithColor(Color::White()));
+    proto->SetActive(false);
+    auto* view = UIBuilder::CreateRect("View", canvas->transform(), {0.5f, 0.5f}, {300, 300})
+                     ->gameObject()
+                     .AddComponent<UIModel>();
+    GameObject* shown = view->SetModel(*proto);
+    Frame();
+    ASSERT_TRUE(view->RedrawsThisFrame()) << "the first visible frame draws";
+    const int first = view->RedrawCount();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_FALSE(view->RedrawsThisFrame());
+    EXPECT_EQ(view->RedrawCount(), first) << "nothing changed, nothing drawn";
+    EXPECT_TRUE(view->StageActive()) << "the stage still runs (animations go on)";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"material colour",
+         [&] { shown->GetComponent<MeshRenderer>()->material()->SetColor(Color::Black()); }},
+        {"model moved", [&] { shown->transform().SetLocalScale({2, 2, 2}); }},
+        {"element resized", [&] { view->rectTransform()->sizeDelta = {400, 300}; }},
+        {"asked", [&] { view->SetDirty(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int before = view->RedrawCount();
+        c.apply();
+        Frame();
+        EXPECT_EQ(view->RedrawCount(), before + 1);
+        Frame();
+        EXPECT_EQ(view->RedrawCount(), before + 1) << "once per change";
+    }
+    // Hidden and shown again: drawn afresh.
+    canvas->SetEnabled(false);
+    Frame();
+    canvas->SetEnabled(true);
+    const int hidden = view->RedrawCount();
+    Frame();
+    EXPECT_EQ(view->RedrawCount(), hidden + 1);
+    // A spinning model changes every frame.
+    view->rotationSpeed = 90.0f;
+    const int spinning = view->RedrawCount();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(view->RedrawCount(), spinning + 3);
+}
+
+// A particle system under a canvas element draws in the canvas, between the elements around it,
+// at unitsPerMetre canvas units per metre from the element's pivot; the 3D pass leaves it out.
+TEST_F(UITest, ParticlesDrawInsideTheCanvasInHierarchyOrder) {
+    Canvas* canvas = MakeCanvas();
+    UIBuilder::CreateImage("Under", canvas->transform(), "", Color::Red(), {0.5f, 0.5f},
+                           {400, 400});
+    RectTransform* fx = UIBuilder::CreateRect("Effect", canvas->transform(), {0.5f, 0.5f},
+                                              {100, 100}, {100, 0});
+    auto* ps = fx->gameObject().AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->shape = ParticleShape::Point;
+    ps->startSpeed = {0.0f, 0.0f};
+    ps->startSize = {0.5f, 0.5f};
+    ps->startLifetime = {5.0f, 5.0f};
+    ps->simulationSpace = ParticleSpace::World;
+    auto* view = fx->gameObject().AddComponent<UIParticles>();
+    view->unitsPerMetre = 200.0f;
+    UIBuilder::CreateImage("Over", canvas->transform(), "", Color::Blue(), {0.5f, 0.5f},
+                           {50, 50});
+    Frame();
+    EXPECT_EQ(ps->simulationSpace, ParticleSpace::Local) << "a canvas effect lives in its space";
+    EXPECT_TRUE(ps->DrawnByCanvas());
+    EXPECT_FALSE(view->raycastTarget);
+    ps->Emit(1);
+
+    UIMesh mesh;
+    view->Populate(mesh, 0.5f);
+    ASSERT_EQ(mesh.indices.size(), 6u) << "one quad per particle";
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const Vertex2D& v : mesh.vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+    }
+    EXPECT_NEAR(x1 - x0, 100.0f, 45.0f) << "0.5 m at 200 units per metre, turned at random";
+    EXPECT_GE(x1 - x0, 100.0f - 0.01f);
+    EXPECT_EQ(mesh.texture, ParticleSystem::DefaultTexture().get());
+
+    UIBatcher batcher;
+    const auto& batches = batcher.Collect();
+    ASSERT_EQ(batches.size(), 3u) << "under, the particles, over";
+    EXPECT_EQ(batches[1].texture, ParticleSystem::DefaultTexture().get());
+    // The particle's centre is the element's pivot: 100 units (50 px) right of the screen centre.
+    float cx = 0.0f;
+    for (const Vertex2D& v : batches[1].vertices) cx += v.position.x / 4.0f;
+    EXPECT_NEAR(cx, 270.0f + 50.0f, 0.5f);
+
+    ps->Clear();
+    UIMesh empty;
+    view->Populate(empty, 0.5f);
+    EXPECT_TRUE(empty.indices.empty());
 }
 
 }  // namespace

@@ -116,6 +116,24 @@ TEST_F(ProjectileManagerTest, RefusedPurchasesChangeNothing) {
     EXPECT_TRUE(Events("PlayerPerf:UnlockShop:Object:Brick").empty());
 }
 
+// With coins enough, an upgrade that cannot happen (a kind not owned, one at its last tier)
+// takes no coins and leaves the price.
+TEST_F(ProjectileManagerTest, AnUpgradeThatCannotHappenCostsNothing) {
+    Store().SetString(ProjectileManager::SAVED_PROJECTILES, "Nokia:2");
+    Start();
+    ProjectileManager* pm = rig.collection;
+    lm->AddCoins(pm->price() * 3);
+    const int coins = lm->coins;
+    for (ProjectileTypes kind : {ProjectileTypes::Nokia, ProjectileTypes::Anvil}) {
+        SCOPED_TRACE(ProjectileTypeNames::Name(kind));
+        EXPECT_EQ(pm->UpgradeProjectile(kind, false), nullptr);
+        EXPECT_EQ(lm->coins, coins);
+        EXPECT_EQ(pm->price(), pm->basePrice);
+    }
+    EXPECT_EQ(Owned(), "Nokia:2");
+    EXPECT_TRUE(Events("MoneySpent:UpgradeObject").empty());
+}
+
 TEST_F(ProjectileManagerTest, TheSavedCollectionKeepsWhatItCanReadAndNeverEndsEmpty) {
     const std::string base = "Nokia:0,Ball:0,Brick:0,Grenade:0";
     struct Case {
