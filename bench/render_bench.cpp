@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DemoScene.h"
+#include "tests/support/DemoScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 

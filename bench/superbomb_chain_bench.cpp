@@ -32,9 +32,8 @@
 // taken: their ragdolls (eleven jointed bodies each) fly with the pieces, and the raw side gets
 // the same joints.
 //
-// While no level has super bombs (the content is adding them), the heaviest level by props
-// gets stand-in bombs at run time: a few props close together load from copies of their
-// templates whose Breakable is a SuperBomb. The output says which case ran.
+// A content folder without super bombs in any level has no chain to time: the benchmark says
+// so and stops.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -48,15 +47,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/GameContent.h"
@@ -67,9 +63,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/SceneSerializer.h"
 #include "engine/core/SerializeContext.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -91,7 +85,6 @@
 #include "toolkit/core/Toolkit.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
@@ -104,13 +97,6 @@ constexpr float kSettleSeconds = 1.5f;
 constexpr int kChainFrames = 120;
 constexpr int kChainIterations = 10;
 constexpr int kRawIterations = 20;
-// Stand-in bombs: how many, how close to each other (m) and their hit points (a blast of the
-// default damage breaks them).
-constexpr int kStandInBombs = 6;
-constexpr float kStandInReach = 3.0f;
-constexpr float kStandInHitpoints = 10.0f;
-constexpr const char* kStandInPrefix = "bench-bombs/";
-
 // The content folder of every engine here (empty: the build's), set by --content=DIR.
 std::string g_contentDir;
 
@@ -148,25 +134,15 @@ const fs::path& DataDir() {
 
 struct LevelSurvey {
     std::string name;
-    // The scene file.
-    std::string path;
     int bombs = 0;
     int props = 0;
     // Rigid bodies of the level, pieces of the props included.
     int bodies = 0;
-    // World and local positions of the props, in hierarchy order.
-    std::vector<Vector3> positions;
-    std::vector<Vector3> localPositions;
 };
 
-// The level the benchmark plays, and the stand-in bombs when the content has none.
+// The level the benchmark plays.
 struct Plan {
     LevelSurvey level;
-    bool standIns = false;
-    // With stand-ins: the level document with the chosen props pointing at bomb templates, and
-    // the original template names that need a bomb copy.
-    json document;
-    std::vector<std::string> bombTemplates;
     // "name bombs/props" of every level surveyed, for the output.
     std::string survey;
 };
@@ -191,14 +167,11 @@ std::vector<LevelSurvey> SurveyLevels() {
         if (!scene) continue;
         LevelSurvey s;
         s.name = name;
-        s.path = engine.ContentPath("scenes/" + name + ".json");
         for (GameObject* root : scene->RootObjects()) {
             if (!root->GetComponent<Level>()) continue;
             for (Breakable* b : root->GetComponentsInChildren<Breakable>(false)) {
                 ++s.props;
                 s.bombs += dynamic_cast<SuperBomb*>(b) != nullptr;
-                s.positions.push_back(b->transform().Position());
-                s.localPositions.push_back(b->transform().LocalPosition());
             }
             s.bodies += static_cast<int>(root->GetComponentsInChildren<Rigidbody>(true).size());
         }
@@ -209,101 +182,7 @@ std::vector<LevelSurvey> SurveyLevels() {
     return out;
 }
 
-// Props close together for the stand-in bombs: the prop with the most others within reach,
-// then the nearest prop within reach of any chosen one, until there are enough.
-std::vector<int> StandInProps(const LevelSurvey& s) {
-    const int n = static_cast<int>(s.positions.size());
-    auto near = [&](int a, int b) {
-        return Vector3::Distance(s.positions[a], s.positions[b]) <= kStandInReach;
-    };
-    int first = -1, bestCount = -1;
-    for (int i = 0; i < n; ++i) {
-        int count = 0;
-        for (int j = 0; j < n; ++j) count += i != j && near(i, j);
-        if (count > bestCount) {
-            bestCount = count;
-            first = i;
-        }
-    }
-    std::vector<int> chosen;
-    if (first < 0) return chosen;
-    chosen.push_back(first);
-    while (static_cast<int>(chosen.size()) < kStandInBombs) {
-        int next = -1;
-        float nextDistance = kStandInReach;
-        for (int j = 0; j < n; ++j) {
-            if (std::find(chosen.begin(), chosen.end(), j) != chosen.end()) continue;
-            for (int c : chosen) {
-                float d = Vector3::Distance(s.positions[c], s.positions[j]);
-                if (d <= nextDistance) {
-                    nextDistance = d;
-                    next = j;
-                }
-            }
-        }
-        if (next < 0) break;
-        chosen.push_back(next);
-    }
-    std::sort(chosen.begin(), chosen.end());
-    return chosen;
-}
-
-// Visits the template instances of a scene document depth first (the order of the built
-// objects in the hierarchy).
-void ForEachInstance(json& objects, const std::function<void(json&)>& visit) {
-    if (!objects.is_array()) return;
-    for (json& o : objects) {
-        if (!o.is_object()) continue;
-        if (o.contains("template") && o["template"].is_string()) visit(o);
-        if (o.contains("children")) ForEachInstance(o["children"], visit);
-    }
-}
-
-// An object entry's local position; zero when it has none (or not three numbers).
-Vector3 DocPosition(const json& o) {
-    auto p = o.find("position");
-    if (p == o.end() || !p->is_array() || p->size() != 3) return {};
-    for (const json& v : *p)
-        if (!v.is_number()) return {};
-    return {(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>()};
-}
-
-// Points the chosen props of the level document at bomb copies of their templates. The
-// instances of prop templates are the level's props in hierarchy order; their positions must
-// agree with the survey's, else the document is not the one surveyed and nothing is changed.
-bool PlaceStandIns(Plan& plan, const std::vector<int>& chosen) {
-    std::optional<json> doc =
-        SceneSerializer::ReadFile(plan.level.path, "level '" + plan.level.name + "'");
-    if (!doc || !doc->contains("objects")) return false;
-    int index = 0;
-    bool agrees = true;
-    ForEachInstance((*doc)["objects"], [&](json& o) {
-        std::string name = o["template"].get<std::string>();
-        if (name.rfind("props/", 0) != 0) return;
-        if (index >= plan.level.props ||
-            Vector3::Distance(DocPosition(o), plan.level.localPositions[index]) > 1e-3f) {
-            agrees = false;
-            return;
-        }
-        if (std::find(chosen.begin(), chosen.end(), index) != chosen.end()) {
-            if (std::find(plan.bombTemplates.begin(), plan.bombTemplates.end(), name) ==
-                plan.bombTemplates.end())
-                plan.bombTemplates.push_back(name);
-            o["template"] = kStandInPrefix + name;
-        }
-        ++index;
-    });
-    if (!agrees || index != plan.level.props) {
-        std::fprintf(stderr, "the props of level '%s' do not match its document\n",
-                     plan.level.name.c_str());
-        return false;
-    }
-    plan.document = std::move(*doc);
-    plan.level.bombs = static_cast<int>(chosen.size());
-    return true;
-}
-
-// The level with the most super bombs, ties broken by props; stand-ins when none has any.
+// The level with the most super bombs, ties broken by props; none when no level has bombs.
 std::optional<Plan> MakePlan() {
     std::vector<LevelSurvey> levels = SurveyLevels();
     if (levels.empty()) return std::nullopt;
@@ -315,30 +194,11 @@ std::optional<Plan> MakePlan() {
     for (const LevelSurvey& s : levels)
         plan.survey += (plan.survey.empty() ? "" : ", ") + s.name + " " + std::to_string(s.bombs) +
                        "/" + std::to_string(s.props);
-    if (plan.level.bombs > 0) return plan;
-    plan.standIns = true;
-    if (!PlaceStandIns(plan, StandInProps(plan.level))) return std::nullopt;
+    if (plan.level.bombs == 0) {
+        std::fprintf(stderr, "no level has super bombs (%s)\n", plan.survey.c_str());
+        return std::nullopt;
+    }
     return plan;
-}
-
-// A template copy whose Breakable is a SuperBomb with the stand-in hit points.
-void RegisterBombTemplate(const std::string& original, Scene& scene) {
-    std::string label = "template '" + original + "'";
-    std::optional<json> doc = SceneSerializer::ReadFile(
-        Engine::Current().ContentPath("templates/" + original + ".json"), label);
-    if (!doc || !(*doc)["objects"].is_array() || (*doc)["objects"].empty() ||
-        !(*doc)["objects"][0].is_object())
-        return;
-    json& components = (*doc)["objects"][0]["components"];
-    if (!components.is_array()) return;
-    for (json& c : components)
-        if (c.is_object() && c.value("type", "") == "Breakable") {
-            c["type"] = "SuperBomb";
-            c["hitpoints"] = std::min(c.value("hitpoints", kStandInHitpoints), kStandInHitpoints);
-        }
-    LoadContext ctx(label + " as a bomb");
-    std::vector<GameObject*> roots = SceneSerializer::Build(*doc, &scene, nullptr, true, ctx);
-    if (!roots.empty()) Templates::Register(kStandInPrefix + original, roots.front());
 }
 
 // ---- One run of the game ---------------------------------------------------------------------
@@ -398,14 +258,6 @@ public:
         store.SetInt(LevelManager::LEVEL, 0);
         store.SetInt(LevelManager::EVENT_LEVEL, 1);
         store.SetInt(LevelManager::IS_BONUS_LEVEL_ACTIVE, 0);
-        if (plan.standIns) {
-            const Plan* p = &plan;
-            SceneManager::RegisterBuilder(plan.level.name, [p](Scene& scene) {
-                for (const std::string& t : p->bombTemplates) RegisterBombTemplate(t, scene);
-                LoadContext ctx("level '" + p->level.name + "' with stand-in bombs");
-                SceneSerializer::Build(p->document, &scene, nullptr, false, ctx);
-            });
-        }
         if (!SceneManager::LoadSceneNow(MainScene::kName, LoadSceneMode::Single)) {
             _fault = "the main scene could not be loaded";
             return;
@@ -898,7 +750,7 @@ void BM_SuperBombChain(benchmark::State& state) {
             break;
         }
     }
-    state.SetLabel(p.plan.level.name + (p.plan.standIns ? " (stand-in bombs)" : ""));
+    state.SetLabel(p.plan.level.name);
     state.counters["bombs"] = p.plan.level.bombs;
     state.counters["bombsBroken"] = bombsBroken;
     state.counters["props"] = p.plan.level.props;
@@ -961,10 +813,8 @@ int main(int argc, char** argv) {
     const Plan& pl = prepared.plan;
     const WorldCount& c = prepared.heaviest.count;
     std::printf("levels (super bombs/props): %s\n", pl.survey.c_str());
-    std::printf("level %s: %d super bombs (%s), %d props, %d rigid bodies with the pieces\n",
-                pl.level.name.c_str(), pl.level.bombs,
-                pl.standIns ? "stand-ins: the content has none yet" : "from the content",
-                pl.level.props, pl.level.bodies);
+    std::printf("level %s: %d super bombs, %d props, %d rigid bodies with the pieces\n",
+                pl.level.name.c_str(), pl.level.bombs, pl.level.props, pl.level.bodies);
     std::printf(
         "chain: the first bomb reaches %d by radius and %d people, %d went off, %d props broken "
         "in %d frames (%d steps)\n",

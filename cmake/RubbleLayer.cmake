@@ -31,5 +31,35 @@ function(rubble_tests name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     # One ENVIRONMENT entry per variable: discovery splits a ;-list, keeping only the first.
     PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT ALSOFT_DRIVERS=null
-               ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 ENVIRONMENT UBSAN_OPTIONS=print_stacktrace=1)
+               ENVIRONMENT UBSAN_OPTIONS=print_stacktrace=1)
+endfunction()
+
+# rubble_module(NAME USES [module ...] LIBS [third-party ...]) makes the engine module NAME from
+# every source under engine/NAME. It links the engine modules it may use publicly and its
+# third-party libraries privately, refuses undefined symbols (so a call into a module it does
+# not link fails to link), and checks its includes before it builds (so including a module it
+# may not use, or a third-party header in a public header, fails to build). See docs/engine.md.
+function(rubble_module name)
+  cmake_parse_arguments(M "KEEP_THIRD_PARTY" "" "USES;LIBS" ${ARGN})
+  set(dir "${CMAKE_SOURCE_DIR}/engine/${name}")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS "${dir}/*.h")
+  add_library(engine_${name} SHARED ${srcs})
+  target_include_directories(engine_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_compile_options(engine_${name} PRIVATE ${RUBBLE_WARNINGS})
+  target_link_options(engine_${name} PRIVATE -Wl,--no-undefined)
+  foreach(u ${M_USES})
+    target_link_libraries(engine_${name} PUBLIC engine_${u})
+  endforeach()
+  list(JOIN M_USES "," uses)
+  target_link_libraries(engine_${name} PRIVATE ${M_LIBS})
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}.includes-checked")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DMODULE=${name}" "-DALLOWED=${uses}" "-DROOT=${CMAKE_SOURCE_DIR}"
+            "-DSTAMP=${stamp}" "-DKEEP_THIRD_PARTY=${M_KEEP_THIRD_PARTY}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/CheckModuleIncludes.cmake"
+    DEPENDS ${srcs} ${hdrs} "${CMAKE_SOURCE_DIR}/cmake/CheckModuleIncludes.cmake"
+    COMMENT "Checking the includes of engine/${name}" VERBATIM)
+  add_custom_target(engine_${name}_includes DEPENDS "${stamp}")
+  add_dependencies(engine_${name} engine_${name}_includes)
 endfunction()

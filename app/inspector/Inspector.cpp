@@ -26,6 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/private/SdlEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
@@ -165,7 +166,7 @@ Inspector::~Inspector() {
 bool Inspector::Attach(Window& window, bool visible) {
     if (_attached) return true;
     Renderer* renderer = Engine::Current().FindModule<Renderer>();
-    if (!window.IsOpen() || !window.Handle() || !renderer) {
+    if (!window.IsOpen() || !SdlEvents::Handle(window) || !renderer) {
         Log::Warning("Inspector: no window to draw on; the inspector is off");
         return false;
     }
@@ -185,7 +186,7 @@ bool Inspector::Attach(Window& window, bool visible) {
                         1.0f, 2.5f);
     style.ScaleAllSizes(_scale);
     io.FontGlobalScale = _scale;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), SDL_GL_GetCurrentContext()) ||
+    if (!ImGui_ImplSDL2_InitForOpenGL(SdlEvents::Handle(window), SDL_GL_GetCurrentContext()) ||
         !ImGui_ImplOpenGL3_Init("#version 300 es")) {
         Log::Error("Inspector: Dear ImGui could not start on this context");
         ImGui::DestroyContext();
@@ -440,7 +441,8 @@ void Inspector::DrawComponent(Component& component, int index, SaveContext& save
     if (ImGui::Checkbox("##enabled", &enabled)) component.SetEnabled(enabled);
     if (open) {
         type.ForEachField([&](const FieldInfo& field) {
-            const Json value = field.write(&component, save);
+            Json value;
+            field.write(&component, value, save);
             Json changed;
             if (EditValue(field, value, ids, changed)) WriteField(field, component, changed);
         });

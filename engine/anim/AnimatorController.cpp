@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Assets.h"

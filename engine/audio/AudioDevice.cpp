@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <fcntl.h>
 #include <unistd.h>

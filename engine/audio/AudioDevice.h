@@ -6,12 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include <AL/alc.h>
-
 #include "engine/core/EngineModule.h"
 #include "engine/core/Vector3.h"
 
 class AudioClip;
+// OpenAL Soft's device and context (opaque here; AL/alc.h names them ALCdevice, ALCcontext).
+struct ALCdevice_struct;
+struct ALCcontext_struct;
 class AudioListener;
 class AudioSource;
 
@@ -88,8 +89,8 @@ private:
     std::vector<AudioListener*> _listeners;
     std::unordered_map<uint64_t, Buffer> _buffers;
     std::string _deviceName;
-    ALCdevice* _alcDevice = nullptr;
-    ALCcontext* _alcContext = nullptr;
+    ALCdevice_struct* _alcDevice = nullptr;
+    ALCcontext_struct* _alcContext = nullptr;
     float _volume = 1.0f;
     bool _paused = false;
     bool _openTried = false;

@@ -1,5 +1,7 @@
 #include "engine/core/Assets.h"
 
+#include "engine/core/Engine.h"
+
 void Assets::Clear() {
     Table().clear();
 }
@@ -18,9 +20,20 @@ std::shared_ptr<Asset> Assets::GetErased(std::type_index type, const std::string
     return loaded;
 }
 
+namespace {
+
+// The registered assets of one run.
+struct AssetTable {
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets;
+};
+
+}  // namespace
+
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Assets::Table() {
-    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> table;
-    return table;
+    if (Engine::HasCurrent()) return Engine::Current().Owned<AssetTable>().assets;
+    // Engine-less use (tools) keeps its assets for the process.
+    static AssetTable fallback;
+    return fallback.assets;
 }
 
 std::map<std::type_index, Assets::Loader>& Assets::Loaders() {

@@ -58,7 +58,23 @@ Engine::~Engine() {
     while (!_modules.empty()) _modules.pop_back();
     _moduleIndex.clear();
     _objects.clear();
+    // Owned state goes last (assets the objects held, the store they wrote), newest first.
+    while (!_owned.empty()) {
+        std::shared_ptr<void> state = std::move(_owned.back().second);
+        _owned.pop_back();
+        state.reset();
+    }
     s_current = nullptr;
+}
+
+void* Engine::FindOwned(std::type_index key) const {
+    for (const auto& [k, state] : _owned)
+        if (k == key) return state.get();
+    return nullptr;
+}
+
+void Engine::AddOwned(std::type_index key, std::shared_ptr<void> state) {
+    _owned.emplace_back(key, std::move(state));
 }
 
 Engine& Engine::Current() {
@@ -71,36 +87,18 @@ bool Engine::HasCurrent() {
 }
 
 void Engine::Tick() {
-    ++_frameCount;
-    double dt;
-    if (_config.fixedFrameTime > 0.0f) {
-        dt = _config.fixedFrameTime;
-    } else {
-        auto now = std::chrono::steady_clock::now();
-        dt = _clockStarted ? std::chrono::duration<double>(now - _lastClock).count() : 1.0 / 60.0;
-        _lastClock = now;
-        _clockStarted = true;
-    }
-    dt = std::min(dt, kMaxDeltaTime);
-    _unscaledDeltaTime = static_cast<float>(dt);
-    _deltaTime = static_cast<float>(dt * _timeScale);
-    _unscaledTime += dt;
-    _time += dt * _timeScale;
+    _clock.BeginFrame(_config.fixedFrameTime, kMaxDeltaTime);
 
     RunModules(&EngineModule::Input);
     RunPendingStarts();
 
-    _fixedAccumulator += dt * _timeScale;
-    const double step = Time::fixedDeltaTime();
-    while (_fixedAccumulator >= step - 1e-9) {
-        _fixedAccumulator -= step;
-        _fixedTime += step;
-        _inFixedStep = true;
+    _clock.QueueFixedSteps();
+    while (_clock.BeginFixedStep()) {
         RunBehaviours(&Component::FixedUpdate);
         std::vector<EngineModule*> mods;
         for (auto& m : _modules) mods.push_back(m.get());
-        for (EngineModule* m : mods) m->PhysicsStep(static_cast<float>(step));
-        _inFixedStep = false;
+        for (EngineModule* m : mods) m->PhysicsStep(Clock::kFixedStep);
+        _clock.EndFixedStep();
     }
 
     RunBehaviours(&Component::Update);
@@ -121,8 +119,8 @@ void Engine::RunFrames(int n) {
 }
 
 void Engine::RunSeconds(float seconds) {
-    double end = _time + seconds - 1e-6;
-    while (_time < end) Tick();
+    double end = _clock.GameTime() + seconds - 1e-6;
+    while (_clock.GameTime() < end) Tick();
 }
 
 std::string Engine::ContentPath(std::string_view relative) const {
@@ -415,7 +413,7 @@ void Engine::RunBehaviours(void (Component::*hook)()) {
 void Engine::ProcessPendingLoads() {
     std::vector<PendingLoad> ready;
     for (auto it = _pendingLoads.begin(); it != _pendingLoads.end();) {
-        if (it->frame < _frameCount) {
+        if (it->frame < _clock.FrameCount()) {
             ready.push_back(*it);
             it = _pendingLoads.erase(it);
         } else {

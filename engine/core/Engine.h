@@ -1,14 +1,16 @@
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
@@ -93,6 +95,21 @@ public:
     size_t ObjectCount() const { return _objects.size(); }
     // The routine scheduler.
     RoutineScheduler& Routines() { return _routines; }
+    // The frame clock (what Time reads).
+    Clock& FrameClock() { return _clock; }
+
+    // State of type T that the engine owns for its run (the shared store, the asset table, a
+    // registry): made on first use, destroyed with the engine after its modules and objects,
+    // newest first. T must be default-constructible.
+    template <typename T>
+    T& Owned() {
+        auto key = std::type_index(typeid(T));
+        if (void* found = FindOwned(key)) return *static_cast<T*>(found);
+        auto owned = std::make_shared<T>();
+        T* raw = owned.get();
+        AddOwned(key, std::move(owned));
+        return *raw;
+    }
 
 private:
     friend class Object;
@@ -102,7 +119,6 @@ private:
     friend class SceneManager;
     friend class Templates;
     friend class SceneSerializer;
-    friend class Time;
 
     struct PendingLoad {
         std::string name;
@@ -116,6 +132,8 @@ private:
     };
 
     void AddModule(std::type_index key, std::unique_ptr<EngineModule> module);
+    void* FindOwned(std::type_index key) const;
+    void AddOwned(std::type_index key, std::shared_ptr<void> state);
     void RunModules(void (EngineModule::*stage)());
     GameObject* NewObject(std::string name, Scene* scene, Transform* parent, bool prototype);
     void RegisterComponent(Component* c);
@@ -162,21 +180,11 @@ private:
     std::map<std::string, GameObject*, std::less<>> _templates;
     Event<Scene*, LoadSceneMode> _sceneLoaded;
     Event<const std::string&> _sceneUnloaded;
-    // Time.
-    double _time = 0.0;
-    double _unscaledTime = 0.0;
-    double _fixedTime = 0.0;
-    double _fixedAccumulator = 0.0;
-    float _deltaTime = 0.0f;
-    float _unscaledDeltaTime = 0.0f;
-    float _timeScale = 1.0f;
-    bool _inFixedStep = false;
-    uint64_t _frameCount = 0;
-    int _targetFrameRate = 60;
-    std::chrono::steady_clock::time_point _lastClock;
-    bool _clockStarted = false;
+    Clock _clock;
     // Modules and routines.
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     std::map<std::type_index, EngineModule*> _moduleIndex;
+    // Owned state.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _owned;
 };

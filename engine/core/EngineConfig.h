@@ -13,4 +13,6 @@ struct EngineConfig {
     bool headless = false;
     // The content folder (scenes, templates, data); empty: the build's content folder.
     std::string contentDir;
+    // The data folder (the store, saved files) of this engine; empty: DataFolder's own choice.
+    std::string dataDir;
 };

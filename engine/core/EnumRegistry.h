@@ -29,25 +29,19 @@ public:
     // The value named name; false when E has no such member (or is not registered).
     template <typename E>
     static bool Parse(std::string_view name, E& out) {
-        const Members* m = Find(std::type_index(typeid(E)));
-        if (!m) return false;
-        for (const auto& [n, v] : *m)
-            if (n == name) {
-                out = static_cast<E>(v);
-                return true;
-            }
-        return false;
+        long long v = 0;
+        if (!ParseErased(std::type_index(typeid(E)), name, v)) return false;
+        out = static_cast<E>(v);
+        return true;
     }
     // The member name of the value, or its number as text when it has none.
     template <typename E>
     static std::string Name(E value) {
-        const Members* m = Find(std::type_index(typeid(E)));
-        long long v = static_cast<long long>(value);
-        if (m)
-            for (const auto& [n, mv] : *m)
-                if (mv == v) return n;
-        return std::to_string(v);
+        return NameErased(std::type_index(typeid(E)), static_cast<long long>(value));
     }
+    // Parse and Name for an enumeration given by its type index.
+    static bool ParseErased(std::type_index type, std::string_view name, long long& out);
+    static std::string NameErased(std::type_index type, long long value);
     // The registered members of E (empty when not registered).
     template <typename E>
     static const Members& All() {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/SerializeContext.h"
+class LoadContext;
+class SaveContext;
+class CloneContext;
 
 // One author-set field of a component or record type: how to read it from a file, write it
 // to one and copy it into a clone. The owner pointer is the object that declares the field.
@@ -31,6 +33,7 @@ struct FieldInfo {
     // The member names of an enumeration field (Kind::Enum), read when asked.
     std::function<std::vector<std::string>()> enumNames;
     std::function<void(void* owner, const nlohmann::json& value, LoadContext& ctx)> read;
-    std::function<nlohmann::json(const void* owner, SaveContext& ctx)> write;
+    // Writes the field's value into out (a null value on entry).
+    std::function<void(const void* owner, nlohmann::json& out, SaveContext& ctx)> write;
     std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
 };

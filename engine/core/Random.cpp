@@ -1,13 +1,16 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/RandomGenerator.h"
 
 namespace {
 
-// Every engine seeds it at construction (EngineConfig::seed).
+// The running engine owns the shared generator and seeds it at construction
+// (EngineConfig::seed); engine-less use (tools) has one for the process.
 RandomGenerator& Shared() {
-    static RandomGenerator generator;
-    return generator;
+    if (Engine::HasCurrent()) return Engine::Current().Owned<RandomGenerator>();
+    static RandomGenerator fallback;
+    return fallback;
 }
 
 }  // namespace

@@ -133,32 +133,38 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes on the first later frame on which the condition holds. The condition moves to the
-// routine when it suspends, so the awaitable itself holds nothing to destroy (GCC 12 destroys
-// temporaries of a co_await expression twice); await each one once.
-struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> c)
-        : condition(new std::function<bool()>(std::move(c))) {}
-    std::function<bool()>* condition;
+namespace routine_detail {
+// The condition of a WaitUntil or WaitWhile, owned by one awaitable at a time: copying hands it
+// over (GCC 12 copies awaitables declared inside a routine and destroys the temporaries of a
+// co_await expression twice, so whichever copy is left must hold nothing). It moves to the
+// routine when it suspends; an awaitable built but never awaited frees it when it goes.
+struct ConditionWait {
+    ConditionWait(std::function<bool()> c, bool wanted)
+        : condition(new std::function<bool()>(std::move(c))), conditionWanted(wanted) {}
+    ConditionWait(const ConditionWait& o) noexcept
+        : condition(std::exchange(o.condition, nullptr)), conditionWanted(o.conditionWanted) {}
+    ConditionWait& operator=(const ConditionWait&) = delete;
+    ~ConditionWait() { delete std::exchange(condition, nullptr); }
+
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().condition.reset(condition);
-        h.promise().conditionWanted = true;
-        routine_detail::Suspend(h, Routine::Wait::Until, 0);
+        h.promise().condition.reset(std::exchange(condition, nullptr));
+        h.promise().conditionWanted = conditionWanted;
+        Suspend(h, Routine::Wait::Until, 0);
     }
     void await_resume() const noexcept {}
+
+    mutable std::function<bool()>* condition;
+    bool conditionWanted;
+};
+}  // namespace routine_detail
+
+// Resumes on the first later frame on which the condition holds. Await each one once.
+struct WaitUntil : routine_detail::ConditionWait {
+    explicit WaitUntil(std::function<bool()> c) : ConditionWait(std::move(c), true) {}
 };
 
 // Resumes on the first later frame on which the condition no longer holds (see WaitUntil).
-struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> c)
-        : condition(new std::function<bool()>(std::move(c))) {}
-    std::function<bool()>* condition;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().condition.reset(condition);
-        h.promise().conditionWanted = false;
-        routine_detail::Suspend(h, Routine::Wait::Until, 0);
-    }
-    void await_resume() const noexcept {}
+struct WaitWhile : routine_detail::ConditionWait {
+    explicit WaitWhile(std::function<bool()> c) : ConditionWait(std::move(c), false) {}
 };

@@ -198,11 +198,6 @@ void SceneEventCalls::Write(nlohmann::json& out, SaveContext& ctx) const {
     }
 }
 
-nlohmann::json WriteSceneEventCalls(const SceneEventCalls& calls, SaveContext& ctx) {
-    nlohmann::json out;
-    calls.Write(out, ctx);
-    return out;
-}
 
 void SceneEventCalls::Copy(const SceneEventCalls& source, CloneContext& ctx) {
     calls = source.calls;

@@ -102,17 +102,7 @@ struct FieldTraits<SceneEvent<Args...>> {
     static void Write(const SceneEvent<Args...>& v, nlohmann::json& out, SaveContext& ctx) {
         v.bound.Write(out, ctx);
     }
-    static nlohmann::json Write(const SceneEvent<Args...>& v, SaveContext& ctx);
     static void Copy(SceneEvent<Args...>& d, const SceneEvent<Args...>& s, CloneContext& ctx) {
         d.bound.Copy(s.bound, ctx);
     }
 };
-
-// The value form of the writer, for readers of the full JSON header.
-nlohmann::json WriteSceneEventCalls(const SceneEventCalls& calls, SaveContext& ctx);
-
-template <typename... Args>
-nlohmann::json FieldTraits<SceneEvent<Args...>>::Write(const SceneEvent<Args...>& v,
-                                                       SaveContext& ctx) {
-    return WriteSceneEventCalls(v.bound, ctx);
-}

@@ -48,7 +48,7 @@ bool SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     Engine& e = Engine::Current();
-    e._pendingLoads.push_back({name, mode, e._frameCount});
+    e._pendingLoads.push_back({name, mode, e.FrameClock().FrameCount()});
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -208,16 +210,16 @@ json SaveObject(const GameObject& go, SaveContext& ctx) {
     if (go.Layer() != 0) o["layer"] = go.Layer();
     if (!go.ActiveSelf()) o["active"] = false;
     const Transform& t = go.transform();
-    o["position"] = FieldTraits<Vector3>::Write(t.LocalPosition(), ctx);
-    o["rotation"] = FieldTraits<Quaternion>::Write(t.LocalRotation(), ctx);
-    o["scale"] = FieldTraits<Vector3>::Write(t.LocalScale(), ctx);
+    FieldTraits<Vector3>::Write(t.LocalPosition(), o["position"], ctx);
+    FieldTraits<Quaternion>::Write(t.LocalRotation(), o["rotation"], ctx);
+    FieldTraits<Vector3>::Write(t.LocalScale(), o["scale"], ctx);
     json comps = json::array();
     for (const auto& c : go.Components()) {
         if (c.get() == &t) continue;
         json cj = json::object();
         cj["type"] = c->GetType().Name();
         if (!c->Enabled()) cj["enabled"] = false;
-        c->GetType().ForEachField([&](const FieldInfo& f) { cj[f.name] = f.write(c.get(), ctx); });
+        c->GetType().ForEachField([&](const FieldInfo& f) { f.write(c.get(), cj[f.name], ctx); });
         comps.push_back(std::move(cj));
     }
     if (!comps.empty()) o["components"] = std::move(comps);

@@ -3,9 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 class GameObject;
 class Object;

@@ -1,49 +1,50 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 
 namespace {
-constexpr float kFixedDelta = 0.02f;
+Clock& FrameClock() {
+    return Engine::Current().FrameClock();
 }
+}  // namespace
 
 float Time::deltaTime() {
-    Engine& e = Engine::Current();
-    return e._inFixedStep ? kFixedDelta * (e._timeScale > 0 ? 1.0f : 0.0f) : e._deltaTime;
+    return FrameClock().DeltaTime();
 }
 
 float Time::unscaledDeltaTime() {
-    return Engine::Current()._unscaledDeltaTime;
+    return FrameClock().UnscaledDeltaTime();
 }
 
 float Time::time() {
-    Engine& e = Engine::Current();
-    return static_cast<float>(e._inFixedStep ? e._fixedTime : e._time);
+    return static_cast<float>(FrameClock().GameTime());
 }
 
 float Time::unscaledTime() {
-    return static_cast<float>(Engine::Current()._unscaledTime);
+    return static_cast<float>(FrameClock().RealTime());
 }
 
 float Time::timeScale() {
-    return Engine::Current()._timeScale;
+    return FrameClock().TimeScale();
 }
 
 void Time::SetTimeScale(float scale) {
-    Engine::Current()._timeScale = scale < 0.0f ? 0.0f : scale;
+    FrameClock().SetTimeScale(scale);
 }
 
 float Time::fixedDeltaTime() {
-    return kFixedDelta;
+    return Clock::kFixedStep;
 }
 
 uint64_t Time::frameCount() {
-    return Engine::Current()._frameCount;
+    return FrameClock().FrameCount();
 }
 
 int Time::targetFrameRate() {
-    return Engine::Current()._targetFrameRate;
+    return FrameClock().TargetFrameRate();
 }
 
 void Time::SetTargetFrameRate(int fps) {
-    Engine::Current()._targetFrameRate = fps;
+    FrameClock().SetTargetFrameRate(fps);
 }

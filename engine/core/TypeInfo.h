@@ -44,47 +44,14 @@ public:
     // Adds a field stored in a member of the component type C (during registration).
     template <typename C, typename M>
     TypeInfo& Field(const char* name, M C::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldKind<M>();
-        if constexpr (std::is_enum_v<M>) {
-            f.enumNames = [] {
-                std::vector<std::string> names;
-                for (const auto& member : EnumRegistry::All<M>()) names.push_back(member.first);
-                return names;
-            };
-        }
-        f.read = [member](void* o, const nlohmann::json& j, LoadContext& ctx) {
-            FieldTraits<M>::Read(static_cast<C*>(static_cast<Component*>(o))->*member, j, ctx);
-        };
-        f.write = [member](const void* o, SaveContext& ctx) {
-            return FieldTraits<M>::Write(
-                static_cast<const C*>(static_cast<const Component*>(o))->*member, ctx);
-        };
-        f.copy = [member](void* d, const void* s, CloneContext& ctx) {
-            FieldTraits<M>::Copy(static_cast<C*>(static_cast<Component*>(d))->*member,
-                                 static_cast<const C*>(static_cast<const Component*>(s))->*member,
-                                 ctx);
-        };
-        _fields.push_back(std::move(f));
+        _fields.push_back(field_detail::MakeField<Component, C>(name, member));
         return *this;
     }
 
     // The kind of a field of type M.
     template <typename M>
     static constexpr FieldInfo::Kind FieldKind() {
-        using K = FieldInfo::Kind;
-        if constexpr (std::is_same_v<M, bool>) return K::Bool;
-        else if constexpr (std::is_enum_v<M>) return K::Enum;
-        else if constexpr (std::is_integral_v<M>) return K::Integer;
-        else if constexpr (std::is_floating_point_v<M>) return K::Float;
-        else if constexpr (std::is_same_v<M, std::string>) return K::Text;
-        else if constexpr (std::is_same_v<M, Vector2>) return K::Vector2;
-        else if constexpr (std::is_same_v<M, Vector3>) return K::Vector3;
-        else if constexpr (std::is_same_v<M, Vector4>) return K::Vector4;
-        else if constexpr (std::is_same_v<M, Quaternion>) return K::Quaternion;
-        else if constexpr (std::is_same_v<M, Color>) return K::Color;
-        else return K::Other;
+        return field_detail::FieldKind<M>();
     }
 
     // The registered type with that name, or null.

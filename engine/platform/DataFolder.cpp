@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -16,9 +17,15 @@ struct DataFolderState {
     fs::path lastFailure;
 };
 
-DataFolderState& State() {
+// The running engine owns the folder choice; engine-less use (tools, and a program choosing
+// its folder before it makes its engine) has one for the process, which engines fall back to.
+DataFolderState& ProcessState() {
     static DataFolderState state;
     return state;
+}
+
+DataFolderState& State() {
+    return Engine::HasCurrent() ? Engine::Current().Owned<DataFolderState>() : ProcessState();
 }
 
 // An environment variable's value when it holds an absolute path (the XDG rule), else empty.
@@ -30,8 +37,14 @@ fs::path AbsoluteFromEnvironment(const char* name) {
 }
 
 fs::path ChooseFolder() {
-    DataFolderState& s = State();
-    if (!s.override.empty()) return s.override;
+    if (const fs::path& mine = State().override; !mine.empty()) return mine;
+    if (Engine::HasCurrent() && !Engine::Current().Config().dataDir.empty()) {
+        std::error_code ec;
+        fs::path configured(Engine::Current().Config().dataDir);
+        fs::path absolute = fs::absolute(configured, ec);
+        return (ec ? configured : absolute).lexically_normal();
+    }
+    if (const fs::path& process = ProcessState().override; !process.empty()) return process;
     if (fs::path xdg = AbsoluteFromEnvironment("XDG_DATA_HOME"); !xdg.empty())
         return xdg / "rubble";
     if (fs::path home = AbsoluteFromEnvironment("HOME"); !home.empty())

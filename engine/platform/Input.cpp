@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include "engine/platform/private/SdlEvents.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -103,7 +105,15 @@ void Input::InjectText(const std::string& utf8) {
     State().queuedText += utf8;
 }
 
-bool Input::HandleSdlEvent(const SDL_Event& event) {
+void Input::SetTextInputActive(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+bool SdlEvents::ToInput(const SDL_Event& event) {
     InputState& s = State();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -7,11 +7,9 @@
 #include "engine/platform/KeyEvent.h"
 #include "engine/platform/PointerEvent.h"
 
-union SDL_Event;
-
-// The frame's input. Events from SDL and from InjectPointer / InjectKey / InjectText wait in a queue; the
-// input module moves them into the frame lists at the start of each frame (BeginFrame), so
-// every reader of one frame sees the same events in arrival order.
+// The frame's input. Events from SDL and from InjectPointer / InjectKey / InjectText wait in a
+// queue; the input module moves them into the frame lists at the start of each frame
+// (BeginFrame), so every reader of one frame sees the same events in arrival order.
 class Input {
 public:
     // The pointer events of this frame, oldest first.
@@ -28,9 +26,9 @@ public:
     static const std::string& TextInput();
     // Queues typed text (UTF-8) for the next frame, as the platform's text input events do.
     static void InjectText(const std::string& utf8);
-    // Turns one SDL event into queued input (mouse, touch, keys, quit); window events are
-    // not handled here. Returns true when the event was input.
-    static bool HandleSdlEvent(const SDL_Event& event);
+    // Opens or closes the platform's text input (on a phone, the on-screen keyboard); does
+    // nothing without a video system.
+    static void SetTextInputActive(bool on);
     // Starts a frame: the queued events become the frame's events.
     static void BeginFrame();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/private/SdlEvents.h"
 
 void InputModule::Input() {
     PollPlatform();
@@ -16,7 +17,7 @@ void InputModule::PollPlatform() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT) {
-            if (Window* w = Window::Current()) w->HandleSdlEvent(e);
+            if (Window* w = Window::Current()) SdlEvents::ToWindow(*w, e);
             if (Engine::HasCurrent()) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     Engine::Current().SetApplicationFocus(true);
@@ -30,6 +31,6 @@ void InputModule::PollPlatform() {
                 Engine::Current().SetApplicationFocus(e.type == SDL_APP_DIDENTERFOREGROUND);
             continue;
         }
-        ::Input::HandleSdlEvent(e);
+        SdlEvents::ToInput(e);
     }
 }

@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueBatch.h"
@@ -356,10 +357,12 @@ bool Lookup(sqlite3* db, sqlite3_stmt* statement, std::string_view key, const fs
     return false;
 }
 
-// The process-wide instance, reached without opening it.
+// The shared store of the running engine (it owns it), reached without opening it; engine-less
+// use (tools) has one for the process.
 KeyValueStore& SharedInstance() {
-    static KeyValueStore store;
-    return store;
+    if (Engine::HasCurrent()) return Engine::Current().Owned<KeyValueStore>();
+    static KeyValueStore fallback;
+    return fallback;
 }
 
 }  // namespace

@@ -37,9 +37,10 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // The process-wide store, opened on first use on "store.db" in the data folder.
+    // The shared store, opened on first use on "store.db" in the data folder. The running engine
+    // owns it (a new engine starts with a closed one); engine-less use has one per process.
     static KeyValueStore& Shared();
-    // Closes the process-wide store so its next use reopens it (e.g. on a new data folder).
+    // Closes the shared store so its next use reopens it (e.g. on a new data folder).
     static void ResetShared();
 
     // Opens (creating if needed) the store file at path, recovering from a corrupt or unreadable

@@ -1,16 +1,42 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/private/SdlEvents.h"
+
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 
 namespace {
+
+// Keeps the GL driver libraries that SDL, libepoxy and EGL loaded mapped for the rest of the
+// process. Closing the video subsystem would unload them while allocations they made are still
+// referenced from their own static data (a leak checker then reports those), and every later
+// window would load and set them up again.
+void PinDriverLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : {"libEGL", "libGLES", "_dri.so", "libgallium", "libglapi"})
+                if (name.find(part) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+                    break;
+                }
+            return 0;
+        },
+        &names);
+    // The handles are never closed: that is the point.
+    for (const std::string& n : names) dlopen(n.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 Window* g_current = nullptr;
 uint32_t g_generation = 0;
@@ -69,30 +95,31 @@ Window::Window(const WindowConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(_window);
+    SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(_window));
     if (!context) {
         Log::Error(std::string("Window: cannot create an OpenGL ES 3.0 context: ") +
                    SDL_GetError());
-        SDL_DestroyWindow(_window);
+        SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
         _window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
-    SDL_GL_MakeCurrent(_window, context);
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), context);
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
         Log::Error("Window: the context is not OpenGL ES 3.0 or later");
         SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(_window);
+        SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
         _window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
     _context = context;
+    PinDriverLibraries();
     _glVersion = GlString(GL_VERSION);
     _glRenderer = GlString(GL_RENDERER);
     if (!_headless) {
         SDL_GL_SetSwapInterval(_vsync ? 1 : 0);
-        SDL_GL_GetDrawableSize(_window, &_width, &_height);
+        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &_width, &_height);
     }
 
     GLint maxSamples = 1;
@@ -108,7 +135,7 @@ Window::Window(const WindowConfig& config) {
     float dpi = config.dpi;
     if (dpi <= 0.0f && !_headless) {
         float ddpi = 0.0f;
-        int display = SDL_GetWindowDisplayIndex(_window);
+        int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
         if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
     }
     Screen::SetDpi(dpi > 0.0f ? dpi : 160.0f);
@@ -121,7 +148,7 @@ Window::~Window() {
     if (!_context) return;
     DestroyFrameBuffers();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-    SDL_DestroyWindow(_window);
+    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _context = nullptr;
     _window = nullptr;
@@ -141,8 +168,8 @@ uint32_t Window::ContextGeneration() {
 void Window::Resize(int width, int height) {
     if (!_context || width <= 0 || height <= 0) return;
     if (!_headless) {
-        SDL_SetWindowSize(_window, width, height);
-        SDL_GL_GetDrawableSize(_window, &width, &height);
+        SDL_SetWindowSize(static_cast<SDL_Window*>(_window), width, height);
+        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &width, &height);
     }
     if (width == _width && height == _height) return;
     _width = width;
@@ -169,7 +196,7 @@ void Window::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    SDL_GL_SwapWindow(_window);
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -188,23 +215,28 @@ bool Window::ReadPixels(std::vector<uint8_t>& rgba) {
     return true;
 }
 
-bool Window::HandleSdlEvent(const SDL_Event& event) {
-    if (event.type != SDL_WINDOWEVENT || !_window) return false;
-    if (event.window.windowID != SDL_GetWindowID(_window)) return false;
+bool SdlEvents::ToWindow(Window& window, const SDL_Event& event) {
+    SDL_Window* handle = Handle(window);
+    if (event.type != SDL_WINDOWEVENT || !handle) return false;
+    if (event.window.windowID != SDL_GetWindowID(handle)) return false;
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         event.window.event == SDL_WINDOWEVENT_RESIZED) {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(_window, &w, &h);
-        if (w > 0 && h > 0 && (w != _width || h != _height)) {
-            _width = w;
-            _height = h;
-            DestroyFrameBuffers();
-            CreateFrameBuffers();
-            Screen::SetSize(_width, _height);
+        SDL_GL_GetDrawableSize(handle, &w, &h);
+        if (w > 0 && h > 0 && (w != window._width || h != window._height)) {
+            window._width = w;
+            window._height = h;
+            window.DestroyFrameBuffers();
+            window.CreateFrameBuffers();
+            Screen::SetSize(window._width, window._height);
         }
         return true;
     }
     return false;
+}
+
+SDL_Window* SdlEvents::Handle(const Window& window) {
+    return static_cast<SDL_Window*>(window._window);
 }
 
 bool Window::CreateFrameBuffers() {

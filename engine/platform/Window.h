@@ -6,9 +6,6 @@
 
 #include "engine/platform/WindowConfig.h"
 
-union SDL_Event;
-struct SDL_Window;
-
 // The one window with its OpenGL ES 3.0 context (through SDL2, functions through libepoxy).
 // Every frame is drawn into the window's own framebuffer object of the drawable size, so
 // sizes are exact and screenshots read the finished frame in windows and headless alike;
@@ -41,8 +38,6 @@ public:
     const std::string& GlVersion() const { return _glVersion; }
     // The GL renderer text ("llvmpipe ...").
     const std::string& GlRenderer() const { return _glRenderer; }
-    // The SDL window (null when closed).
-    SDL_Window* Handle() const { return _window; }
 
     // Changes the drawable size in pixels (rotation is a swap of width and height); the frame
     // buffer and Screen follow.
@@ -55,15 +50,15 @@ public:
     void Present();
     // Reads the last finished frame as RGBA bytes, top row first; false when closed.
     bool ReadPixels(std::vector<uint8_t>& rgba);
-    // Reacts to window events (resize, rotation, size changes); true when handled.
-    bool HandleSdlEvent(const SDL_Event& event);
 
 private:
+    friend struct SdlEvents;
+
     bool CreateFrameBuffers();
     void DestroyFrameBuffers();
     void Resolve();
 
-    SDL_Window* _window = nullptr;
+    void* _window = nullptr;  // the SDL window
     void* _context = nullptr;
     std::string _glVersion;
     std::string _glRenderer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EnumRegistry.h"
 #include "engine/core/TypeInfo.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EnumRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -16,9 +18,16 @@ namespace {
 // Metres in front of the camera over which a particle fades out as it comes closer.
 constexpr float kNearFade = 1.0f;
 
+// The live particle systems of the running engine (it owns the list).
+struct ParticleRegistry {
+    std::vector<ParticleSystem*> all;
+};
+
 std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> all;
-    return all;
+    if (Engine::HasCurrent()) return Engine::Current().Owned<ParticleRegistry>().all;
+    // Without an engine there are no components.
+    static std::vector<ParticleSystem*> none;
+    return none;
 }
 
 [[maybe_unused]] const bool kShapeNames = EnumRegistry::RegisterSequential<ParticleShape>(

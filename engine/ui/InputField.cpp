@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_keycode.h>
 
 #include <cmath>
 
@@ -82,15 +82,6 @@ std::string CutToLimit(const std::string& s, int limit) {
     return s;
 }
 
-// The platform keyboard opens with focus (on a phone, the on-screen one).
-void PlatformTextInput(bool on) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (on)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
-}
-
 }  // namespace
 
 void InputField::ActivateInputField() {
@@ -113,7 +104,8 @@ void InputField::DeactivateInputField() {
 void InputField::SetFocused(bool focused) {
     if (focused == _focused) return;
     _focused = focused;
-    PlatformTextInput(focused);
+    // The platform keyboard opens with focus (on a phone, the on-screen one).
+    Input::SetTextInputActive(focused);
     if (focused) {
         _caret = text.size();
         _blinkStart = Time::unscaledTime();

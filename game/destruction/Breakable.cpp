@@ -20,8 +20,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/destruction/BreakableParent.h"
 #include "game/destruction/BreakableShatter.h"
+#include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
-#include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/Sounds.h"
 
 RUBBLE_REGISTER_COMPONENT(Breakable, Component, [](TypeInfo& t) {
@@ -100,16 +100,13 @@ void Breakable::Break() {
     if (isInLevel)
         if (LevelManager* lm = LevelManager::instance()) lm->PropBroken();
     float volume = Mathf::Clamp01(_maxHP / 40.0f);
-    using PellmarkTools::AudioManager::AudioManager;
-    if (AudioManager* audio = AudioManager::Instance()) {
-        BreakableParent* g = _breakableParent.Get();
-        if (g && g->breakableType == BreakableTypes::Furniture)
-            audio->Play(PellmarkTools::AudioManager::SFX_FurnitureBreak::Furniture_Break, volume,
-                        AudioManager::kDefault);
-        else
-            audio->Play(PellmarkTools::AudioManager::SFX_SmallBreak::Small_Object_Break, volume,
-                        AudioManager::kDefault);
-    }
+    BreakableParent* g = _breakableParent.Get();
+    if (g && g->breakableType == BreakableTypes::Furniture)
+        GameServices::PlaySound(PellmarkTools::AudioManager::SFX_FurnitureBreak::Furniture_Break,
+                                volume);
+    else
+        GameServices::PlaySound(PellmarkTools::AudioManager::SFX_SmallBreak::Small_Object_Break,
+                                volume);
 }
 
 void Breakable::Crack() {

@@ -10,6 +10,7 @@
 #include "game/flow/LevelDesign.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/UIManager.h"
+#include "toolkit/core/RunState.h"
 #include "toolkit/remote_config/RemoteConfigRegistry.h"
 
 RUBBLE_REGISTER_COMPONENT(GameManager, Component, [](TypeInfo& t) {
@@ -141,4 +142,7 @@ namespace {
 [[maybe_unused]] const bool kRemoteAbTest =
     PellmarkTools::EasyRemoteConfigs::RemoteConfigRegistry::Declare("Lvl_ABTEST", "level A/B flag",
                                                                     &GameManager::_lvlAbTestValue);
+// A run starts from the built-in value (the store or the remote value may change it).
+[[maybe_unused]] const bool kResetAbTest = PellmarkTools::Core::RunState::OnReset(
+    [initial = GameManager::_lvlAbTestValue] { GameManager::_lvlAbTestValue = initial; });
 }

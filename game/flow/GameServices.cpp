@@ -77,6 +77,12 @@ void GameServices::InitializeRemoteConfig() {
     if (auto* rc = PellmarkTools::EasyRemoteConfigs::EasyRemoteConfig::Instance()) rc->Initialize();
 }
 
+void GameServices::PlaySoundNamed(const std::string& member, std::optional<float> volume) {
+    using PellmarkTools::AudioManager::AudioManager;
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->Play(member, volume.value_or(AudioManager::kDefault), AudioManager::kDefault);
+}
+
 void GameServices::MuteAllChannels(bool mute) {
     if (auto* audio = PellmarkTools::AudioManager::AudioManager::Instance())
         audio->MuteAllChannels(mute);

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/core/EnumRegistry.h"
 #include "engine/platform/Haptics.h"
 
 namespace PellmarkSDK {
@@ -42,6 +44,14 @@ public:
     static void ShowReview();
     // Starts the remote configuration.
     static void InitializeRemoteConfig();
+    // Plays a game sound (a value of one of the enumerations in toolkit/audio/Sounds.h) on its
+    // channel when the audio manager exists; volume in [0, 1], the sound's own when left out.
+    template <typename E>
+    static void PlaySound(E sound, std::optional<float> volume = {}) {
+        PlaySoundNamed(EnumRegistry::Name(sound), volume);
+    }
+    // As PlaySound, by the enumeration member's name.
+    static void PlaySoundNamed(const std::string& member, std::optional<float> volume = {});
     // Mutes or unmutes every audio channel.
     static void MuteAllChannels(bool mute);
     // Plays a haptic type (no plain-vibration fallback).

@@ -1,5 +1,7 @@
 #include "game/flow/LevelDesign.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTraits.h"

@@ -22,6 +22,7 @@
 #include "game/flow/Room.h"
 #include "game/screens/UIManager.h"
 #include "sdk/pellmark/ILevel.h"
+#include "toolkit/core/RunState.h"
 #include "toolkit/remote_config/RemoteConfigRegistry.h"
 
 RUBBLE_REGISTER_COMPONENT(LevelManager, Component, [](TypeInfo& t) {
@@ -399,4 +400,12 @@ using PellmarkTools::EasyRemoteConfigs::RemoteConfigRegistry;
     &LevelManager::_adStartAtLvl);
 [[maybe_unused]] const bool kRemoteInterIngame = RemoteConfigRegistry::Declare(
     "InterIngame", "in-level interstitials show during the level", &LevelManager::_interIngame);
+// A run starts from the built-in values; the remote ones come on top once fetched.
+[[maybe_unused]] const bool kResetRemoteValues = PellmarkTools::Core::RunState::OnReset(
+    [interval = LevelManager::_adInterval, start = LevelManager::_adStartAtLvl,
+     ingame = LevelManager::_interIngame] {
+        LevelManager::_adInterval = interval;
+        LevelManager::_adStartAtLvl = start;
+        LevelManager::_interIngame = ingame;
+    });
 }  // namespace

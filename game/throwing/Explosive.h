@@ -35,12 +35,9 @@ public:
     // True once the countdown has started.
     bool exploded() const { return _exploded; }
 
-    // The blast around a world point: every collider overlapping the sphere, on any layer, is
-    // listed once before any damage, then each is visited in that order: a Breakable on its
-    // object takes the explosion damage, a BreakableShatter on its object is pushed, and the
-    // character on its object or above takes the blast.
+    // The blast around a world point (Blast::Apply).
     static void Blast(const Vector3& pCentre, float pDamage, float pForce, float pRadius);
-    // The explosion sound's volume for a damage: (damage - 0.1) / 9.9 clamped to [0, 1].
+    // The explosion sound's volume for a damage (Blast::Volume).
     static float ExplosionVolume(float pDamage);
 
 private:

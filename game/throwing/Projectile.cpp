@@ -13,8 +13,8 @@
 #include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameServices.h"
 #include "game/flow/LevelManager.h"
-#include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/Sounds.h"
 
 RUBBLE_REGISTER_COMPONENT(Projectile, Component, [](TypeInfo& t) {
@@ -25,7 +25,6 @@ RUBBLE_REGISTER_COMPONENT(Projectile, Component, [](TypeInfo& t) {
 
 namespace {
 
-using PellmarkTools::AudioManager::AudioManager;
 
 bool InMask(uint32_t mask, int layer) {
     return (mask & (1u << static_cast<uint32_t>(layer))) != 0;
@@ -47,18 +46,16 @@ void Projectile::Shoot(const Vector3& pDestination, float pForce, uint32_t pBrea
     if (Collider* c = _collider.Get()) c->SetEnabled(true);
     if (Rigidbody* rb = _rb.Get()) rb->AddForce(t.Forward() * pForce, ForceMode::VelocityChange);
 
-    AudioManager* audio = AudioManager::Instance();
-    if (!audio) return;
     using PellmarkTools::AudioManager::SFX_Throw;
     switch (throwHeaviness) {
         case ThrowHeaviness::Heavy:
-            audio->Play(SFX_Throw::Throw_Heavy, AudioManager::kDefault, AudioManager::kDefault);
+            GameServices::PlaySound(SFX_Throw::Throw_Heavy);
             break;
         case ThrowHeaviness::Medium:
-            audio->Play(SFX_Throw::Throw_Medium, AudioManager::kDefault, AudioManager::kDefault);
+            GameServices::PlaySound(SFX_Throw::Throw_Medium);
             break;
         case ThrowHeaviness::Light:
-            audio->Play(SFX_Throw::Throw_Light, AudioManager::kDefault, AudioManager::kDefault);
+            GameServices::PlaySound(SFX_Throw::Throw_Light);
             break;
     }
 }
@@ -90,9 +87,8 @@ void Projectile::OnCollisionEnter(const Collision& collision) {
     if (_collided) return;
     _collided = true;
     if (GameManager* gm = GameManager::instance()) gm->Vibrate(HapticType::LightImpact);
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(PellmarkTools::AudioManager::SFX_Impact::Impact,
-                    ImpactVolume(rb ? rb->Mass() : 0.0f), AudioManager::kDefault);
+    GameServices::PlaySound(PellmarkTools::AudioManager::SFX_Impact::Impact,
+                            ImpactVolume(rb ? rb->Mass() : 0.0f));
 }
 
 Rigidbody* Projectile::body() const {

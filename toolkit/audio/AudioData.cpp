@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -138,4 +139,12 @@ void FieldTraits<std::shared_ptr<PellmarkTools::AudioManager::AudioData>>::Read(
     }
     ctx.Fault(std::string("expected a sound name or an inline sound, found ") +
               field_detail::KindName(j));
+}
+
+void FieldTraits<std::shared_ptr<PellmarkTools::AudioManager::AudioData>>::Write(
+    const std::shared_ptr<Data>& v, nlohmann::json& out, SaveContext&) {
+    if (v)
+        out = v->AssetName();
+    else
+        out = nullptr;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
@@ -79,10 +79,7 @@ template <>
 struct FieldTraits<std::shared_ptr<PellmarkTools::AudioManager::AudioData>> {
     using Data = PellmarkTools::AudioManager::AudioData;
     static void Read(std::shared_ptr<Data>& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json Write(const std::shared_ptr<Data>& v, SaveContext&) {
-        if (!v) return nullptr;
-        return v->AssetName();
-    }
+    static void Write(const std::shared_ptr<Data>& v, nlohmann::json& out, SaveContext&);
     static void Copy(std::shared_ptr<Data>& d, const std::shared_ptr<Data>& s, CloneContext&) {
         d = s;
     }

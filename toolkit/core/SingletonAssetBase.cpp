@@ -1,6 +1,7 @@
 #include "toolkit/core/SingletonAssetBase.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

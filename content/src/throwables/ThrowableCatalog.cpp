@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "content/src/throwables/ExplosionEffect.h"
 #include "content/src/throwables/ThrowableMeshes.h"

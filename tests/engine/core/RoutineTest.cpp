@@ -47,6 +47,16 @@ public:
         co_await cleared;
         Journal().push_back("shared done " + std::to_string(Time::frameCount()));
     }
+    // Builds waits it gives up on: one never awaited, one the routine stops inside.
+    Routine GivesUp(std::shared_ptr<bool> flag) {
+        {
+            WaitUntil unused{[flag] { return *flag; }};
+            WaitWhile alsoUnused{[flag] { return *flag; }};
+        }
+        Journal().push_back("gave up");
+        WaitUntil never{[flag] { return false; }};
+        co_await never;
+    }
     Routine Parent() {
         Journal().push_back("parent begins");
         co_await Frames(2);
@@ -102,6 +112,17 @@ TEST_F(RoutineTest, ConditionsOwningSharedStateAreReleasedWhenTheRoutineEnds) {
     engine->RunFrames(2);
     EXPECT_EQ(Journal(), (Lines{"shared done 5"}));
     EXPECT_EQ(flag.use_count(), 1) << "the routine let go of its condition";
+}
+
+TEST_F(RoutineTest, WaitsNeverAwaitedOrStoppedFreeTheirConditions) {
+    auto flag = std::make_shared<bool>(false);
+    RoutineHandle h = runner->StartRoutine(runner->GivesUp(flag));
+    EXPECT_EQ(Journal(), (Lines{"gave up"}));
+    EXPECT_EQ(flag.use_count(), 3) << "held by the test, the routine's argument and the awaited "
+                                      "condition only";
+    engine->RunFrames(2);
+    runner->StopRoutine(h);
+    EXPECT_EQ(flag.use_count(), 1) << "the stopped routine let go of its condition";
 }
 
 TEST_F(RoutineTest, AwaitedChildRoutineRunsToItsEndFirst) {

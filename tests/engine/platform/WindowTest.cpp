@@ -11,6 +11,7 @@
 #include "engine/platform/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/private/SdlEvents.h"
 
 namespace {
 
@@ -110,34 +111,34 @@ TEST_F(InputTest, SdlMouseAndTouchBecomePointersFromTheBottomLeft) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.windowID = SDL_GetWindowID(window.Handle());
+    e.button.windowID = SDL_GetWindowID(SdlEvents::Handle(window));
     e.button.x = 10;
     e.button.y = 20;
-    Input::HandleSdlEvent(e);
+    SdlEvents::ToInput(e);
     e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(window.Handle());
+    e.motion.windowID = SDL_GetWindowID(SdlEvents::Handle(window));
     e.motion.state = 0;  // no button held: not a pointer move
     e.motion.x = 30;
     e.motion.y = 20;
-    Input::HandleSdlEvent(e);
+    SdlEvents::ToInput(e);
     SDL_Event synthetic{};
     synthetic.type = SDL_MOUSEBUTTONDOWN;
     synthetic.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a touch: ignored
-    Input::HandleSdlEvent(synthetic);
+    SdlEvents::ToInput(synthetic);
     SDL_Event touch{};
     touch.type = SDL_FINGERDOWN;
     touch.tfinger.fingerId = 77;
     touch.tfinger.x = 0.5f;
     touch.tfinger.y = 0.25f;
-    Input::HandleSdlEvent(touch);
+    SdlEvents::ToInput(touch);
     touch.tfinger.fingerId = 78;
-    Input::HandleSdlEvent(touch);
+    SdlEvents::ToInput(touch);
     touch.type = SDL_FINGERUP;
     touch.tfinger.fingerId = 77;
-    Input::HandleSdlEvent(touch);
+    SdlEvents::ToInput(touch);
     touch.type = SDL_FINGERDOWN;
     touch.tfinger.fingerId = 79;
-    Input::HandleSdlEvent(touch);
+    SdlEvents::ToInput(touch);
     Input::BeginFrame();
 
     const auto& ev = Input::PointerEvents();
@@ -154,7 +155,7 @@ TEST_F(InputTest, SdlMouseAndTouchBecomePointersFromTheBottomLeft) {
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    Input::HandleSdlEvent(quit);
+    SdlEvents::ToInput(quit);
     EXPECT_TRUE(Input::QuitRequested());
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/platform/Window.h"
-#include "engine/render/DemoScene.h"
+#include "tests/support/DemoScene.h"
 
 namespace {
 

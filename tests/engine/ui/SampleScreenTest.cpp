@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SampleScreen.h"
+#include "tests/support/SampleScreen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIModel.h"
 

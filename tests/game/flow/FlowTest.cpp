@@ -114,9 +114,10 @@ TEST_F(FlowTest, TimeInTheFirstLevelIsDiscardedAtItsCompletion) {
 
 TEST_F(FlowTest, WithoutInLevelInterstitialsTheResetRequestsOneOnce) {
     bonusInterval = 0;
-    LevelManager::_interIngame = false;
     presetStore = {{"EventLevel", 2}};
     StartGame();
+    // As a fetched remote value would (the start put the built-in one back).
+    LevelManager::_interIngame = false;
     PlayLevel();
     Seconds(31.0f);
     EXPECT_TRUE(gm->shouldShootInter());

@@ -1,9 +1,7 @@
 #include "tests/game/flow/GameFixture.h"
 
-#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/destruction/Breakable.h"
 #include "game/destruction/BreakableParent.h"
@@ -22,25 +20,19 @@ void GameFixture::SetUp() {
               ("rubble-game-" + std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir / "content");
-    DataFolder::SetOverride(dataDir / "data");
-    KeyValueStore::ResetShared();
     EngineConfig cfg;
     cfg.fixedFrameTime = 1.0f / 60.0f;
     cfg.headless = true;
     cfg.seed = 7;
     cfg.contentDir = (dataDir / "content").string();
+    cfg.dataDir = (dataDir / "data").string();
+    // The engine owns the store, the assets, the data folder choice and the generator; the
+    // toolkit's and the game's statics reset when the game starts (Toolkit::Startup).
     engine = std::make_unique<Engine>(cfg);
-    LevelManager::_adInterval = 30.0f;
-    LevelManager::_adStartAtLvl = 2;
-    LevelManager::_interIngame = true;
-    GameManager::_lvlAbTestValue = false;
 }
 
 void GameFixture::TearDown() {
     engine.reset();
-    KeyValueStore::ResetShared();
-    Assets::Clear();
-    DataFolder::SetOverride({});
 }
 
 void GameFixture::AddLevel(const std::string& name, std::vector<TestProp> props,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -48,7 +49,8 @@ TEST_F(MainSceneTest, LoadsWithoutErrorsAndEveryUIManagerReferenceIsResolved) {
     for (GameObject* r : ui->gameObject().GetScene()->RootObjects()) AssignAll(*r, ctx);
     std::vector<std::string> unresolved;
     UIManager::StaticType().ForEachField([&](const FieldInfo& f) {
-        nlohmann::json v = f.write(static_cast<const Component*>(ui), ctx);
+        nlohmann::json v;
+        f.write(static_cast<const Component*>(ui), v, ctx);
         if (v.is_null()) unresolved.push_back(f.name);
     });
     EXPECT_TRUE(unresolved.empty()) << "unresolved: " << ::testing::PrintToString(unresolved);

@@ -178,14 +178,9 @@ void ThrowingFixture::Restart() {
     rig = {};
     audio = nullptr;
     camera = nullptr;
+    // A new engine on the same folders: the store reopens on the saved data.
+    EngineConfig cfg = engine->Config();
     engine.reset();
-    KeyValueStore::ResetShared();
-    Assets::Clear();
-    EngineConfig cfg;
-    cfg.fixedFrameTime = 1.0f / 60.0f;
-    cfg.headless = true;
-    cfg.seed = 7;
-    cfg.contentDir = (dataDir / "content").string();
     engine = std::make_unique<Engine>(cfg);
     UseCrates(crates);
     Start();

@@ -1,4 +1,4 @@
-#include "engine/ui/SampleScreen.h"
+#include "tests/support/SampleScreen.h"
 
 #include <string>
 

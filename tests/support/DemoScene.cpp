@@ -1,4 +1,4 @@
-#include "engine/render/DemoScene.h"
+#include "tests/support/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

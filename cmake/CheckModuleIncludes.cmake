@@ -1,0 +1,35 @@
+# cmake -DMODULE=m -DALLOWED=a,b -DROOT=dir -DSTAMP=file [-DKEEP_THIRD_PARTY=ON]
+#   -P CheckModuleIncludes.cmake
+# Fails when a file of engine module m includes an engine module that m may not use (one not in
+# its link line), another module's private/ headers, or, in a public header (outside
+# private/), a header of a third-party library the module links privately.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+file(GLOB_RECURSE files "${ROOT}/engine/${MODULE}/*.h" "${ROOT}/engine/${MODULE}/*.cpp")
+set(third_party "SDL2/|SDL\\.h|btBullet|LinearMath/|BulletCollision/|BulletDynamics/|epoxy/|GLES|AL/|sqlite3\\.h|vorbis/|stb_|nlohmann/json\\.hpp")
+list(JOIN ALLOWED " " allowed_text)
+set(faults "")
+foreach(f ${files})
+  file(RELATIVE_PATH rel "${ROOT}" "${f}")
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "\"engine/([a-z]+)/(private/)?")
+      set(used "${CMAKE_MATCH_1}")
+      if(NOT used STREQUAL MODULE)
+        if(NOT used IN_LIST ALLOWED)
+          list(APPEND faults "${rel}: includes engine/${used}, which '${MODULE}' may not use (it may use: ${allowed_text})")
+        elseif(CMAKE_MATCH_2)
+          list(APPEND faults "${rel}: includes a private header of engine/${used}")
+        endif()
+      endif()
+    elseif(rel MATCHES "\\.h$" AND NOT rel MATCHES "/private/" AND NOT KEEP_THIRD_PARTY
+           AND line MATCHES "<(${third_party})")
+      list(APPEND faults "${rel}: a public header includes <${CMAKE_MATCH_1}...> (move it to a source or a private/ header)")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "engine/${MODULE} breaks the module rules (docs/engine.md):\n  ${text}")
+endif()
+file(WRITE "${STAMP}" "ok\n")
