@@ -1,4 +1,4 @@
-#include "engine/physics/BodyState.h"
+#include "engine/physics/private/BodyState.h"
 
 // The Bullet members need their complete types where the state is made and freed.
 #include <btBulletDynamicsCommon.h>

@@ -7,7 +7,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/JointBuild.h"
+#include "engine/physics/private/JointBuild.h"
 
 RUBBLE_REGISTER_COMPONENT(CharacterJoint, Joint, [](TypeInfo& t) {
     t.Field("swingAxis", &CharacterJoint::_swingAxis)

@@ -6,7 +6,7 @@
 #include <LinearMath/btTransform.h>
 
 #include "engine/core/Vector3.h"
-#include "engine/physics/BodyState.h"
+#include "engine/physics/private/BodyState.h"
 #include "engine/physics/PhysicsId.h"
 
 class btCollisionObject;

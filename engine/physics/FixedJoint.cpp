@@ -1,7 +1,7 @@
 #include "engine/physics/FixedJoint.h"
 
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/JointBuild.h"
+#include "engine/physics/private/JointBuild.h"
 
 RUBBLE_REGISTER_COMPONENT(FixedJoint, Joint, [](TypeInfo&) {})
 

@@ -12,7 +12,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/BodyState.h"
+#include "engine/physics/private/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
