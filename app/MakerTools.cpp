@@ -30,8 +30,9 @@ void MakerTools::Attach(const AppOptions& options, Engine& engine, Window* windo
     // Headless runs draw the inspector only when asked (pictures of it).
     if (!window) {
         if (options.inspector)
-            Log::Warning("MakerTools: nothing is drawn in this run; --inspector needs a window or "
-                         "--screenshot");
+            Log::Warning(
+                "MakerTools: nothing is drawn in this run; --inspector needs a window or "
+                "--screenshot");
         return;
     }
     if (window->Headless() && !options.inspector) return;

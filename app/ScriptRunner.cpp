@@ -11,22 +11,22 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
-#include "game/flow/GameManager.h"
-#include "engine/core/Scene.h"
 #include "game/characters/Character.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/Tutorial.h"
 #include "game/throwing/Projectile.h"
 #include "game/throwing/ProjectileManager.h"
-#include "game/screens/Tutorial.h"
 
 namespace {
 
@@ -202,8 +202,8 @@ ScriptRunner::Outcome ScriptRunner::Evaluate(const InputScript::Condition& condi
                     for (Character* c : root->GetComponentsInChildren<Character>())
                         if (CharacterTypeNames::Name(c->characterType()) == condition.name)
                             out.holds = true;
-            out.seen = level ? (out.holds ? "someone wears '" : "nobody wears '") +
-                                   condition.name + "' in this level"
+            out.seen = level ? (out.holds ? "someone wears '" : "nobody wears '") + condition.name +
+                                   "' in this level"
                              : std::string("no level is loaded");
             break;
         }

@@ -14,9 +14,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
-#include "tests/support/DemoScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/DemoScene.h"
 
 namespace {
 

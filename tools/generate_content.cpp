@@ -31,8 +31,8 @@
 #include "content/src/rooms/RoomKit.h"
 #include "content/src/rooms/RoomStyle.h"
 #include "content/src/throwables/ThrowableCatalog.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -271,8 +271,8 @@ void ThrowableShots(const Options& o, Window& window) {
             go->transform().SetEulerAngles({0.0f, -25.0f, 0.0f});
             top = std::max(top, b.Size().y);
         }
-        Camera* cam = MakeCamera({0.0f, 0.55f + top * 0.4f, -1.55f}, {0.0f, top * 0.4f, 0.0f},
-                                 40.0f);
+        Camera* cam =
+            MakeCamera({0.0f, 0.55f + top * 0.4f, -1.55f}, {0.0f, top * 0.4f, 0.0f}, 40.0f);
         cam->backgroundColor = Color::FromHex("#F7F0E6");
         engine->Tick();
         Shoot(fs::path(o.shots) / ("throwable_" + kind + ".png"));

@@ -6,8 +6,8 @@
 // --budget: the most throws a short or long level may take (default 40), --bonus-budget the
 // same for bonus levels (default 50); a level over its budget or not completed fails the
 // report (exit 1), and so does one cleared in fewer than --min-throws throws (default 2: no
-// level clears with a single throw). --sample N plays only N levels spread over the lists (first, last and
-// evenly between), for sanitizer builds. --jobs runs that many games at once (default 1).
+// level clears with a single throw). --sample N plays only N levels spread over the lists (first,
+// last and evenly between), for sanitizer builds. --jobs runs that many games at once (default 1).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -147,8 +147,8 @@ bool Spawn(const Options& o, Level& l, const std::filesystem::path& root) {
     const std::string out = (l.folder / "out.txt").string();
     const std::string data = (l.folder / "data").string();
     const std::string seed = std::to_string(o.seed);
-    std::vector<std::string> args = {o.rubble, "--headless", "--level",   l.name, "--autoplay",
-                                     "1",      "--seed",     seed,   "--data",     data};
+    std::vector<std::string> args = {o.rubble, "--headless", "--level", l.name,   "--autoplay",
+                                     "1",      "--seed",     seed,      "--data", data};
     std::vector<char*> argv;
     for (std::string& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -215,8 +215,8 @@ int main(int argc, char** argv) {
     }
     int failures = 0, throws = 0, coins = 0;
     double seconds = 0.0;
-    std::printf("%-18s %-5s %-10s %6s %6s %8s %6s\n", "level", "list", "result", "throws",
-                "misses", "seconds", "coins");
+    std::printf("%-18s %-5s %-10s %6s %6s %8s %6s\n", "level", "list", "result", "throws", "misses",
+                "seconds", "coins");
     for (const Level& l : levels) {
         const int budget = l.kind == LevelKind::Bonus ? o.bonusBudget : o.budget;
         const bool completed = l.reported && !l.timedOut && l.exitCode == 0;
@@ -233,10 +233,10 @@ int main(int argc, char** argv) {
             std::printf("  see %s (exit %d)\n", (l.folder / "out.txt").string().c_str(),
                         l.exitCode);
     }
-    std::printf("%zu levels, %d failed, over budget or too easy (budget %d throws, bonus %d, at "
-                "least %d); %d throws, %.0f game seconds, %d coins in all\n",
-                levels.size(), failures, o.budget, o.bonusBudget, o.minThrows, throws, seconds,
-                coins);
+    std::printf(
+        "%zu levels, %d failed, over budget or too easy (budget %d throws, bonus %d, at "
+        "least %d); %d throws, %.0f game seconds, %d coins in all\n",
+        levels.size(), failures, o.budget, o.bonusBudget, o.minThrows, throws, seconds, coins);
     if (failures == 0) {
         std::error_code ec;
         std::filesystem::remove_all(root, ec);

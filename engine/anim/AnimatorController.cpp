@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cmath>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Assets.h"

@@ -79,11 +79,21 @@ bool ReadNumber(const json& j, double& out, LoadContext& ctx) {
     return false;
 }
 
-void WriteInteger(json& out, long long v) { out = v; }
-void WriteUnsigned(json& out, unsigned long long v) { out = v; }
-void WriteNumber(json& out, double v) { out = v; }
-void WriteText(json& out, const std::string& v) { out = v; }
-void WriteNull(json& out) { out = nullptr; }
+void WriteInteger(json& out, long long v) {
+    out = v;
+}
+void WriteUnsigned(json& out, unsigned long long v) {
+    out = v;
+}
+void WriteNumber(json& out, double v) {
+    out = v;
+}
+void WriteText(json& out, const std::string& v) {
+    out = v;
+}
+void WriteNull(json& out) {
+    out = nullptr;
+}
 
 bool ReadEnum(const json& j, std::type_index type, long long& out, LoadContext& ctx) {
     if (j.is_string()) {
@@ -112,16 +122,21 @@ bool ReadListSize(const json& j, size_t& size, LoadContext& ctx) {
     return true;
 }
 
-const json& ListElement(const json& j, size_t i) { return j[i]; }
+const json& ListElement(const json& j, size_t i) {
+    return j[i];
+}
 
-void MakeList(json& out) { out = json::array(); }
+void MakeList(json& out) {
+    out = json::array();
+}
 
 json& AppendElement(json& out) {
     out.push_back(nullptr);
     return out.back();
 }
 
-void ReadReference(const json& j, LoadContext& ctx, const std::function<bool(GameObject*)>& assign) {
+void ReadReference(const json& j, LoadContext& ctx,
+                   const std::function<bool(GameObject*)>& assign) {
     if (j.is_null()) {
         assign(nullptr);
         return;
@@ -143,7 +158,8 @@ void ReadReference(const json& j, LoadContext& ctx, const std::function<bool(Gam
             ctx.Fault("unknown template '" + name + "'");
             return;
         }
-        if (!assign(proto)) ctx.Fault("template '" + name + "' lacks the component the field needs");
+        if (!assign(proto))
+            ctx.Fault("template '" + name + "' lacks the component the field needs");
         return;
     }
     ctx.Fault(std::string("expected a reference ({\"ref\": id} or {\"template\": name}), found ") +
@@ -210,7 +226,9 @@ void FieldTraits<bool>::Read(bool& v, const json& j, LoadContext& ctx) {
     else
         ctx.Fault(std::string("expected a bool, found ") + field_detail::KindName(j));
 }
-void FieldTraits<bool>::Write(const bool& v, json& out, SaveContext&) { out = v; }
+void FieldTraits<bool>::Write(const bool& v, json& out, SaveContext&) {
+    out = v;
+}
 
 void FieldTraits<std::string>::Read(std::string& v, const json& j, LoadContext& ctx) {
     if (j.is_string())
@@ -218,7 +236,9 @@ void FieldTraits<std::string>::Read(std::string& v, const json& j, LoadContext& 
     else
         ctx.Fault(std::string("expected a text, found ") + field_detail::KindName(j));
 }
-void FieldTraits<std::string>::Write(const std::string& v, json& out, SaveContext&) { out = v; }
+void FieldTraits<std::string>::Write(const std::string& v, json& out, SaveContext&) {
+    out = v;
+}
 
 void FieldTraits<Vector2>::Read(Vector2& v, const json& j, LoadContext& ctx) {
     float f[2];
@@ -228,7 +248,9 @@ void FieldTraits<Vector2>::Write(const Vector2& v, json& out, SaveContext&) {
     const float f[2] = {v.x, v.y};
     field_detail::WriteFloats(out, f, 2);
 }
-void FieldTraits<Vector2>::Copy(Vector2& d, const Vector2& s, CloneContext&) { d = s; }
+void FieldTraits<Vector2>::Copy(Vector2& d, const Vector2& s, CloneContext&) {
+    d = s;
+}
 
 void FieldTraits<Vector3>::Read(Vector3& v, const json& j, LoadContext& ctx) {
     float f[3];
@@ -238,7 +260,9 @@ void FieldTraits<Vector3>::Write(const Vector3& v, json& out, SaveContext&) {
     const float f[3] = {v.x, v.y, v.z};
     field_detail::WriteFloats(out, f, 3);
 }
-void FieldTraits<Vector3>::Copy(Vector3& d, const Vector3& s, CloneContext&) { d = s; }
+void FieldTraits<Vector3>::Copy(Vector3& d, const Vector3& s, CloneContext&) {
+    d = s;
+}
 
 void FieldTraits<Vector4>::Read(Vector4& v, const json& j, LoadContext& ctx) {
     float f[4];
@@ -248,7 +272,9 @@ void FieldTraits<Vector4>::Write(const Vector4& v, json& out, SaveContext&) {
     const float f[4] = {v.x, v.y, v.z, v.w};
     field_detail::WriteFloats(out, f, 4);
 }
-void FieldTraits<Vector4>::Copy(Vector4& d, const Vector4& s, CloneContext&) { d = s; }
+void FieldTraits<Vector4>::Copy(Vector4& d, const Vector4& s, CloneContext&) {
+    d = s;
+}
 
 void FieldTraits<Quaternion>::Read(Quaternion& v, const json& j, LoadContext& ctx) {
     float f[4];
@@ -264,7 +290,9 @@ void FieldTraits<Quaternion>::Write(const Quaternion& v, json& out, SaveContext&
     const float f[3] = {e.x, e.y, e.z};
     field_detail::WriteFloats(out, f, 3);
 }
-void FieldTraits<Quaternion>::Copy(Quaternion& d, const Quaternion& s, CloneContext&) { d = s; }
+void FieldTraits<Quaternion>::Copy(Quaternion& d, const Quaternion& s, CloneContext&) {
+    d = s;
+}
 
 void FieldTraits<Color>::Read(Color& v, const json& j, LoadContext& ctx) {
     if (j.is_string()) {
@@ -282,4 +310,6 @@ void FieldTraits<Color>::Write(const Color& v, json& out, SaveContext&) {
     const float f[4] = {v.r, v.g, v.b, v.a};
     field_detail::WriteFloats(out, f, 4);
 }
-void FieldTraits<Color>::Copy(Color& d, const Color& s, CloneContext&) { d = s; }
+void FieldTraits<Color>::Copy(Color& d, const Color& s, CloneContext&) {
+    d = s;
+}

@@ -100,17 +100,28 @@ void WriteWith(const M& v, nlohmann::json& out, SaveContext& ctx) {
 template <typename M>
 constexpr FieldInfo::Kind FieldKind() {
     using K = FieldInfo::Kind;
-    if constexpr (std::is_same_v<M, bool>) return K::Bool;
-    else if constexpr (std::is_enum_v<M>) return K::Enum;
-    else if constexpr (std::is_integral_v<M>) return K::Integer;
-    else if constexpr (std::is_floating_point_v<M>) return K::Float;
-    else if constexpr (std::is_same_v<M, std::string>) return K::Text;
-    else if constexpr (std::is_same_v<M, Vector2>) return K::Vector2;
-    else if constexpr (std::is_same_v<M, Vector3>) return K::Vector3;
-    else if constexpr (std::is_same_v<M, Vector4>) return K::Vector4;
-    else if constexpr (std::is_same_v<M, Quaternion>) return K::Quaternion;
-    else if constexpr (std::is_same_v<M, Color>) return K::Color;
-    else return K::Other;
+    if constexpr (std::is_same_v<M, bool>)
+        return K::Bool;
+    else if constexpr (std::is_enum_v<M>)
+        return K::Enum;
+    else if constexpr (std::is_integral_v<M>)
+        return K::Integer;
+    else if constexpr (std::is_floating_point_v<M>)
+        return K::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return K::Text;
+    else if constexpr (std::is_same_v<M, Vector2>)
+        return K::Vector2;
+    else if constexpr (std::is_same_v<M, Vector3>)
+        return K::Vector3;
+    else if constexpr (std::is_same_v<M, Vector4>)
+        return K::Vector4;
+    else if constexpr (std::is_same_v<M, Quaternion>)
+        return K::Quaternion;
+    else if constexpr (std::is_same_v<M, Color>)
+        return K::Color;
+    else
+        return K::Other;
 }
 
 // The field description of a member of Owner; the owner pointers handed to it point at Base

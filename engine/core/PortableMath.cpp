@@ -53,7 +53,9 @@ float PortableMath::Atan(float x) {
     return static_cast<float>(std::signbit(x) ? -r : r);
 }
 
-float PortableMath::Atan2(float y, float x) { return static_cast<float>(Atan2Double(y, x)); }
+float PortableMath::Atan2(float y, float x) {
+    return static_cast<float>(Atan2Double(y, x));
+}
 
 float PortableMath::Asin(float x) {
     double d = x;

@@ -198,7 +198,6 @@ void SceneEventCalls::Write(nlohmann::json& out, SaveContext& ctx) const {
     }
 }
 
-
 void SceneEventCalls::Copy(const SceneEventCalls& source, CloneContext& ctx) {
     calls = source.calls;
     for (SceneCall& call : calls) {

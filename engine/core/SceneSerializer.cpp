@@ -266,8 +266,7 @@ std::vector<GameObject*> SceneSerializer::Build(const json& doc, Scene* scene, T
         return roots;
     }
     for (const json& o : doc["objects"])
-        if (GameObject* go = BuildObject(o, scene, parent, prototype, ctx, 1))
-            roots.push_back(go);
+        if (GameObject* go = BuildObject(o, scene, parent, prototype, ctx, 1)) roots.push_back(go);
     ctx.ResolveAll();
     return roots;
 }

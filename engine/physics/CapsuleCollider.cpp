@@ -57,11 +57,14 @@ std::unique_ptr<PhysicsShape> CapsuleCollider::BuildShape(const Vector3& scale, 
     float cylinder = height - 2.0f * radius;
     switch (std::clamp(_direction, 0, 2)) {
         case 0:
-            return std::make_unique<PhysicsShape>(std::make_unique<btCapsuleShapeX>(radius, cylinder));
+            return std::make_unique<PhysicsShape>(
+                std::make_unique<btCapsuleShapeX>(radius, cylinder));
         case 2:
-            return std::make_unique<PhysicsShape>(std::make_unique<btCapsuleShapeZ>(radius, cylinder));
+            return std::make_unique<PhysicsShape>(
+                std::make_unique<btCapsuleShapeZ>(radius, cylinder));
         default:
-            return std::make_unique<PhysicsShape>(std::make_unique<btCapsuleShape>(radius, cylinder));
+            return std::make_unique<PhysicsShape>(
+                std::make_unique<btCapsuleShape>(radius, cylinder));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <LinearMath/btTransform.h>
 
 #include "engine/core/Vector3.h"
-#include "engine/physics/private/BodyState.h"
 #include "engine/physics/PhysicsId.h"
+#include "engine/physics/private/BodyState.h"
 
 class btCollisionObject;
 class Collider;

@@ -7,8 +7,8 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/private/JointBuild.h"
 #include "engine/physics/JointState.h"
+#include "engine/physics/private/JointBuild.h"
 
 RUBBLE_REGISTER_COMPONENT(HingeJoint, Joint, [](TypeInfo& t) {
     t.Field("useLimits", &HingeJoint::_useLimits)

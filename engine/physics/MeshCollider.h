@@ -5,7 +5,6 @@
 
 #include "engine/physics/Collider.h"
 
-
 // A shape from a point list in local space. Convex: the convex hull of the vertices (any
 // body). Not convex: the triangles listed by indices (three per triangle), for static and
 // kinematic use such as rooms; on a dynamic body it falls back to the hull, with a warning.

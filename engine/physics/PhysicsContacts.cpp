@@ -49,7 +49,8 @@ void PhysicsContacts::Gather() {
         // keeps touching while its manifold holds points, so a resting contact that hovers at
         // the surface does not start again and again.
         bool touching = false;
-        for (int k = 0; k < points && !touching; ++k) touching = PointTouches(m->getContactPoint(k));
+        for (int k = 0; k < points && !touching; ++k)
+            touching = PointTouches(m->getContactPoint(k));
         bool wasTouching = before.Contains(key);
         if (!touching && !wasTouching) continue;
         bool inserted;

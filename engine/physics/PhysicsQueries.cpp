@@ -75,9 +75,9 @@ void PhysicsQueries::Ray(const Vector3& origin, const Vector3& dir, float distan
             if (!c) return m_closestHitFraction;
             RaycastHit hit;
             hit.point = FromBt(from.lerp(to, r.m_hitFraction));
-            hit.normal = FromBt(
-                WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace)
-                    .normalized());
+            hit.normal =
+                FromBt(WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace)
+                           .normalized());
             hit.distance = r.m_hitFraction * distance;
             hit.collider = c->owner;
             hit.rigidbody = BodyOwner(*c);

@@ -20,18 +20,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/private/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/private/JointBuild.h"
 #include "engine/physics/JointState.h"
 #include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/private/BodyState.h"
+#include "engine/physics/private/JointBuild.h"
 
 using bullet_math::FromBt;
 using bullet_math::ToBt;
@@ -201,8 +201,8 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     // Contacts already made between the two are dropped; the dispatcher refuses new ones.
     const ColliderState* sa = ColliderOf(a._id);
     if (!sa) return;
-    btCollisionObject* object = sa->body ? static_cast<btCollisionObject*>(sa->body->body.get())
-                                         : sa->object.get();
+    btCollisionObject* object =
+        sa->body ? static_cast<btCollisionObject*>(sa->body->body.get()) : sa->object.get();
     if (object && object->getBroadphaseHandle())
         _bullet->World().getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
                                                              &_bullet->Dispatcher());
@@ -464,9 +464,10 @@ void PhysicsWorld::RemoveCollider(ColliderState& c) {
 
 void PhysicsWorld::ReleaseCollider(Collider& owner, PhysicsId id) {
     auto& ignored = _bullet->IgnoredPairs();
-    ignored.erase(std::remove_if(ignored.begin(), ignored.end(),
-                                 [&](const auto& p) { return p.first == &owner || p.second == &owner; }),
-                  ignored.end());
+    ignored.erase(
+        std::remove_if(ignored.begin(), ignored.end(),
+                       [&](const auto& p) { return p.first == &owner || p.second == &owner; }),
+        ignored.end());
     ColliderState* c = ColliderOf(id);
     if (!c || c->owner != &owner) return;
     RemoveCollider(*c);
@@ -833,8 +834,7 @@ void PhysicsWorld::BuildJoint(JointState& j) {
         y = y.Normalized();
         btVector3 bx = ToBt(x), by = ToBt(y), bz = bx.cross(by);
         btMatrix3x3 basis(bx.x(), by.x(), bz.x(), bx.y(), by.y(), bz.y(), bx.z(), by.z(), bz.z());
-        Vector3 anchor =
-            Vector3::Scale(joint.Anchor(), a->transform->LossyScale()) - a->comOffset;
+        Vector3 anchor = Vector3::Scale(joint.Anchor(), a->transform->LossyScale()) - a->comOffset;
         btTransform frameA(basis, ToBt(anchor));
         btTransform worldA = a->body->getWorldTransform();
         btTransform worldB = b ? b->body->getWorldTransform() : btTransform::getIdentity();

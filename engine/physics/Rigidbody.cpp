@@ -12,9 +12,9 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/private/BodyState.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/private/BodyState.h"
 
 using bullet_math::FromBt;
 using bullet_math::ToBt;

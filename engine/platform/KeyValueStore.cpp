@@ -276,7 +276,8 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 }
 
 // The log's running checksum (two 32-bit sums over pairs of words), as SQLite computes it.
-void LogChecksum(const unsigned char* data, std::size_t size, bool bigEndian, std::uint32_t sum[2]) {
+void LogChecksum(const unsigned char* data, std::size_t size, bool bigEndian,
+                 std::uint32_t sum[2]) {
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
         std::uint32_t a, b;
         if (bigEndian) {
@@ -482,7 +483,8 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
         e.isText = sqlite3_column_int(all, 1) == kKindText;
         if (e.isText) {
             const unsigned char* text = sqlite3_column_text(all, 3);
-            if (text) e.text.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(all, 3));
+            if (text)
+                e.text.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(all, 3));
         } else {
             e.number = sqlite3_column_int(all, 2);
         }
@@ -742,8 +744,8 @@ void KeyValueStore::ReleaseDatabase() {
     _db = nullptr;
 }
 
-bool KeyValueStore::ApplyLocked(const std::vector<KeyValueBatch::Change>& changes,
-                                bool clearFirst, const std::string& what) {
+bool KeyValueStore::ApplyLocked(const std::vector<KeyValueBatch::Change>& changes, bool clearFirst,
+                                const std::string& what) {
     if (_put == nullptr) return false;
     std::string why;
     int rc = RunChanges(changes, clearFirst, why);
@@ -764,8 +766,8 @@ bool KeyValueStore::ApplyLocked(const std::vector<KeyValueBatch::Change>& change
     return false;
 }
 
-int KeyValueStore::RunChanges(const std::vector<KeyValueBatch::Change>& changes,
-                              bool clearFirst, std::string& why) {
+int KeyValueStore::RunChanges(const std::vector<KeyValueBatch::Change>& changes, bool clearFirst,
+                              std::string& why) {
     auto step = [](sqlite3_stmt* statement) {
         StatementUse use(statement);
         int rc = sqlite3_step(statement);
@@ -805,8 +807,7 @@ int KeyValueStore::RunChanges(const std::vector<KeyValueBatch::Change>& changes,
 
 bool KeyValueStore::HoldInMemory(const std::string& why) {
     std::string error;
-    sqlite3* memory =
-        OpenDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    sqlite3* memory = OpenDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (memory == nullptr || !CopyInto(_db, memory, error)) {
         sqlite3_close(memory);
         Log::Error("KeyValueStore: cannot copy " + Quote(_path) + " into memory (" + error + ")");

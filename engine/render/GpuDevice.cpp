@@ -74,14 +74,14 @@ void GpuDevice::ClearAll() {
 }
 
 void GpuDevice::SetViewport(const Rect& px) {
-    glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y),
-               static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
+    glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
+               static_cast<GLsizei>(px.height));
 }
 
 void GpuDevice::ClearRect(const Rect& px, const Color* color) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(px.x), static_cast<GLint>(px.y),
-              static_cast<GLsizei>(px.width), static_cast<GLsizei>(px.height));
+    glScissor(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
+              static_cast<GLsizei>(px.height));
     GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     if (color) {
         glClearColor(color->r, color->g, color->b, 1.0f);
@@ -137,8 +137,8 @@ void GpuDevice::UploadParticleQuads(const std::vector<GpuVertex>& quads) {
             uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
             idx.insert(idx.end(), tri, tri + 6);
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4),
-                     idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                     GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
 }
@@ -163,8 +163,7 @@ void GpuDevice::UploadGeometry(GpuGeometry& g, const std::vector<GpuVertex>& ver
     GpuSetVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 usage);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), usage);
     glBindVertexArray(0);
 }
 
@@ -333,8 +332,8 @@ void GpuDevice::BeginOutlineMarks(Shader::Program& mark, const Matrix4& viewProj
     glUniformMatrix4fv(mark.Location("u_viewProj"), 1, GL_FALSE, viewProj.m);
 }
 
-void GpuDevice::BeginOutlineHulls(Shader::Program& hull, const Matrix4& viewProj,
-                                  float viewportW, float viewportH) {
+void GpuDevice::BeginOutlineHulls(Shader::Program& hull, const Matrix4& viewProj, float viewportW,
+                                  float viewportH) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_NOTEQUAL, 1, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

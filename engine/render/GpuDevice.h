@@ -88,8 +88,7 @@ public:
     void BeginOutlineHulls(Shader::Program& hull, const Matrix4& viewProj, float viewportW,
                            float viewportH);
     // The width (pixels) and colour of the next hulls; throughWalls draws them over anything.
-    void SetOutlineStyle(Shader::Program& hull, bool throughWalls, float width,
-                         const Color& color);
+    void SetOutlineStyle(Shader::Program& hull, bool throughWalls, float width, const Color& color);
     // Back to the scene state: no stencil, no blending, depth test and writes on.
     void EndOutlines();
 

@@ -102,15 +102,15 @@ bool CheckTrueType(const std::vector<uint8_t>& b, std::string& why) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t rec = 12 + 16 * uint64_t{i};
         if (uint64_t{ReadU32(b, rec + 8)} + ReadU32(b, rec + 12) > size) {
-            why = "table '" + std::string(b.begin() + static_cast<std::ptrdiff_t>(rec),
-                                          b.begin() + static_cast<std::ptrdiff_t>(rec + 4)) +
+            why = "table '" +
+                  std::string(b.begin() + static_cast<std::ptrdiff_t>(rec),
+                              b.begin() + static_cast<std::ptrdiff_t>(rec + 4)) +
                   "' runs past the end of the file (cut short?)";
             return false;
         }
     }
-    const Table head = find("head"), hhea = find("hhea"), maxp = find("maxp"),
-                hmtx = find("hmtx"), cmap = find("cmap"), loca = find("loca"),
-                glyf = find("glyf"), kern = find("kern");
+    const Table head = find("head"), hhea = find("hhea"), maxp = find("maxp"), hmtx = find("hmtx"),
+                cmap = find("cmap"), loca = find("loca"), glyf = find("glyf"), kern = find("kern");
     if (!head.found || !hhea.found || !maxp.found || !hmtx.found || !cmap.found || !loca.found ||
         !glyf.found) {
         why = "a table it needs (head, hhea, maxp, hmtx, cmap, loca, glyf) is missing";
@@ -155,8 +155,8 @@ bool CheckTrueType(const std::vector<uint8_t>& b, std::string& why) {
             return false;
         }
         const uint32_t format = ReadU16(b, cmap.offset + sub);
-        const uint64_t length = format >= 8 ? ReadU32(b, cmap.offset + sub + 4)
-                                            : ReadU16(b, cmap.offset + sub + 2);
+        const uint64_t length =
+            format >= 8 ? ReadU32(b, cmap.offset + sub + 4) : ReadU16(b, cmap.offset + sub + 2);
         if (sub + length > cmap.length || length < 8) {
             why = "a character map runs past its table";
             return false;

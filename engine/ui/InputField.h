@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/SceneEvent.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/InputContentType.h"
 #include "engine/ui/Selectable.h"

@@ -39,8 +39,9 @@ float Joystick::Snap(float value, bool horizontalAxis) const {
     if (value == 0.0f) return 0.0f;
     if (axisOptions != AxisOptions::Both) return value > 0.0f ? 1.0f : -1.0f;
     // With both axes live, an input mostly along the other axis snaps this one to 0.
-    float angle = PortableMath::Acos(std::clamp(Vector2::Dot(_input.Normalized(), {0, 1}), -1.0f, 1.0f)) *
-                  Mathf::Rad2Deg;
+    float angle =
+        PortableMath::Acos(std::clamp(Vector2::Dot(_input.Normalized(), {0, 1}), -1.0f, 1.0f)) *
+        Mathf::Rad2Deg;
     if (horizontalAxis)
         return angle < 22.5f || angle > 157.5f ? 0.0f : (value > 0.0f ? 1.0f : -1.0f);
     return angle > 67.5f && angle < 112.5f ? 0.0f : (value > 0.0f ? 1.0f : -1.0f);

@@ -34,8 +34,7 @@ bool UIBatcher::CollectOnce() {
                        _batches.back().blend == _mesh.blend &&
                        _batches.back().clipped == e.clipped &&
                        (!e.clipped || _batches.back().clip == e.clip);
-        if (!sameRun)
-            _batches.push_back({_mesh.texture, _mesh.blend, e.clipped, e.clip, {}, {}});
+        if (!sameRun) _batches.push_back({_mesh.texture, _mesh.blend, e.clipped, e.clip, {}, {}});
         Batch& b = _batches.back();
         auto base = static_cast<uint32_t>(b.vertices.size());
         for (Vertex2D v : _mesh.vertices) {

@@ -266,8 +266,8 @@ void UIModel::LateUpdate() {
 
     _spin = Mathf::Repeat360(_spin + rotationSpeed * Time::unscaledDeltaTime());
     // Written only when it changes: a write moves the model's transforms on, which redraws.
-    Quaternion turn = (Quaternion::Euler(0.0f, _spin, 0.0f) * Quaternion::Euler(modelRotation))
-                          .Normalized();
+    Quaternion turn =
+        (Quaternion::Euler(0.0f, _spin, 0.0f) * Quaternion::Euler(modelRotation)).Normalized();
     if (!SameRotation(_turntable->transform().LocalRotation(), turn))
         _turntable->transform().SetLocalRotation(turn);
 

@@ -145,4 +145,4 @@ namespace {
 // A run starts from the built-in value (the store or the remote value may change it).
 [[maybe_unused]] const bool kResetAbTest = PellmarkTools::Core::RunState::OnReset(
     [initial = GameManager::_lvlAbTestValue] { GameManager::_lvlAbTestValue = initial; });
-}
+}  // namespace

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -78,9 +78,8 @@ void CoinShower::Launch() {
     const int count = std::clamp((_to - _from + 1) / 2, 4, std::max(4, maxCoins));
     Ref<CoinShower> self(this);
     for (int i = 0; i < count; ++i) {
-        Image* coin = UIBuilder::CreateImage("Flying Coin", transform(), coinSprite,
-                                             Color::White(), {0.5f, 0.5f},
-                                             {coinSize, coinSize}, start);
+        Image* coin = UIBuilder::CreateImage("Flying Coin", transform(), coinSprite, Color::White(),
+                                             {0.5f, 0.5f}, {coinSize, coinSize}, start);
         coin->raycastTarget = false;
         RectTransform* rt = coin->rectTransform();
         _coins.emplace_back(&coin->gameObject());
@@ -95,7 +94,8 @@ void CoinShower::Launch() {
                       if (!r) return;
                       // A quadratic curve through the burst point.
                       const float u = 1.0f - t;
-                      r->anchoredPosition = start * (u * u) + burst * (2.0f * u * t) + end * (t * t);
+                      r->anchoredPosition =
+                          start * (u * u) + burst * (2.0f * u * t) + end * (t * t);
                       const float scale = 1.0f - 0.45f * t;
                       r->transform().SetLocalScale({scale, scale, 1.0f});
                   },
@@ -112,7 +112,8 @@ void CoinShower::Launch() {
     const int fromValue = _from, toValue = _to;
     _roll = Tween::To([fromValue] { return static_cast<float>(fromValue); },
                       [self](float v) {
-                          if (CoinShower* s = self.Get()) s->SetShown(static_cast<int>(std::lround(v)));
+                          if (CoinShower* s = self.Get())
+                              s->SetShown(static_cast<int>(std::lround(v)));
                       },
                       static_cast<float>(toValue), rollSeconds)
                 .SetEase(Ease::Linear)

@@ -25,7 +25,6 @@ RUBBLE_REGISTER_COMPONENT(Projectile, Component, [](TypeInfo& t) {
 
 namespace {
 
-
 bool InMask(uint32_t mask, int layer) {
     return (mask & (1u << static_cast<uint32_t>(layer))) != 0;
 }

@@ -180,9 +180,10 @@ std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
                    !(p = GetProjectile(kind, tier))) {
             // The kind is known, so the player owns it: a tier that cannot be read costs the
             // upgrades, not the object.
-            Log::Error(Format("ProjectileManager: saved projectile entry \"{0}\" has no usable "
-                              "tier; read as tier 0",
-                              entry));
+            Log::Error(
+                Format("ProjectileManager: saved projectile entry \"{0}\" has no usable "
+                       "tier; read as tier 0",
+                       entry));
             p = GetProjectile(kind, 0);
         }
         if (p) {
@@ -216,13 +217,13 @@ std::string ProjectileManager::FormatCollection(const std::vector<Ref<Projectile
 
 void ProjectileManager::Awake() {
     if (!InitSingleton()) return;
-    if (Store().HasKey(SAVED_PROJECTILES))
-        currentProjectiles = LoadSavedProjectiles();
+    if (Store().HasKey(SAVED_PROJECTILES)) currentProjectiles = LoadSavedProjectiles();
     // Nothing readable left would leave nothing to throw, and no level could be finished.
     if (currentProjectiles.empty() || !Store().HasKey(SAVED_PROJECTILES)) {
         if (Store().HasKey(SAVED_PROJECTILES))
-            Log::Error("ProjectileManager: the saved collection has no readable entry; starting "
-                       "from the base collection");
+            Log::Error(
+                "ProjectileManager: the saved collection has no readable entry; starting "
+                "from the base collection");
         currentProjectiles = baseProjectiles;
     }
     _price =

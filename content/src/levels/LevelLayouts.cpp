@@ -586,8 +586,8 @@ LevelPlan BonusChinaShop() {
 
 const std::vector<LevelPlan>& LevelLayouts::All() {
     static const std::vector<LevelPlan> all = [] {
-        std::vector<LevelPlan> out{LivingRoom1(), Kitchen1(), Office1(), Bedroom1(), LivingRoom2(),
-                                   Kitchen2(),    Office2(),  Garage1()};
+        std::vector<LevelPlan> out{LivingRoom1(), Kitchen1(), Office1(), Bedroom1(),
+                                   LivingRoom2(), Kitchen2(), Office2(), Garage1()};
         // The themed levels of each kind follow the hand-made ones of that kind.
         auto themed = [&out](LevelKind kind) {
             for (const ThemedLevels::Theme& t : ThemedLevels::Themes())

@@ -17,9 +17,9 @@ class Text;
 class Transform;
 
 // Builds the main scene's user interface with engine/ui in the game's look: the main canvas
-// (loading, tutorial, title with its shop button, HUD, game-over, level-complete, rating popup, black
-// and red overlays) and the input canvas (a full-screen touch surface). Every screen keeps its
-// content inside a toolkit SafeArea (clear of notches and of the banner). Buttons are bound to
+// (loading, tutorial, title with its shop button, HUD, game-over, level-complete, rating popup,
+// black and red overlays) and the input canvas (a full-screen touch surface). Every screen keeps
+// its content inside a toolkit SafeArea (clear of notches and of the banner). Buttons are bound to
 // the operations they call (UIManager, GameManager, DropDownMenu). Returns the parts UIManager
 // and the throwing rig need.
 class MainScreens {

@@ -99,9 +99,9 @@ ThrowingRig::Parts BuildInto(Scene& scene, GameObject& cameraObject, Canvas& inp
 
     // A horizontal joystick low on the screen, above the touch surface, inside the safe area
     // (when there is one) so that the banner never covers it.
-    parts.joystick = UIBuilder::CreateJoystick("Aim Joystick",
-                                               controls ? *controls : inputCanvas.transform(),
-                                               {0.5f, 0.0f}, 230.0f, {0.0f, 175.0f});
+    parts.joystick =
+        UIBuilder::CreateJoystick("Aim Joystick", controls ? *controls : inputCanvas.transform(),
+                                  {0.5f, 0.0f}, 230.0f, {0.0f, 175.0f});
     parts.joystick->axisOptions = AxisOptions::Horizontal;
     parts.joystick->handleRange = 1.0f;
 

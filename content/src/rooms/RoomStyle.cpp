@@ -16,7 +16,8 @@ const RoomStyle& RoomStyle::LivingRoom() {
         RoomStyle r;
         r.name = "LivingRoom";
         r.floorPatterns = {"tex/floor/planks", "tex/floor/parquet", "tex/floor/carpet"};
-        r.wallPatterns = {"tex/walls/wallpaper_stripes", "tex/walls/wallpaper_diamonds", "tex/walls/plaster"};
+        r.wallPatterns = {"tex/walls/wallpaper_stripes", "tex/walls/wallpaper_diamonds",
+                          "tex/walls/plaster"};
         r.ceilingPatterns = {"tex/ceiling/plaster"};
         r.props = &PropStyle::Living();
         r.wall = Hex("#F6E7D2");

@@ -239,7 +239,8 @@ Json ThrowableCatalog::TemplateDocument(const Kind& pKind, int pTier) {
     }
     SceneJson::AddComponent(root, std::move(projectile));
     if (pKind.explosive)
-        SceneJson::AddChild(root, ExplosionEffect::Document(2, BlastOf(pKind, pTier).radius, pKind.look));
+        SceneJson::AddChild(root,
+                            ExplosionEffect::Document(2, BlastOf(pKind, pTier).radius, pKind.look));
     Json doc = Json::object();
     doc["objects"] = Json::array({std::move(root)});
     return doc;

@@ -609,8 +609,13 @@ void Grenade(MeshBuilder& b, int tier) {
 // A wooden keg with iron hoops; oak with brass hoops and a tap; gold-hooped dark wood.
 void Barrel(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#A8703E"), Matte("#7A4A26"), Matte("#4E2A14")));
-    b.Lathe({{0.0f, -0.16f}, {0.1f, -0.16f}, {0.125f, -0.08f}, {0.13f, 0.0f}, {0.125f, 0.08f},
-             {0.1f, 0.16f}, {0.0f, 0.16f}},
+    b.Lathe({{0.0f, -0.16f},
+             {0.1f, -0.16f},
+             {0.125f, -0.08f},
+             {0.13f, 0.0f},
+             {0.125f, 0.08f},
+             {0.1f, 0.16f},
+             {0.0f, 0.16f}},
             18, true);
     Use(b, ByTier(tier, kIron, Finish{Hex("#C8A052"), kMetal}, kGold));
     for (float y : {-0.12f, 0.12f}) {
@@ -698,8 +703,8 @@ void CRT(MeshBuilder& b, int tier) {
 // A bundle of rockets with cones and a fuse; more rockets with stripes; gold-tipped.
 void Fireworks(MeshBuilder& b, int tier) {
     const int count = 3 + tier;
-    const Finish bodies[] = {Matte("#D7263D"), Matte("#3A86FF"), Matte("#FFD166"),
-                             Matte("#06D6A0"), Matte("#8338EC")};
+    const Finish bodies[] = {Matte("#D7263D"), Matte("#3A86FF"), Matte("#FFD166"), Matte("#06D6A0"),
+                             Matte("#8338EC")};
     for (int i = 0; i < count; ++i) {
         float a = 360.0f / static_cast<float>(count) * static_cast<float>(i) * Mathf::Deg2Rad;
         Vector3 at{std::cos(a) * 0.045f, 0.0f, std::sin(a) * 0.045f};
@@ -754,7 +759,11 @@ void Iron(MeshBuilder& b, int tier) {
 // A squeeze bottle of tomato sauce; with a label band; a gold bottle with a red cap.
 void Ketchup(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#D62828"), Matte("#D62828"), kGold));
-    b.Lathe({{0.0f, -0.13f}, {0.05f, -0.13f}, {0.055f, -0.1f}, {0.055f, 0.06f}, {0.04f, 0.1f},
+    b.Lathe({{0.0f, -0.13f},
+             {0.05f, -0.13f},
+             {0.055f, -0.1f},
+             {0.055f, 0.06f},
+             {0.04f, 0.1f},
              {0.0f, 0.1f}},
             16, true);
     Use(b, ByTier(tier, kWhite, Matte("#FFFFFF"), Matte("#D62828")));
@@ -784,9 +793,9 @@ void OldPhone(MeshBuilder& b, int tier) {
     Use(b, kInk);
     for (int i = 0; i < 8; ++i) {
         float a = 40.0f * static_cast<float>(i) * Mathf::Deg2Rad;
-        b.PushTransform({std::cos(a) * 0.033f, 0.004f + std::sin(a) * 0.011f,
-                         -0.095f - std::sin(a) * 0.03f},
-                        {70.0f, 0.0f, 0.0f})
+        b.PushTransform(
+             {std::cos(a) * 0.033f, 0.004f + std::sin(a) * 0.011f, -0.095f - std::sin(a) * 0.03f},
+             {70.0f, 0.0f, 0.0f})
             .Cylinder(0.007f, 0.01f, 6);
         b.PopTransform();
     }
@@ -832,8 +841,8 @@ void Piggybank(MeshBuilder& b, int tier) {
         Use(b, ByTier(tier, kWhite, kWhite, Matte("#D7263D")));
         for (int i = 0; i < 5; ++i) {
             float a = (static_cast<float>(i) * 40.0f - 80.0f) * Mathf::Deg2Rad;
-            b.PushTransform({-0.02f + std::sin(a) * 0.09f, 0.02f + std::cos(a) * 0.07f, -0.1f},
-                            {}, {1.0f, 1.0f, 0.3f})
+            b.PushTransform({-0.02f + std::sin(a) * 0.09f, 0.02f + std::cos(a) * 0.07f, -0.1f}, {},
+                            {1.0f, 1.0f, 0.3f})
                 .Sphere(0.012f, 6, 4);
             b.PopTransform();
         }
@@ -852,7 +861,11 @@ void Plunger(MeshBuilder& b, int tier) {
     b.PopTransform();
     Use(b, ByTier(tier, Matte("#D62828"), kInk, kGold));
     b.PushTransform({0.0f, -0.14f, 0.0f})
-        .Lathe({{0.0f, 0.0f}, {0.075f, 0.0f}, {0.07f, 0.03f}, {0.045f, 0.07f}, {0.015f, 0.08f},
+        .Lathe({{0.0f, 0.0f},
+                {0.075f, 0.0f},
+                {0.07f, 0.03f},
+                {0.045f, 0.07f},
+                {0.015f, 0.08f},
                 {0.0f, 0.08f}},
                16, true);
     b.PopTransform();
@@ -895,8 +908,8 @@ void Pot(MeshBuilder& b, int tier) {
 
 // A kite-shaped wooden shield with an iron boss and rim; painted in halves; gold-rimmed.
 void Shield(MeshBuilder& b, int tier) {
-    const std::vector<Vector2> kite = {{0.0f, -0.22f}, {0.14f, -0.06f}, {0.15f, 0.12f},
-                                       {0.1f, 0.18f},  {-0.1f, 0.18f},  {-0.15f, 0.12f},
+    const std::vector<Vector2> kite = {{0.0f, -0.22f},  {0.14f, -0.06f}, {0.15f, 0.12f},
+                                       {0.1f, 0.18f},   {-0.1f, 0.18f},  {-0.15f, 0.12f},
                                        {-0.14f, -0.06f}};
     Use(b, ByTier(tier, Matte("#A8703E"), Matte("#2A9D8F"), Matte("#5A189A")));
     b.Prism(kite, 0.04f);
@@ -904,7 +917,10 @@ void Shield(MeshBuilder& b, int tier) {
         // The right half painted in the second colour.
         Use(b, ByTier(tier, kWhite, Matte("#E9C46A"), Matte("#F1E3C8")));
         b.PushTransform({0.0f, 0.0f, -0.021f})
-            .Prism({{0.0f, -0.215f}, {0.135f, -0.06f}, {0.145f, 0.12f}, {0.097f, 0.175f},
+            .Prism({{0.0f, -0.215f},
+                    {0.135f, -0.06f},
+                    {0.145f, 0.12f},
+                    {0.097f, 0.175f},
                     {0.0f, 0.175f}},
                    0.004f);
         b.PopTransform();
@@ -984,9 +1000,9 @@ void Spade(MeshBuilder& b, int tier) {
     b.PopTransform();
     Use(b, ByTier(tier, kIron, kSteel, kGold));
     b.PushTransform({0.0f, -0.2f, 0.0f})
-        .Prism({{-0.07f, 0.08f}, {0.07f, 0.08f}, {0.065f, -0.04f}, {0.0f, -0.08f},
-                {-0.065f, -0.04f}},
-               0.012f);
+        .Prism(
+            {{-0.07f, 0.08f}, {0.07f, 0.08f}, {0.065f, -0.04f}, {0.0f, -0.08f}, {-0.065f, -0.04f}},
+            0.012f);
     b.PopTransform();
     b.PushTransform({0.0f, -0.11f, 0.0f}).Cylinder(0.02f, 0.04f, 8);
     b.PopTransform();
@@ -1062,8 +1078,7 @@ void Utensil(MeshBuilder& b, int tier) {
     b.PopTransform();
     Use(b, ByTier(tier, Matte("#A8703E"), kSteel, kGoldDark));
     for (float side : {-1.0f, 1.0f}) {
-        b.PushTransform({side * 0.15f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f})
-            .Cylinder(0.012f, 0.06f, 8);
+        b.PushTransform({side * 0.15f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.012f, 0.06f, 8);
         b.PopTransform();
         b.PushTransform({side * 0.19f, 0.0f, 0.0f}, {}, {1.3f, 1.0f, 1.0f}).Sphere(0.02f, 10, 6);
         b.PopTransform();
@@ -1078,7 +1093,8 @@ void Utensil(MeshBuilder& b, int tier) {
     if (tier >= 2) {
         Use(b, kGold);
         for (float side : {-1.0f, 1.0f}) {
-            b.PushTransform({side * 0.123f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Torus(0.02f, 0.005f, 12, 4);
+            b.PushTransform({side * 0.123f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f})
+                .Torus(0.02f, 0.005f, 12, 4);
             b.PopTransform();
         }
     }
@@ -1253,11 +1269,12 @@ void Crowbar(MeshBuilder& b, int tier) {
 // A sports ball of curved panels; two-tone panels; gold seams.
 void Wilson(MeshBuilder& b, int tier) {
     const float r = 0.13f;
-    Use(b, ByTier(tier, kWhite, Matte("#FFD166"), Finish{Hex("#F7F3EA"), kMetal})).Sphere(r, 20, 14);
+    Use(b, ByTier(tier, kWhite, Matte("#FFD166"), Finish{Hex("#F7F3EA"), kMetal}))
+        .Sphere(r, 20, 14);
     Use(b, ByTier(tier, Matte("#B8B2A6"), Matte("#3A86FF"), kGold));
     // Three seams around three axes mark the panels.
-    for (const Vector3& e : {Vector3{90.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 90.0f},
-                             Vector3{0.0f, 0.0f, 0.0f}}) {
+    for (const Vector3& e :
+         {Vector3{90.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 90.0f}, Vector3{0.0f, 0.0f, 0.0f}}) {
         b.PushTransform({}, e).Torus(r * 0.995f, 0.004f, 28, 4);
         b.PopTransform();
     }
@@ -1323,8 +1340,8 @@ void Snitch(MeshBuilder& b, int tier) {
             b.PopTransform();
         }
         Use(b, ByTier(tier, kInk, kInk, Matte("#2B2D33")));
-        for (auto [x, z] : {std::pair{-0.04f, -0.02f}, std::pair{0.04f, 0.03f},
-                            std::pair{-0.03f, 0.06f}}) {
+        for (auto [x, z] :
+             {std::pair{-0.04f, -0.02f}, std::pair{0.04f, 0.03f}, std::pair{-0.03f, 0.06f}}) {
             b.PushTransform({x, 0.045f, z}, {}, {1.0f, 0.3f, 1.0f}).Sphere(0.014f, 6, 4);
             b.PopTransform();
         }
@@ -1333,7 +1350,8 @@ void Snitch(MeshBuilder& b, int tier) {
         // Gold antennae.
         Use(b, kGold);
         for (float x : {-0.02f, 0.02f}) {
-            b.PushTransform({x, 0.04f, -0.12f}, {-40.0f, 0.0f, x * 600.0f}).Cylinder(0.003f, 0.05f, 4);
+            b.PushTransform({x, 0.04f, -0.12f}, {-40.0f, 0.0f, x * 600.0f})
+                .Cylinder(0.003f, 0.05f, 4);
             b.PopTransform();
         }
     }
@@ -1363,8 +1381,7 @@ void HolyGrenade(MeshBuilder& b, int tier) {
         Use(b, kGold);
         for (int i = 0; i < 6; ++i) {
             float a = 60.0f * static_cast<float>(i) * Mathf::Deg2Rad;
-            b.PushTransform({std::cos(a) * 0.078f, 0.0f, std::sin(a) * 0.078f})
-                .Sphere(0.01f, 6, 4);
+            b.PushTransform({std::cos(a) * 0.078f, 0.0f, std::sin(a) * 0.078f}).Sphere(0.01f, 6, 4);
             b.PopTransform();
         }
     }
@@ -1374,8 +1391,13 @@ void HolyGrenade(MeshBuilder& b, int tier) {
 // A striped paper nest hanging from a twig; darker with more bands; a golden hive.
 void WaspNest(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#B8AD97"), Matte("#9C8F76"), kGold));
-    b.Lathe({{0.0f, -0.15f}, {0.05f, -0.13f}, {0.11f, -0.06f}, {0.125f, 0.02f}, {0.1f, 0.1f},
-             {0.04f, 0.14f}, {0.0f, 0.15f}},
+    b.Lathe({{0.0f, -0.15f},
+             {0.05f, -0.13f},
+             {0.11f, -0.06f},
+             {0.125f, 0.02f},
+             {0.1f, 0.1f},
+             {0.04f, 0.14f},
+             {0.0f, 0.15f}},
             16, true);
     Use(b, ByTier(tier, Matte("#8C806A"), Matte("#6E624C"), kGoldDark));
     const int bands = 3 + tier;
@@ -1445,8 +1467,8 @@ void FlowerPot(MeshBuilder& b, int tier) {
     b.PushTransform({0.0f, 0.036f, 0.0f}).Cylinder(0.095f, 0.005f, 16);
     b.PopTransform();
     const int blooms = 3 + 2 * tier;
-    const Finish petals[] = {Matte("#F72585"), Matte("#FFD166"), Matte("#FFFFFF"),
-                             Matte("#8338EC"), Matte("#FF8C42")};
+    const Finish petals[] = {Matte("#F72585"), Matte("#FFD166"), Matte("#FFFFFF"), Matte("#8338EC"),
+                             Matte("#FF8C42")};
     for (int i = 0; i < blooms; ++i) {
         float a = 360.0f / static_cast<float>(blooms) * static_cast<float>(i) * Mathf::Deg2Rad;
         float h = 0.08f + 0.03f * static_cast<float>(i % 2);
@@ -1496,7 +1518,8 @@ void MiniNuke(MeshBuilder& b, int tier) {
         Use(b, kGoldDark);
         for (int i = 0; i < 8; ++i) {
             float a = 45.0f * static_cast<float>(i) * Mathf::Deg2Rad;
-            b.PushTransform({0.0f, std::cos(a) * 0.101f, std::sin(a) * 0.101f}).Sphere(0.008f, 6, 4);
+            b.PushTransform({0.0f, std::cos(a) * 0.101f, std::sin(a) * 0.101f})
+                .Sphere(0.008f, 6, 4);
             b.PopTransform();
         }
     }
@@ -1506,14 +1529,22 @@ using Builder = std::function<void(MeshBuilder&, int)>;
 
 const std::map<ProjectileTypes, Builder>& Builders() {
     static const std::map<ProjectileTypes, Builder> builders = {
-        {ProjectileTypes::Nokia, Nokia},       {ProjectileTypes::Anvil, Anvil},
-        {ProjectileTypes::Ball, Ball},         {ProjectileTypes::Brick, Brick},
-        {ProjectileTypes::Boot, Boot},         {ProjectileTypes::Watermelon, Watermelon},
-        {ProjectileTypes::Hammer, Hammer},     {ProjectileTypes::Pumpkin, Pumpkin},
-        {ProjectileTypes::Toaster, Toaster},   {ProjectileTypes::Stone, Stone},
-        {ProjectileTypes::Dumbbell, Dumbbell}, {ProjectileTypes::Present, Present},
-        {ProjectileTypes::Bomb, Bomb},         {ProjectileTypes::C4, C4},
-        {ProjectileTypes::Dynamite, Dynamite}, {ProjectileTypes::Grenade, Grenade},
+        {ProjectileTypes::Nokia, Nokia},
+        {ProjectileTypes::Anvil, Anvil},
+        {ProjectileTypes::Ball, Ball},
+        {ProjectileTypes::Brick, Brick},
+        {ProjectileTypes::Boot, Boot},
+        {ProjectileTypes::Watermelon, Watermelon},
+        {ProjectileTypes::Hammer, Hammer},
+        {ProjectileTypes::Pumpkin, Pumpkin},
+        {ProjectileTypes::Toaster, Toaster},
+        {ProjectileTypes::Stone, Stone},
+        {ProjectileTypes::Dumbbell, Dumbbell},
+        {ProjectileTypes::Present, Present},
+        {ProjectileTypes::Bomb, Bomb},
+        {ProjectileTypes::C4, C4},
+        {ProjectileTypes::Dynamite, Dynamite},
+        {ProjectileTypes::Grenade, Grenade},
         {ProjectileTypes::Barrel, Barrel},
         {ProjectileTypes::Clock, Clock},
         {ProjectileTypes::CRT, CRT},

@@ -76,10 +76,10 @@ TEST_F(BadContentTest, ACutImageOrSoundIsRefusedWithoutReadingPastIt) {
     }
 
     // A mono 16-bit WAV of 400 frames.
-    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                0x44, 0xac, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
-                                'd', 'a', 't', 'a', 0x20, 0x03, 0, 0};
+    std::vector<uint8_t> wav = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W',  'A', 'V',
+                                'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,    1,   0,
+                                1,   0,   0x44, 0xac, 0,   0,   0x88, 0x58, 1,    0,   2,
+                                0,   16,  0,    'd',  'a', 't', 'a',  0x20, 0x03, 0,   0};
     wav.resize(wav.size() + 800, 0x11);
     ASSERT_EQ(AudioClip::FromWav("whole", wav, "whole.wav")->SampleFrames(), 400);
     for (size_t n : CutLengths(wav.size())) {
@@ -109,9 +109,8 @@ TEST_F(BadContentTest, ScenesCutEmptiedOrNestedWithoutEndStillLoad) {
     Write("scenes/Deep.json", nested(100));
     Write("scenes/Deepest.json", nested(1000));
     // A value nested far deeper than any object could be.
-    Write("scenes/Deeper.json",
-          R"({"objects": [{"name": "x", "extra": )" + std::string(100000, '[') +
-              std::string(100000, ']') + "}]}");
+    Write("scenes/Deeper.json", R"({"objects": [{"name": "x", "extra": )" +
+                                    std::string(100000, '[') + std::string(100000, ']') + "}]}");
     const std::string good = R"({"objects": [{"name": "A"}, {"name": "B"}]})";
     Write("scenes/Cut.json", good.substr(0, good.size() / 2));
     Write("scenes/Empty.json", "");

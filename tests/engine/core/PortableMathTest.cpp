@@ -24,7 +24,8 @@ TEST(PortableMath, WithinOneFloatStepOfTheExactValue) {
         float wide = t * 50.0f;
         worst = std::max(worst, UlpDistance(PortableMath::Asin(t), float(std::asin(double(t)))));
         worst = std::max(worst, UlpDistance(PortableMath::Acos(t), float(std::acos(double(t)))));
-        worst = std::max(worst, UlpDistance(PortableMath::Atan(wide), float(std::atan(double(wide)))));
+        worst =
+            std::max(worst, UlpDistance(PortableMath::Atan(wide), float(std::atan(double(wide)))));
         for (float x : {-3.0f, -0.4f, 1e-3f, 0.7f, 25.0f}) {
             float got = PortableMath::Atan2(wide, x);
             worst = std::max(worst, UlpDistance(got, float(std::atan2(double(wide), double(x)))));
@@ -39,10 +40,11 @@ TEST(PortableMath, ZerosInfinitiesAndNaNFollowTheCLibrary) {
     struct Case {
         float y, x, expected;
     };
-    for (const Case& c : {Case{0.0f, 0.0f, 0.0f}, Case{-0.0f, 0.0f, -0.0f}, Case{0.0f, -0.0f, pi},
-                          Case{-0.0f, -1.0f, -pi}, Case{1.0f, 0.0f, pi / 2}, Case{-1.0f, -0.0f, -pi / 2},
-                          Case{inf, 1.0f, pi / 2}, Case{1.0f, -inf, pi}, Case{inf, inf, pi / 4},
-                          Case{-inf, -inf, -3 * pi / 4}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0f, 0.0f}, Case{-0.0f, 0.0f, -0.0f}, Case{0.0f, -0.0f, pi},
+          Case{-0.0f, -1.0f, -pi}, Case{1.0f, 0.0f, pi / 2}, Case{-1.0f, -0.0f, -pi / 2},
+          Case{inf, 1.0f, pi / 2}, Case{1.0f, -inf, pi}, Case{inf, inf, pi / 4},
+          Case{-inf, -inf, -3 * pi / 4}}) {
         float got = PortableMath::Atan2(c.y, c.x);
         EXPECT_FLOAT_EQ(got, c.expected) << c.y << ", " << c.x;
         EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.y << ", " << c.x;

@@ -35,8 +35,7 @@ protected:
     // No file was set aside as damaged.
     bool NothingSetAside() const {
         for (const auto& entry : fs::directory_iterator(_dir))
-            if (entry.path().filename().string().find("corrupt") != std::string::npos)
-                return false;
+            if (entry.path().filename().string().find("corrupt") != std::string::npos) return false;
         return true;
     }
     // What a fresh store opened on the files reads for the key (-1 when missing).

@@ -181,9 +181,9 @@ TEST_F(ParticleSystemTest, QuadsFaceTheCameraAndBlendedOnesComeFarToNear) {
                 EXPECT_GE(centreOf(quads, i - 1).z, centreOf(quads, i).z) << "far to near";
             }
             if (blend == BlendMode::Additive) {
-                EXPECT_NEAR(Vector3::Distance(centreOf(quads, i),
-                                              ps->WorldPosition(ps->Particles()[i])),
-                            0.0f, 1e-4f)
+                EXPECT_NEAR(
+                    Vector3::Distance(centreOf(quads, i), ps->WorldPosition(ps->Particles()[i])),
+                    0.0f, 1e-4f)
                     << "added light keeps the particles' own order";
             }
         }

@@ -179,8 +179,8 @@ TEST_F(InputFieldTest, SceneFilesBindTheEventsAndTheMethodsByName) {
     InputField* copy = MakeField("Copy", {0, 0});
     // What a scene file's {"onEndEdit": [{"target": ..., "component": "InputField", "method":
     // "SetText", "eventArgument": true}]} and an "ActivateInputField" call on select make.
-    ASSERT_TRUE(source->onEndEdit.bound.AddCall(&copy->gameObject(), "InputField", "SetText", {},
-                                                true));
+    ASSERT_TRUE(
+        source->onEndEdit.bound.AddCall(&copy->gameObject(), "InputField", "SetText", {}, true));
     ASSERT_TRUE(
         copy->onSelect.bound.AddCall(&source->gameObject(), "InputField", "ActivateInputField"));
     source->ActivateInputField();

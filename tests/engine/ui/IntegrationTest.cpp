@@ -10,6 +10,8 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
@@ -17,11 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBatcher.h"
 #include "engine/ui/UIModel.h"
 #include "engine/ui/UIParticles.h"
-#include "engine/ui/UIBatcher.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/UISprites.h"
 #include "engine/ui/UITween.h"
 #include "tests/engine/ui/UIFixture.h"
@@ -161,8 +161,14 @@ TEST_F(UITest, ModelStagesRedrawOnlyWhatChanged) {
     const Change changes[] = {
         {"material colour",
          [&] { shown->GetComponent<MeshRenderer>()->material()->SetColor(Color::Black()); }},
-        {"model moved", [&] { shown->transform().SetLocalScale({2, 2, 2}); }},
-        {"element resized", [&] { view->rectTransform()->sizeDelta = {400, 300}; }},
+        {"model moved",
+         [&] {
+             shown->transform().SetLocalScale({2, 2, 2});
+         }},
+        {"element resized",
+         [&] {
+             view->rectTransform()->sizeDelta = {400, 300};
+         }},
         {"asked", [&] { view->SetDirty(); }},
     };
     for (const Change& c : changes) {
@@ -194,8 +200,8 @@ TEST_F(UITest, ParticlesDrawInsideTheCanvasInHierarchyOrder) {
     Canvas* canvas = MakeCanvas();
     UIBuilder::CreateImage("Under", canvas->transform(), "", Color::Red(), {0.5f, 0.5f},
                            {400, 400});
-    RectTransform* fx = UIBuilder::CreateRect("Effect", canvas->transform(), {0.5f, 0.5f},
-                                              {100, 100}, {100, 0});
+    RectTransform* fx =
+        UIBuilder::CreateRect("Effect", canvas->transform(), {0.5f, 0.5f}, {100, 100}, {100, 0});
     auto* ps = fx->gameObject().AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
     ps->shape = ParticleShape::Point;
@@ -205,8 +211,7 @@ TEST_F(UITest, ParticlesDrawInsideTheCanvasInHierarchyOrder) {
     ps->simulationSpace = ParticleSpace::World;
     auto* view = fx->gameObject().AddComponent<UIParticles>();
     view->unitsPerMetre = 200.0f;
-    UIBuilder::CreateImage("Over", canvas->transform(), "", Color::Blue(), {0.5f, 0.5f},
-                           {50, 50});
+    UIBuilder::CreateImage("Over", canvas->transform(), "", Color::Blue(), {0.5f, 0.5f}, {50, 50});
     Frame();
     EXPECT_EQ(ps->simulationSpace, ParticleSpace::Local) << "a canvas effect lives in its space";
     EXPECT_TRUE(ps->DrawnByCanvas());

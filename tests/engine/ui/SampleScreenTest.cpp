@@ -13,9 +13,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/support/SampleScreen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIModel.h"
+#include "tests/support/SampleScreen.h"
 
 namespace {
 

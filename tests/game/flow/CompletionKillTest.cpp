@@ -22,9 +22,9 @@ using Progress = std::map<std::string, int>;
 Progress StoredProgress() {
     KeyValueStore& store = KeyValueStore::Shared();
     Progress p;
-    for (const char* key : {LevelManager::LEVEL, LevelManager::EVENT_LEVEL,
-                            LevelManager::BONUS_LEVEL, LevelManager::IS_BONUS_LEVEL_ACTIVE,
-                            LevelManager::COINS})
+    for (const char* key :
+         {LevelManager::LEVEL, LevelManager::EVENT_LEVEL, LevelManager::BONUS_LEVEL,
+          LevelManager::IS_BONUS_LEVEL_ACTIVE, LevelManager::COINS})
         p[key] = store.GetInt(key, -1);
     return p;
 }

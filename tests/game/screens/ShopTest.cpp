@@ -335,8 +335,8 @@ TEST_F(ShopTest, RewardedButtonsFollowVideoAvailability) {
     EXPECT_EQ(Btn(ProjectileTypes::Anvil)->rewardedWatched(), 1);
     ASSERT_TRUE(RunUntil([ads] { return ads->IsRewardedVideoAvailable(); }, 8.0f));
     FindButton("Unlock Video Button")->Press();
-    ASSERT_TRUE(RunUntil([this] { return Btn(ProjectileTypes::Anvil)->rewardedWatched() == 2; },
-                         10.0f));
+    ASSERT_TRUE(
+        RunUntil([this] { return Btn(ProjectileTypes::Anvil)->rewardedWatched() == 2; }, 10.0f));
 }
 
 }  // namespace

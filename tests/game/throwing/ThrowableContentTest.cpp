@@ -62,11 +62,10 @@ TEST_F(ThrowableContentTest, EveryKindAtThreeTiersWithTheSevenExplosives) {
     EXPECT_EQ(made.size(), 45u) << "every kind of the enumeration";
     std::set<ProjectileTypes> explosive;
     for (ProjectileTypes t : ThrowableCatalog::ExplosiveKinds()) explosive.insert(t);
-    EXPECT_EQ(explosive,
-              (std::set<ProjectileTypes>{ProjectileTypes::Bomb, ProjectileTypes::C4,
-                                         ProjectileTypes::Dynamite, ProjectileTypes::Grenade,
-                                         ProjectileTypes::Fireworks, ProjectileTypes::HolyGrenade,
-                                         ProjectileTypes::MiniNuke}));
+    EXPECT_EQ(explosive, (std::set<ProjectileTypes>{
+                             ProjectileTypes::Bomb, ProjectileTypes::C4, ProjectileTypes::Dynamite,
+                             ProjectileTypes::Grenade, ProjectileTypes::Fireworks,
+                             ProjectileTypes::HolyGrenade, ProjectileTypes::MiniNuke}));
     bool baseHasExplosive = false;
     for (ProjectileTypes t : ThrowableCatalog::BaseKinds())
         baseHasExplosive |= explosive.count(t) > 0;
