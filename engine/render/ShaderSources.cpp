@@ -8,12 +8,12 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in vec3 a_smoothNormal;
-uniform mat4 u_viewProj;
 )";
 
 const char* const kInstancePrelude = R"(
 layout(location = 5) in mat4 a_model;
 layout(location = 9) in mat3 a_normalMatrix;
+uniform mat4 u_viewProj;
 )";
 
 // The skinned variant gives the body the same names: a_model becomes the vertex's blend of its
@@ -22,6 +22,7 @@ layout(location = 9) in mat3 a_normalMatrix;
 const char* const kSkinningPrelude = R"(
 layout(location = 12) in uvec4 a_boneIndex;
 layout(location = 13) in vec4 a_boneWeight;
+uniform mat4 u_viewProj;
 uniform mat4 u_bones[RUBBLE_BONE_PALETTE];
 mat4 a_model;
 mat3 a_normalMatrix;

@@ -5,9 +5,9 @@
 // The GLSL of the built-in shaders and the shared declarations every 3D shader gets.
 namespace ShaderSources {
 
-// Prepended to every 3D vertex shader: attributes and camera uniforms.
+// Prepended to every 3D vertex shader: the vertex attributes.
 extern const char* const kVertexPrelude;
-// Follows it in plain variants: the per-instance model and normal matrices.
+// Follows it in plain variants: the per-instance model and normal matrices and the camera.
 extern const char* const kInstancePrelude;
 // Follows it in skinned variants instead: bone attributes, the bone palette (RUBBLE_BONE_PALETTE
 // matrices, defined by the compiler) and a_model / a_normalMatrix computed per vertex before the
