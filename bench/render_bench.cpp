@@ -26,10 +26,12 @@
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "content/src/characters/CharacterCatalog.h"
+#include "content/src/levels/ContentLibrary.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/Character.h"
+#include "game/characters/CharacterManager.h"
 #include "tests/support/DemoScene.h"
 
 namespace {
@@ -156,8 +158,16 @@ void BM_PeopleFrame(benchmark::State& state, bool gpu) {
     }
     Room room;
     Renderer& renderer = room.engine->Module<Renderer>();
-    CharacterCatalog::RegisterAssets();
-    CharacterCatalog::RegisterTemplates();
+    ContentLibrary::RegisterAll();
+    // Every skin owned, so the people show a mix (a figure takes its mesh from the collection).
+    GameObject* collectionObject = GameObject::Create("CharacterManager");
+    collectionObject->SetActive(false);
+    auto* collection = collectionObject->AddComponent<CharacterManager>();
+    CharacterCatalog::FillCollection(*collection);
+    collection->baseCharacters.clear();
+    for (const CharacterData& d : collection->charactersData)
+        collection->baseCharacters.push_back(d.characterType);
+    collectionObject->SetActive(true);
     const Character::Actions moves[] = {Character::Actions::SillyDancing,
                                         Character::Actions::Breakdancing,
                                         Character::Actions::LookingAround};
