@@ -1,17 +1,20 @@
 // Resident memory over many level loads: the real game (main scene, level manager, headless as
 // `rubble --headless` runs) changes level again and again through `LevelManager::ChangeLevel`,
-// each load played up to its title and for a moment of play, cycling through every level of
-// the played list. The resident set (/proc/self/statm) is read after load 20, when every level
-// has been seen and every cache is warm, and after the last load; the growth between them is
-// the figure, against the goal of at most 1 MB over 100 loads.
+// each load played up to its title and for half a second of play, cycling through every level
+// of the played list. The resident set (/proc/self/statm) is read after load 20 and after the
+// first whole cycle of the list (every level seen once: the content of each has been generated
+// and is kept, as a run of the game keeps it), then after 100 loads more; the growth over those
+// 100 loads is the figure, against the goal of at most 1 MB.
 //
 //   level_memory_bench [--loads=N] [--content=DIR]
 //
-// Prints the resident set after both reads, the growth and the growth per load; exit code 1
-// when the growth is over the goal (scaled to the loads run) or a load does not reach its title.
+// Prints the resident set every 20 loads, the growth over the first cycle and over the N loads
+// after it (default 100); exit code 1 when that growth is over the goal (scaled to N) or a load
+// does not reach its title.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +81,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (loads <= kWarmLoads) {
-        std::fprintf(stderr, "level_memory_bench: --loads must be above %d\n", kWarmLoads);
+    if (loads < 1) {
+        std::fprintf(stderr, "level_memory_bench: --loads takes a whole number from 1\n");
         return 2;
     }
     Log::SetConsoleQuiet(true);
@@ -92,8 +95,8 @@ int main(int argc, char** argv) {
     DataFolder::SetOverride(data);
     KeyValueStore::ResetShared();
     int failed = 0;
-    double warm = 0.0, last = 0.0;
-    int levelCount = 0;
+    double early = 0.0, warm = 0.0, last = 0.0;
+    int levelCount = 0, warmLoads = 0;
     {
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
@@ -127,7 +130,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "level_memory_bench: the played list is empty\n");
             ++failed;
         }
-        for (int load = 1; load <= loads && failed == 0; ++load) {
+        warmLoads = std::max(kWarmLoads, levelCount);
+        const int total = warmLoads + loads;
+        for (int load = 1; load <= total && failed == 0; ++load) {
             // A moment of play on the level before leaving it, as a player would.
             GameManager::instance()->Play();
             engine.RunSeconds(0.5f);
@@ -137,10 +142,12 @@ int main(int argc, char** argv) {
                              load);
                 ++failed;
             }
+            const double resident = ResidentBytes();
             if (load % kWarmLoads == 0)
-                std::printf("after load %3d: resident %.2f MB\n", load, ResidentBytes() / 1048576.0);
-            if (load == kWarmLoads) warm = ResidentBytes();
-            if (load == loads) last = ResidentBytes();
+                std::printf("after load %3d: resident %.2f MB\n", load, resident / 1048576.0);
+            if (load == kWarmLoads) early = resident;
+            if (load == warmLoads) warm = resident;
+            if (load == total) last = resident;
         }
         PellmarkTools::Toolkit::NotifyApplicationQuit();
     }
@@ -149,12 +156,13 @@ int main(int argc, char** argv) {
     fs::remove_all(data, ec);
     if (failed) return 1;
     const double growth = last - warm;
-    const int counted = loads - kWarmLoads;
-    const double goal = kGoalBytesPer100 * counted / 100.0;
+    const double goal = kGoalBytesPer100 * loads / 100.0;
     std::printf(
-        "%d level loads over %d levels: resident %.2f MB after load %d, %.2f MB after load %d; "
-        "growth %.1f kB (%.2f kB a load) against at most %.0f kB\n",
-        loads, levelCount, warm / 1048576.0, kWarmLoads, last / 1048576.0, loads, growth / 1024.0,
-        growth / 1024.0 / counted, goal / 1024.0);
+        "%d levels in the played list: resident %.2f MB after load %d, %.2f MB after load %d "
+        "(every level seen once: %.0f kB more), %.2f MB after load %d; growth over the last %d "
+        "loads %.1f kB (%.2f kB a load) against at most %.0f kB: %s\n",
+        levelCount, early / 1048576.0, kWarmLoads, warm / 1048576.0, warmLoads,
+        (warm - early) / 1024.0, last / 1048576.0, warmLoads + loads, loads, growth / 1024.0,
+        growth / 1024.0 / loads, goal / 1024.0, growth <= goal ? "within" : "OVER THE GOAL");
     return growth <= goal ? 0 : 1;
 }
