@@ -16,7 +16,6 @@ void GameContent::Register() {
     MainSounds::RegisterAll();
     MainSprites::RegisterAll();
     ContentLibrary::RegisterAll();
-    MainScene::Register();
     DebugScene::Register();
     PellmarkTools::Toolkit::Startup();
 }
