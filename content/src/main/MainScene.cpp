@@ -218,7 +218,9 @@ int MainScene::Load(Scene& scene) {
 }
 
 std::string MainScene::Document() {
-    // A scratch scene with a name of its own, so a loaded main scene is left alone.
+    // A scratch scene with a name of its own. It loads as the single scene: only the active
+    // scene takes the objects the UI helpers make, and a scene under construction cannot be
+    // made active otherwise.
     const std::string scratch = "Main Document";
     std::string text;
     SceneManager::RegisterBuilder(scratch, [&text](Scene& scene) {
@@ -229,11 +231,8 @@ std::string MainScene::Document() {
         // Nothing of it is to run: inactive roots skip their creation steps.
         for (GameObject* root : scene.RootObjects()) root->SetActive(false);
     });
-    Scene* previous = SceneManager::GetActiveScene();
-    if (Scene* built = SceneManager::LoadSceneNow(scratch, LoadSceneMode::Additive)) {
+    if (Scene* built = SceneManager::LoadSceneNow(scratch, LoadSceneMode::Single))
         SceneManager::UnloadSceneAsync(built);
-    }
-    if (previous) SceneManager::SetActiveScene(previous);
     // The capture must not outlive this call; what stays is a plain code build of the scene.
     SceneManager::RegisterBuilder(scratch, [](Scene& scene) { Build(scene); });
     return text;

@@ -70,8 +70,9 @@ public:
     // creation steps); returns the number of faults (-1: no readable file).
     static int Load(Scene& scene);
     // The scene file's text as Build makes it now: the objects built into a scratch scene of
-    // the current engine and written before any of their creation steps runs. Needs the
-    // content registered (GameContent::Register).
+    // the current engine and written before any of their creation steps runs. The scratch
+    // scene replaces the loaded scenes: call it on an engine of its own with the content
+    // registered (GameContent::Register), as tools/generate_content does.
     static std::string Document();
     // Writes Document() to kFile under the folder; false (with a log line) on failure.
     static bool WriteFile(const std::string& contentDir);
