@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputModule.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
@@ -55,6 +56,8 @@ protected:
     // Taps the button's centre through the pointer queue, as a finger would: the UI event system
     // finds what is under it and sends the click. False when something else would take the tap.
     bool Tap(const std::string& name) {
+        // The module that feeds the queued pointer events to the UI each frame, as a run has.
+        engine->Module<InputModule>();
         Button* button = FindButton(name);
         if (!button) return false;
         auto* rect = button->gameObject().GetComponent<RectTransform>();
