@@ -12,6 +12,7 @@
 
 class BulletWorld;
 class Collider;
+class HullCache;
 class Joint;
 class PhysicsContacts;
 class PhysicsQueries;
@@ -19,6 +20,7 @@ class Rigidbody;
 struct BodyState;
 struct ColliderState;
 struct JointState;
+struct QueuedForce;
 
 // The rigid-body simulation of the current engine (Engine::Current().Module<PhysicsWorld>()),
 // over one Bullet world (BulletWorld). Each engine PhysicsStep (0.02 s) runs exactly one
@@ -85,6 +87,8 @@ public:
     size_t TouchingPairCount() const;
     // The Bullet objects, for tools and benchmarks (include BulletWorld.h to use them).
     BulletWorld& Bullet() { return *_bullet; }
+    // The convex hulls shared between colliders (include private/HullCache.h to use it).
+    HullCache& Hulls() { return *_hulls; }
     // Live bodies, colliders (attached or static) and joints in the world.
     size_t BodyCount() const { return _bodies.size(); }
     size_t ColliderCount() const;
@@ -114,6 +118,12 @@ private:
     void RebuildJointLater(JointState& j);
     void QueueBody(BodyState& rb);
     void QueueCollider(ColliderState& c);
+    // Force calls wait on the body until the next flush (ApplyForces runs them in order).
+    void QueueForce(BodyState& rb, const QueuedForce& f);
+    // Applies rb's queued force calls now (the body is built first when it is pending).
+    void ApplyForcesNow(BodyState& rb);
+    void ApplyForces();
+    void ApplyForces(BodyState& rb);
     // Changes of a collider's trigger flag, shape parameters or material.
     void AttachmentChanged(ColliderState& c);
     void ShapeChanged(ColliderState& c);
@@ -143,7 +153,9 @@ private:
     void CheckChildShapes(BodyState& rb, uint64_t bodyVersion);
     void FollowTriggers(BodyState& rb);
     void MoveStatic(ColliderState& c);
-    void SortBodies();
+    // Keeps _bodies ordered by depth, then enable order (parents before children).
+    void InsertSorted(BodyState& rb);
+    void SetDepth(BodyState& rb, int depth);
     void SyncLoop(bool beforeStep);
     void WriteBack();
 
@@ -153,6 +165,8 @@ private:
     void PrepareQuery();
 
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    // Made before the Bullet world and freed after it: its shapes outlive the objects using them.
+    std::unique_ptr<HullCache> _hulls;
     std::unique_ptr<BulletWorld> _bullet;
     std::unique_ptr<PhysicsQueries> _queries;
     std::unique_ptr<PhysicsContacts> _contacts;
@@ -165,12 +179,13 @@ private:
     std::vector<ColliderState*> _statics;
     std::vector<JointState*> _joints;
     std::vector<BodyState*> _dirtyBodies;
+    // Bodies with queued force calls (each once).
+    std::vector<BodyState*> _forcedBodies;
     std::vector<ColliderState*> _dirtyColliders;
     uint32_t _layerMasks[32];
     bool _filtersDirty = false;
     bool _jointsDirty = false;
     bool _flushing = false;
-    bool _bodiesUnsorted = false;
     bool _aabbsStale = false;
     bool _posesDrawn = false;
     uint64_t _drawVersion = 0;

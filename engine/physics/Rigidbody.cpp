@@ -114,129 +114,57 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    const BodyState* s = State();
+    const BodyState* s = ForcedState();
     return s ? FromBt(s->body->getLinearVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    BodyState* s = State();
+    BodyState* s = ForcedState();
     if (!s || _isKinematic) return;
     s->body->setLinearVelocity(ToBt(v));
     s->body->activate(true);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    const BodyState* s = State();
+    const BodyState* s = ForcedState();
     return s ? FromBt(s->body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
-    BodyState* s = State();
+    BodyState* s = ForcedState();
     if (!s || _isKinematic) return;
     s->body->setAngularVelocity(ToBt(degreesPerSecond * Mathf::Deg2Rad));
     s->body->activate(true);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    BodyState* s = State();
-    if (!s || !s->live || _isKinematic) return;
-    s = FlushedState();
-    btRigidBody& body = *s->body;
-    btVector3 f = ToBt(force);
-    switch (mode) {
-        case ForceMode::Force:
-            body.applyCentralForce(f);
-            break;
-        case ForceMode::Acceleration:
-            body.applyCentralForce(f * _mass);
-            break;
-        case ForceMode::Impulse:
-            body.applyCentralImpulse(f);
-            break;
-        case ForceMode::VelocityChange:
-            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
-            break;
-    }
-    body.activate(true);
+    QueueForce({QueuedForce::Kind::Central, mode, force, {}});
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
                                    ForceMode mode) {
-    BodyState* s = State();
-    if (!s || !s->live || _isKinematic) return;
-    s = FlushedState();
-    btRigidBody& body = *s->body;
-    btVector3 f = ToBt(force);
-    btVector3 rel = ToBt(worldPoint) - body.getCenterOfMassPosition();
-    switch (mode) {
-        case ForceMode::Force:
-            body.applyForce(f, rel);
-            break;
-        case ForceMode::Acceleration:
-            body.applyForce(f * _mass, rel);
-            break;
-        case ForceMode::Impulse:
-            body.applyImpulse(f, rel);
-            break;
-        case ForceMode::VelocityChange:
-            body.applyImpulse(f * _mass, rel);
-            break;
-    }
-    body.activate(true);
+    QueueForce({QueuedForce::Kind::AtPosition, mode, force, worldPoint});
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    BodyState* s = State();
-    if (!s || !s->live || _isKinematic) return;
-    s = FlushedState();
-    btRigidBody& body = *s->body;
-    btVector3 t = ToBt(torque);
-    switch (mode) {
-        case ForceMode::Force:
-            body.applyTorque(t);
-            break;
-        case ForceMode::Impulse:
-            body.applyTorqueImpulse(t);
-            break;
-        case ForceMode::VelocityChange:
-            body.setAngularVelocity(body.getAngularVelocity() +
-                                    t * Mathf::Deg2Rad * body.getAngularFactor());
-            break;
-        case ForceMode::Acceleration: {
-            // Torque = world inertia × angular acceleration; the world inertia is the inverse of
-            // Bullet's inverse world inertia, rebuilt from the local diagonal.
-            const btVector3& inv = body.getInvInertiaDiagLocal();
-            btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
-                            inv.z() > 0 ? 1 / inv.z() : 0);
-            const btMatrix3x3& r = body.getWorldTransform().getBasis();
-            btVector3 alpha = t * Mathf::Deg2Rad;
-            body.applyTorque(r * (local * (r.transpose() * alpha)));
-            break;
-        }
-    }
-    body.activate(true);
+    QueueForce({QueuedForce::Kind::Torque, mode, torque, {}});
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius,
                                   float upwardsModifier, ForceMode mode) {
-    const BodyState* s = State();
+    QueueForce({QueuedForce::Kind::Explosion, mode, centre, {force, radius, upwardsModifier}});
+}
+
+void Rigidbody::QueueForce(const QueuedForce& f) {
+    BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
-    Vector3 com = WorldCenterOfMass();
-    float distance = Vector3::Distance(com, centre);
-    float falloff = 1.0f;
-    if (radius > 0.0f) {
-        if (distance >= radius) return;
-        falloff = 1.0f - distance / radius;
-    }
-    Vector3 dir = com - (centre - Vector3::Up() * upwardsModifier);
-    dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
-    AddForce(dir * (force * falloff), mode);
+    _world->QueueForce(*s, f);
 }
 
 void Rigidbody::Sleep() {
     BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
-    s = FlushedState();
+    s = ForcedState();
     s->body->setLinearVelocity(btVector3(0, 0, 0));
     s->body->setAngularVelocity(btVector3(0, 0, 0));
     s->body->setActivationState(ISLAND_SLEEPING);
@@ -247,7 +175,7 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    const BodyState* s = FlushedState();
+    const BodyState* s = ForcedState();
     return s && s->inWorld && !_isKinematic && !s->body->isActive();
 }
 
@@ -284,6 +212,12 @@ BodyState* Rigidbody::State() const {
 BodyState* Rigidbody::FlushedState() const {
     BodyState* s = State();
     if (s && s->queued) _world->Flush();
+    return s;
+}
+
+BodyState* Rigidbody::ForcedState() const {
+    BodyState* s = State();
+    if (s && !s->forces.empty()) _world->ApplyForcesNow(*s);
     return s;
 }
 
