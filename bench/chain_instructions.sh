@@ -3,6 +3,8 @@
 # two ratios they give:
 #   heaviest frame / raw 3000-box step     (HeaviestFrame against RawBoxStep; goal at most 0.25)
 #   chain frames / raw physics of the same bodies (PlayChain against StepRaw; goal at most 1.05)
+# (The patterns carry the "::" and "(" around the names: a toggle pattern that also matched
+# BM_HeaviestFrame would turn collection off inside the part to count.)
 # Usage: sh bench/chain_instructions.sh [BUILD_DIR]  (default build/release). Takes minutes:
 # everything runs under valgrind, the probe and the start-ups included (they are not counted).
 set -eu
@@ -12,8 +14,8 @@ bench="$build/bench/superbomb_chain_bench"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" \
-    --toggle-collect='*HeaviestFrame*' --toggle-collect='*RawBoxStep*' \
-    --toggle-collect='*PlayChain*' --toggle-collect='*StepRaw*' \
+    --toggle-collect='*::HeaviestFrame(*' --toggle-collect='*::RawBoxStep(*' \
+    --toggle-collect='*::PlayChain(*' --toggle-collect='*::StepRaw(*' \
     "$bench" --iterations=1 > "$out/bench.log" 2> "$out/valgrind.log" || {
     cat "$out/bench.log" "$out/valgrind.log" >&2
     exit 1

@@ -18,7 +18,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
@@ -376,7 +375,9 @@ PhysicsId PhysicsWorld::AddBody(Rigidbody& owner, PhysicsId id) {
     rb.body->setLinearVelocity(btVector3(0, 0, 0));
     rb.body->setAngularVelocity(btVector3(0, 0, 0));
     rb.body->clearForces();
-    InsertSorted(rb);
+    // At the end, in enable order; the next sort merges it in (see SortBodies).
+    _bodies.push_back(&rb);
+    _bodiesUnsorted = true;
     // Colliders below that belonged to a body further up (or were static) move to this one.
     for (Collider* c : owner.gameObject().GetComponentsInChildren<Collider>()) {
         ColliderState* cs = ColliderOf(c->_id);
@@ -416,10 +417,8 @@ void PhysicsWorld::RemoveBody(BodyState& rb) {
     rb.live = false;
     rb.placed = false;
     rb.queued = false;
-    rb.forces.clear();
     Erase(_bodies, &rb);
     Erase(_dirtyBodies, &rb);
-    Erase(_forcedBodies, &rb);
 }
 
 void PhysicsWorld::ReleaseBody(PhysicsId id) {
@@ -526,120 +525,6 @@ void PhysicsWorld::QueueCollider(ColliderState& c) {
     _dirtyColliders.push_back(&c);
 }
 
-void PhysicsWorld::QueueForce(BodyState& rb, const QueuedForce& f) {
-    if (!rb.live) return;
-    if (rb.forces.empty()) _forcedBodies.push_back(&rb);
-    rb.forces.push_back(f);
-}
-
-void PhysicsWorld::ApplyForcesNow(BodyState& rb) {
-    if (rb.forces.empty()) return;
-    if (rb.queued) Flush();
-    ApplyForces(rb);
-}
-
-void PhysicsWorld::ApplyForces() {
-    for (BodyState* rb : _forcedBodies) ApplyForces(*rb);
-    _forcedBodies.clear();
-}
-
-void PhysicsWorld::ApplyForces(BodyState& rb) {
-    if (rb.forces.empty()) return;
-    const Rigidbody& owner = *rb.owner;
-    btRigidBody& body = *rb.body;
-    if (!rb.live || owner.IsKinematic()) {
-        rb.forces.clear();
-        return;
-    }
-    const float mass = owner.Mass();
-    for (const QueuedForce& f : rb.forces) {
-        btVector3 v = ToBt(f.value);
-        ForceMode mode = f.mode;
-        switch (f.kind) {
-            case QueuedForce::Kind::Explosion: {
-                // Measured from the centre of mass of the built body, then a central force.
-                Vector3 com = FromBt(body.getCenterOfMassPosition());
-                float force = f.extra.x, radius = f.extra.y, upwards = f.extra.z;
-                float distance = Vector3::Distance(com, f.value);
-                float falloff = 1.0f;
-                if (radius > 0.0f) {
-                    if (distance >= radius) continue;
-                    falloff = 1.0f - distance / radius;
-                }
-                Vector3 dir = com - (f.value - Vector3::Up() * upwards);
-                dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
-                v = ToBt(dir * (force * falloff));
-                [[fallthrough]];
-            }
-            case QueuedForce::Kind::Central:
-                switch (mode) {
-                    case ForceMode::Force:
-                        body.applyCentralForce(v);
-                        break;
-                    case ForceMode::Acceleration:
-                        body.applyCentralForce(v * mass);
-                        break;
-                    case ForceMode::Impulse:
-                        body.applyCentralImpulse(v);
-                        break;
-                    case ForceMode::VelocityChange:
-                        body.setLinearVelocity(body.getLinearVelocity() + v * body.getLinearFactor());
-                        break;
-                }
-                break;
-            case QueuedForce::Kind::AtPosition: {
-                btVector3 rel = ToBt(f.extra) - body.getCenterOfMassPosition();
-                switch (mode) {
-                    case ForceMode::Force:
-                        body.applyForce(v, rel);
-                        break;
-                    case ForceMode::Acceleration:
-                        body.applyForce(v * mass, rel);
-                        break;
-                    case ForceMode::Impulse:
-                        body.applyImpulse(v, rel);
-                        break;
-                    case ForceMode::VelocityChange:
-                        body.applyImpulse(v * mass, rel);
-                        break;
-                }
-                break;
-            }
-            case QueuedForce::Kind::Torque:
-                switch (mode) {
-                    case ForceMode::Force:
-                        body.applyTorque(v);
-                        break;
-                    case ForceMode::Impulse:
-                        body.applyTorqueImpulse(v);
-                        break;
-                    case ForceMode::VelocityChange:
-                        body.setAngularVelocity(body.getAngularVelocity() +
-                                                v * Mathf::Deg2Rad * body.getAngularFactor());
-                        break;
-                    case ForceMode::Acceleration: {
-                        // Torque = world inertia × angular acceleration; the world inertia is the
-                        // inverse of Bullet's inverse world inertia, rebuilt from the local
-                        // diagonal.
-                        const btVector3& inv = body.getInvInertiaDiagLocal();
-                        btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0,
-                                        inv.y() > 0 ? 1 / inv.y() : 0,
-                                        inv.z() > 0 ? 1 / inv.z() : 0);
-                        const btMatrix3x3& r = body.getWorldTransform().getBasis();
-                        btVector3 alpha = v * Mathf::Deg2Rad;
-                        body.applyTorque(r * (local * (r.transpose() * alpha)));
-                        break;
-                    }
-                }
-                break;
-        }
-        body.activate(true);
-    }
-    rb.forces.clear();
-    // The velocity contacts compare against is the one the step starts from.
-    rb.preStepVelocity = FromBt(body.getLinearVelocity());
-}
-
 void PhysicsWorld::AttachmentChanged(ColliderState& c) {
     if (!c.live) return;
     c.attachDirty = true;
@@ -666,9 +551,7 @@ void PhysicsWorld::MaterialChanged(ColliderState& c) {
 
 void PhysicsWorld::Flush() {
     if (_flushing) return;
-    if (_dirtyColliders.empty() && _dirtyBodies.empty() && !_jointsDirty && !_filtersDirty &&
-        _forcedBodies.empty())
-        return;
+    if (_dirtyColliders.empty() && _dirtyBodies.empty() && !_jointsDirty && !_filtersDirty) return;
     _flushing = true;
     if (_filtersDirty) {
         _filtersDirty = false;
@@ -693,7 +576,7 @@ void PhysicsWorld::Flush() {
         for (JointState* j : _joints)
             if (j->live && !j->inWorld) BuildJoint(*j);
     }
-    ApplyForces();
+    if (_bodiesUnsorted) SortBodies();
     _flushing = false;
 }
 
@@ -1072,21 +955,24 @@ void PhysicsWorld::MoveStatic(ColliderState& c) {
     c.syncedVersion = c.owner->transform().Version();
 }
 
-void PhysicsWorld::InsertSorted(BodyState& rb) {
+void PhysicsWorld::SetDepth(BodyState& rb, int depth) {
+    if (depth == rb.depth) return;
+    rb.depth = depth;
+    _bodiesUnsorted = true;
+}
+
+void PhysicsWorld::SortBodies() {
+    _bodiesUnsorted = false;
     auto before = [](const BodyState* a, const BodyState* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
     };
-    _bodies.insert(std::upper_bound(_bodies.begin(), _bodies.end(), &rb, before), &rb);
-}
-
-void PhysicsWorld::SetDepth(BodyState& rb, int depth) {
-    if (depth == rb.depth) return;
-    // Bodies are mostly at the same depth: only one that moves up or down the tree moves.
-    auto it = std::find(_bodies.begin(), _bodies.end(), &rb);
-    rb.depth = depth;
-    if (it == _bodies.end()) return;
-    _bodies.erase(it);
-    InsertSorted(rb);
+    // The list is sorted up to the bodies enabled since (at the end, in enable order) or up to
+    // one whose depth changed: only the rest is sorted and merged in, never the whole world.
+    // Keys are unique, so the order is the one a full sort gives.
+    auto rest = std::is_sorted_until(_bodies.begin(), _bodies.end(), before);
+    if (rest == _bodies.end()) return;
+    std::sort(rest, _bodies.end(), before);
+    std::inplace_merge(_bodies.begin(), rest, _bodies.end(), before);
 }
 
 void PhysicsWorld::SyncLoop(bool beforeStep) {
@@ -1107,6 +993,7 @@ void PhysicsWorld::SyncLoop(bool beforeStep) {
         else if (c->owner->transform().Version() != c->syncedVersion)
             MoveStatic(*c);
     }
+    if (_bodiesUnsorted) SortBodies();
 }
 
 void PhysicsWorld::WriteBack() {

@@ -20,7 +20,6 @@ class Rigidbody;
 struct BodyState;
 struct ColliderState;
 struct JointState;
-struct QueuedForce;
 
 // The rigid-body simulation of the current engine (Engine::Current().Module<PhysicsWorld>()),
 // over one Bullet world (BulletWorld). Each engine PhysicsStep (0.02 s) runs exactly one
@@ -118,12 +117,6 @@ private:
     void RebuildJointLater(JointState& j);
     void QueueBody(BodyState& rb);
     void QueueCollider(ColliderState& c);
-    // Force calls wait on the body until the next flush (ApplyForces runs them in order).
-    void QueueForce(BodyState& rb, const QueuedForce& f);
-    // Applies rb's queued force calls now (the body is built first when it is pending).
-    void ApplyForcesNow(BodyState& rb);
-    void ApplyForces();
-    void ApplyForces(BodyState& rb);
     // Changes of a collider's trigger flag, shape parameters or material.
     void AttachmentChanged(ColliderState& c);
     void ShapeChanged(ColliderState& c);
@@ -153,9 +146,10 @@ private:
     void CheckChildShapes(BodyState& rb, uint64_t bodyVersion);
     void FollowTriggers(BodyState& rb);
     void MoveStatic(ColliderState& c);
-    // Keeps _bodies ordered by depth, then enable order (parents before children).
-    void InsertSorted(BodyState& rb);
+    // _bodies is ordered by depth, then enable order (parents before children): a change of
+    // depth marks it, SortBodies merges the bodies out of place back in.
     void SetDepth(BodyState& rb, int depth);
+    void SortBodies();
     void SyncLoop(bool beforeStep);
     void WriteBack();
 
@@ -179,13 +173,12 @@ private:
     std::vector<ColliderState*> _statics;
     std::vector<JointState*> _joints;
     std::vector<BodyState*> _dirtyBodies;
-    // Bodies with queued force calls (each once).
-    std::vector<BodyState*> _forcedBodies;
     std::vector<ColliderState*> _dirtyColliders;
     uint32_t _layerMasks[32];
     bool _filtersDirty = false;
     bool _jointsDirty = false;
     bool _flushing = false;
+    bool _bodiesUnsorted = false;
     bool _aabbsStale = false;
     bool _posesDrawn = false;
     uint64_t _drawVersion = 0;

@@ -114,57 +114,129 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    const BodyState* s = ForcedState();
+    const BodyState* s = State();
     return s ? FromBt(s->body->getLinearVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    BodyState* s = ForcedState();
+    BodyState* s = State();
     if (!s || _isKinematic) return;
     s->body->setLinearVelocity(ToBt(v));
     s->body->activate(true);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    const BodyState* s = ForcedState();
+    const BodyState* s = State();
     return s ? FromBt(s->body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
-    BodyState* s = ForcedState();
+    BodyState* s = State();
     if (!s || _isKinematic) return;
     s->body->setAngularVelocity(ToBt(degreesPerSecond * Mathf::Deg2Rad));
     s->body->activate(true);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    QueueForce({QueuedForce::Kind::Central, mode, force, {}});
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    btRigidBody& body = *s->body;
+    btVector3 f = ToBt(force);
+    switch (mode) {
+        case ForceMode::Force:
+            body.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(f * _mass);
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+            break;
+    }
+    body.activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
                                    ForceMode mode) {
-    QueueForce({QueuedForce::Kind::AtPosition, mode, force, worldPoint});
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    btRigidBody& body = *s->body;
+    btVector3 f = ToBt(force);
+    btVector3 rel = ToBt(worldPoint) - body.getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force:
+            body.applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            body.applyForce(f * _mass, rel);
+            break;
+        case ForceMode::Impulse:
+            body.applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            body.applyImpulse(f * _mass, rel);
+            break;
+    }
+    body.activate(true);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    QueueForce({QueuedForce::Kind::Torque, mode, torque, {}});
+    BodyState* s = State();
+    if (!s || !s->live || _isKinematic) return;
+    s = FlushedState();
+    btRigidBody& body = *s->body;
+    btVector3 t = ToBt(torque);
+    switch (mode) {
+        case ForceMode::Force:
+            body.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    t * Mathf::Deg2Rad * body.getAngularFactor());
+            break;
+        case ForceMode::Acceleration: {
+            // Torque = world inertia × angular acceleration; the world inertia is the inverse of
+            // Bullet's inverse world inertia, rebuilt from the local diagonal.
+            const btVector3& inv = body.getInvInertiaDiagLocal();
+            btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                            inv.z() > 0 ? 1 / inv.z() : 0);
+            const btMatrix3x3& r = body.getWorldTransform().getBasis();
+            btVector3 alpha = t * Mathf::Deg2Rad;
+            body.applyTorque(r * (local * (r.transpose() * alpha)));
+            break;
+        }
+    }
+    body.activate(true);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius,
                                   float upwardsModifier, ForceMode mode) {
-    QueueForce({QueuedForce::Kind::Explosion, mode, centre, {force, radius, upwardsModifier}});
-}
-
-void Rigidbody::QueueForce(const QueuedForce& f) {
-    BodyState* s = State();
+    const BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
-    _world->QueueForce(*s, f);
+    Vector3 com = WorldCenterOfMass();
+    float distance = Vector3::Distance(com, centre);
+    float falloff = 1.0f;
+    if (radius > 0.0f) {
+        if (distance >= radius) return;
+        falloff = 1.0f - distance / radius;
+    }
+    Vector3 dir = com - (centre - Vector3::Up() * upwardsModifier);
+    dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
+    AddForce(dir * (force * falloff), mode);
 }
 
 void Rigidbody::Sleep() {
     BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
-    s = ForcedState();
+    s = FlushedState();
     s->body->setLinearVelocity(btVector3(0, 0, 0));
     s->body->setAngularVelocity(btVector3(0, 0, 0));
     s->body->setActivationState(ISLAND_SLEEPING);
@@ -175,7 +247,7 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    const BodyState* s = ForcedState();
+    const BodyState* s = FlushedState();
     return s && s->inWorld && !_isKinematic && !s->body->isActive();
 }
 
@@ -212,12 +284,6 @@ BodyState* Rigidbody::State() const {
 BodyState* Rigidbody::FlushedState() const {
     BodyState* s = State();
     if (s && s->queued) _world->Flush();
-    return s;
-}
-
-BodyState* Rigidbody::ForcedState() const {
-    BodyState* s = State();
-    if (s && !s->forces.empty()) _world->ApplyForcesNow(*s);
     return s;
 }
 

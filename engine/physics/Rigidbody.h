@@ -11,7 +11,6 @@
 
 class PhysicsWorld;
 struct BodyState;
-struct QueuedForce;
 
 // A simulated body. Its shape is made of the colliders on its object and on descendants that
 // have no body of their own. Dynamic bodies move under gravity, forces and contacts; the world
@@ -70,8 +69,7 @@ public:
     void SetAngularVelocity(const Vector3& degreesPerSecond);
 
     // Pushes the body at its centre of mass (see ForceMode for units); wakes it. Ignored for
-    // kinematic or inactive bodies. Force calls wait on the body and are applied in the order
-    // made just before the next step (reading the body's velocity or sleep applies them first).
+    // kinematic or inactive bodies.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // Pushes at a world point, which also turns the body.
     void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
@@ -109,10 +107,6 @@ private:
     BodyState* State() const;
     // The state, with pending changes applied first when this body has some.
     BodyState* FlushedState() const;
-    // The state, with this body's queued force calls applied first (reads of its motion).
-    BodyState* ForcedState() const;
-    // Queues a force call on the body's state; the world applies it before the next step.
-    void QueueForce(const QueuedForce& f);
     // Marks the body for a rebuild of its shape or settings before the next step or query.
     void MarkDirty();
     // The world is going away: the handle no longer leads anywhere.

@@ -8,7 +8,6 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
-#include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsId.h"
 
 class btCompoundShape;
@@ -17,18 +16,6 @@ class Rigidbody;
 class Transform;
 struct ColliderState;
 struct JointState;
-
-// A force call waiting on its body for the next step (or for a read of the body's motion):
-// Rigidbody's AddForce, AddForceAtPosition, AddTorque and AddExplosionForce in the order made.
-struct QueuedForce {
-    enum class Kind : uint8_t { Central, AtPosition, Torque, Explosion };
-    Kind kind = Kind::Central;
-    ForceMode mode = ForceMode::Force;
-    // The force, impulse, velocity change or torque; for an explosion, the blast centre.
-    Vector3 value;
-    // AtPosition: the world point. Explosion: x = force, y = radius, z = upwards modifier.
-    Vector3 extra;
-};
 
 // What the physics world keeps for one Rigidbody, from its first enable until it is destroyed
 // (physics module only: it holds Bullet objects). The component reads it through its handle;
@@ -48,8 +35,6 @@ struct BodyState {
     std::vector<ColliderState*> children;
     std::vector<ColliderState*> triggers;
     std::vector<JointState*> joints;
-    // Force calls since the last step, applied in order once the body is built.
-    std::vector<QueuedForce> forces;
     // Centre of mass offset from the object origin (scaled), and the scale the shapes have.
     Vector3 comOffset;
     Vector3 scale;

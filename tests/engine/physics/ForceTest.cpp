@@ -131,9 +131,9 @@ TEST_F(ForceTest, SleepingBodiesWakeWhenPushed) {
     EXPECT_GT(box->transform().Position().y, 0.8f);
 }
 
-TEST_F(ForceTest, ForcesOnABodyNotYetBuiltWaitForItAndApplyInOrder) {
-    // A piece made and pushed in the same frame: its shape and mass are set up only before the
-    // step, and the pushes must use them (2 kg, not the default 1 kg), in the order made.
+TEST_F(ForceTest, ForcesOnABodyNotYetBuiltUseItsOwnMassAndAddUp) {
+    // A piece made and pushed in the same frame: the pushes must use its own mass (2 kg, not the
+    // default 1 kg) and all reach the step.
     Rigidbody* piece = FreeBall({0, 5, 0});
     piece->AddForce({4, 0, 0}, ForceMode::Impulse);
     piece->AddForce({0, 0, 3}, ForceMode::VelocityChange);
@@ -155,7 +155,7 @@ TEST_F(ForceTest, ForcesOnABodyNotYetBuiltWaitForItAndApplyInOrder) {
     EXPECT_NEAR(read->Velocity().y, 0.0f, 1e-5f) << "a later SetVelocity wins";
     EXPECT_NEAR(read->Velocity().x, 1.0f, 1e-5f);
 
-    // A body disabled or destroyed with pushes waiting keeps none of them.
+    // A body disabled or destroyed after a push keeps none of it.
     Rigidbody* dropped = FreeBall({10, 5, 0});
     engine->Tick();
     dropped->AddForce({0, 5, 0}, ForceMode::VelocityChange);
