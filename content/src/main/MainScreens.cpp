@@ -370,12 +370,13 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     bob->bob = 26.0f;
     bob->period = 1.1f;
 
-    // The shop: a big round button under the wallet, below the level row and its gauge.
+    // The shop: a big round button under the wallet, below the level row, its gauge and the
+    // makers' DEBUG button.
     UIBuilder::ButtonStyle shopStyle;
     shopStyle.color = MainStyle::Orange();
     shopStyle.icon = "shop";
     Button* shop = UIBuilder::CreateButton("Shop Button", safe->transform(), "", kTopLeft,
-                                           {170, 180}, {130, -560}, shopStyle);
+                                           {170, 180}, {130, -640}, shopStyle);
     shop->gameObject().AddComponent<JuicyButton>();
     Label(shop->transform(), "Label", "SHOP", 40, kBottom, {170, 50}, {0, -16});
     BindUI(shop, parts, "OpenProjectileShop");
