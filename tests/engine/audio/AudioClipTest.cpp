@@ -293,5 +293,4 @@ TEST(AudioClipTest, AssetNamesResolveUnderTheContentFolder) {
     EXPECT_NE(Assets::Get<AudioClip>("sounds/beep.wav"), nullptr);
     EXPECT_EQ(Assets::Get<AudioClip>("sounds/absent"), nullptr);
     EXPECT_FALSE(AudioClip::LoadContent("sounds/beep.wav")->Empty());
-    Assets::Clear();
 }

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "content/src/main/GameContent.h"
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -103,7 +102,6 @@ void MainSceneTest::TearDown() {
     renderer.reset();
     window.reset();
     KeyValueStore::ResetShared();
-    Assets::Clear();
     DataFolder::SetOverride({});
     Screen::Reset();
 }
