@@ -200,7 +200,7 @@ TEST(AudioClipTest, MalformedFilesGiveEmptyClipsAndNameTheFile) {
         Bytes bytes;
     };
     Bytes fmtCut = MakeWav({.withData = false}, {});
-    fmtCut.resize(fmtCut.size() - 6);
+    fmtCut.erase(fmtCut.end() - 6, fmtCut.end());
     const Case cases[] = {
         {"text.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}},
         {"short.wav", {'R', 'I', 'F', 'F'}},
