@@ -1,11 +1,14 @@
 # rubble_layer(NAME DIR [DEPS ...]) makes one library target from every source under DIR.
-# Layers are shared libraries so that every component type registers itself at load, even
-# when no code refers to it by name (scene files do, by its type name).
+# Layers are libraries of RUBBLE_LAYER_TYPE (shared, or static with RUBBLE_STATIC_LAYERS):
+# every component type must register itself at load even when no code refers to it by name
+# (scene files do, by its type name), so static layers are linked whole into each program
+# (rubble_link_layers_whole).
 # The dependency list is the layering rule: a layer links only to the layers below it.
 function(rubble_layer name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(srcs)
-    add_library(${name} SHARED ${srcs})
+    add_library(${name} ${RUBBLE_LAYER_TYPE} ${srcs})
+    set_property(GLOBAL APPEND PROPERTY RUBBLE_LAYER_TARGETS ${name})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${RUBBLE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARGN})
@@ -44,7 +47,8 @@ function(rubble_module name)
   set(dir "${CMAKE_SOURCE_DIR}/engine/${name}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS "${dir}/*.h")
-  add_library(engine_${name} SHARED ${srcs})
+  add_library(engine_${name} ${RUBBLE_LAYER_TYPE} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY RUBBLE_LAYER_TARGETS engine_${name})
   target_include_directories(engine_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(engine_${name} PRIVATE ${RUBBLE_WARNINGS})
   target_link_options(engine_${name} PRIVATE -Wl,--no-undefined)
@@ -62,4 +66,30 @@ function(rubble_module name)
     COMMENT "Checking the includes of engine/${name}" VERBATIM)
   add_custom_target(engine_${name}_includes DEPENDS "${stamp}")
   add_dependencies(engine_${name} engine_${name}_includes)
+endfunction()
+
+# rubble_link_layers_whole() makes every program under the source tree link the static layers
+# whole (--whole-archive), so the self-registering types of a layer are in the program even when
+# nothing calls into their files. Call it once, after every add_subdirectory. With shared layers
+# it does nothing.
+function(rubble_link_layers_whole)
+  if(NOT RUBBLE_LAYER_TYPE STREQUAL "STATIC")
+    return()
+  endif()
+  get_property(layers GLOBAL PROPERTY RUBBLE_LAYER_TARGETS)
+  set(dirs "${CMAKE_SOURCE_DIR}")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        foreach(layer ${layers})
+          set_property(TARGET ${t} PROPERTY LINK_LIBRARY_OVERRIDE_${layer} WHOLE_ARCHIVE)
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

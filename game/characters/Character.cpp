@@ -210,6 +210,7 @@ void Character::ActivateRagdoll(const Vector3& pForceVector) {
         // A blend cut short: its tweens would drag the falling bones back towards the clip.
         for (const Ref<Transform>& bone : _bones)
             if (Transform* t = bone.Get()) Tweens::Kill(t);
+        ResumeAnimation();
         _getup = false;
     }
     if (Transform* hips = armatureRoot.Get()) hips->SetParent(&transform(), true);
@@ -278,6 +279,9 @@ Routine Character::GetUpRoutine() {
         anim->SetBool("GetUpOnBack", a < 90.0f);
         anim->SetBool("Freakout", freakout);
         anim->SetTrigger("GetUp");
+        // Pose the animated skeleton now: the blend at the end of this frame takes its target
+        // from it, and it must show the clip this pose test chose, not the lying pose.
+        anim->Evaluate(0.0f);
     }
     PlayFx(cursingFX);
     if (hips && rig) hips->SetParent(rig, true);
@@ -285,8 +289,25 @@ Routine Character::GetUpRoutine() {
     _getup = true;
     co_await WaitForEndOfFrame{};
     CrossFadeAnim();
+    // The clip waits at its first pose until the blend has reached it; the pose copy then
+    // takes over without a jump.
+    HoldAnimation();
     co_await WaitForSeconds{kBlendSeconds};
+    ResumeAnimation();
     _getup = false;
+}
+
+void Character::HoldAnimation() {
+    Animator* anim = _animator.Get();
+    if (!anim || _heldSpeed >= 0.0f) return;
+    _heldSpeed = anim->Speed();
+    anim->SetSpeed(0.0f);
+}
+
+void Character::ResumeAnimation() {
+    if (_heldSpeed < 0.0f) return;
+    if (Animator* anim = _animator.Get()) anim->SetSpeed(_heldSpeed);
+    _heldSpeed = -1.0f;
 }
 
 Routine Character::ChangeMoves() {

@@ -117,6 +117,10 @@ private:
     void ActivateColliders(bool pActive);
     void ActivateRagdoll(const Vector3& pForceVector);
     void CrossFadeAnim();
+    // Holds the animated pose still during the blend, so the clip goes on from the blend's
+    // target; ResumeAnimation lets it play again.
+    void HoldAnimation();
+    void ResumeAnimation();
     Routine GetUpRoutine();
     Routine ChangeMoves();
 
@@ -133,4 +137,6 @@ private:
     bool _fall = false;
     bool _getup = false;
     bool _subscribed = false;
+    // The animator's speed while HoldAnimation holds it at 0 (negative when not held).
+    float _heldSpeed = -1.0f;
 };

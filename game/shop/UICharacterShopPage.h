@@ -2,32 +2,23 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Vector2.h"
+#include "game/shop/UIShopPage.h"
 
-class RectTransform;
 class UICharacterBtn;
 
 // One page of the character shop: a grid of buttons copied from the page's sample button
-// (found among its children, inactive ones included, and switched off at creation), placed row
-// by row, `columns` to a row, `cellStep` canvas units apart, centred on the sample's place.
-class UICharacterShopPage : public Component {
+// (found among its children, inactive ones included, and switched off at creation), two rows
+// of three by default.
+class UICharacterShopPage : public UIShopPage {
     RUBBLE_COMPONENT(UICharacterShopPage)
 
 public:
-    int columns = 3;
-    int rows = 2;
-    Vector2 cellStep{300.0f, 380.0f};
+    UICharacterShopPage();
 
-    // The page's own rectangle.
-    RectTransform* rectTransform() const;
     UICharacterBtn* sampleCharacterBtn() const { return _sample.Get(); }
-    int pageIndex() const { return _pageIndex; }
     const std::vector<Ref<UICharacterBtn>>& characterBtns() const { return _characterBtns; }
 
-    // Stores the page's index (0-based).
-    void Setup(int pPageIndex);
     // Copies the sample under its parent, places it in the next cell, activates it and
     // appends it; null without a sample.
     UICharacterBtn* CreateBtn();
@@ -43,6 +34,5 @@ private:
     void FindSample();
 
     Ref<UICharacterBtn> _sample;
-    int _pageIndex = 0;
     std::vector<Ref<UICharacterBtn>> _characterBtns;
 };

@@ -363,9 +363,12 @@ std::shared_ptr<AnimatorController> Controller(const std::string& name, const ch
     c->AddTransition({"IdleA", "IdleB", {If("SwitchBasicMove")}, std::nullopt, 0.4f});
     c->AddTransition({"IdleB", "IdleA", {If("SwitchBasicMove")}, std::nullopt, 0.4f});
     c->AddTransition({"", "Lying", {If("Down")}, std::nullopt, 0.1f});
-    c->AddTransition({"Lying", "GetUpBack", {If("GetUp"), If("GetUpOnBack")}, std::nullopt, 0.1f});
+    // No fade out of Lying: the ragdoll has the visible body then, and the character blends
+    // it into the get-up clip's first pose itself; a fade would start that blend from Lying's
+    // on-back pose.
+    c->AddTransition({"Lying", "GetUpBack", {If("GetUp"), If("GetUpOnBack")}, std::nullopt, 0.0f});
     c->AddTransition(
-        {"Lying", "GetUpFront", {If("GetUp"), IfNot("GetUpOnBack")}, std::nullopt, 0.1f});
+        {"Lying", "GetUpFront", {If("GetUp"), IfNot("GetUpOnBack")}, std::nullopt, 0.0f});
     for (const char* from : {"GetUpBack", "GetUpFront"}) {
         c->AddTransition({from, "Freakout", {If("Freakout")}, 1.0f, 0.15f});
         c->AddTransition({from, after, {IfNot("Freakout")}, 1.0f, 0.3f});

@@ -129,10 +129,9 @@ Samples MakeWhoosh(const Whoosh& w, int variation) {
 }  // namespace
 
 void SoundBank::RegisterAll() {
-    Assets::SetLoader<AudioClip>([](const std::string& name) -> std::shared_ptr<Asset> {
-        if (Index().contains(name)) return MakeClip(name);
-        return AudioClip::LoadByName(name);
-    });
+    // One generator per clip: a clip is synthesised when first asked for, never before.
+    for (const std::string& name : Names())
+        Assets::SetGenerator<AudioClip>(name, [name] { return MakeClip(name); });
 }
 
 const std::vector<std::string>& SoundBank::Names() {

@@ -14,9 +14,9 @@ class AudioClip;
 // synthesises a clip on first use and keeps it in the registry.
 class SoundBank {
 public:
-    // Installs the clip loader: "sfx/..." names from Names() are synthesised, every other name
-    // is looked up in the content folder as the engine does (".wav" then ".ogg"). Call once at
-    // start-up; calling again is harmless.
+    // Registers a named generator for every clip of Names(): Assets::Get<AudioClip> synthesises
+    // a clip on its first request; other names still load from the content folder. Call once
+    // at start-up; calling again is harmless.
     static void RegisterAll();
     // Every synthesised clip's asset name, grouped by sound, variations in order.
     static const std::vector<std::string>& Names();

@@ -227,6 +227,44 @@ TEST_F(CharacterTest, TheGetUpSideFollowsTheHipsAndTheBlendHandsBackToTheAnimati
     }
 }
 
+// The blend must head for the first pose of the clip the pose test chose: a figure lying on its
+// front that blended towards the lying-on-back pose would roll over and back within a second.
+TEST_F(CharacterTest, TheGetUpNeverRollsTheFigureOver) {
+    struct Case {
+        float pitch;  // of the hips when the get-up starts
+        bool onBack;
+    };
+    gm->Play();
+    for (Case c : {Case{-90.0f, true}, Case{90.0f, false}}) {
+        SCOPED_TRACE(c.onBack ? "on the back" : "on the front");
+        Character* ch = Spawn(Actions::LookingAround, {c.onBack ? -2.0f : 2.0f, 0.0f, 6.0f});
+        ASSERT_NE(ch, nullptr);
+        ch->TakeDamage(10.0f, {0.0f, 0.0f, -1.0f});
+        Seconds(0.5f + ch->getupDelay - 0.1f);
+        for (const Ref<Rigidbody>& rb : ch->rigidbodies()) rb->SetIsKinematic(true);
+        ch->armatureRoot->SetRotation(Quaternion::Euler(c.pitch, 0.0f, 0.0f));
+        // From the get-up through the blend and the clip: the hips' forward axis (up when on
+        // the back, down when on the front) never swings over to the other side, and never
+        // jumps from one frame to the next.
+        float worst = 0.0f, largestStep = 0.0f;
+        Vector3 last = ch->armatureRoot->Forward();
+        bool blended = false;
+        for (int frame = 0; frame < 150; ++frame) {
+            Frames(1);
+            blended = blended || ch->gettingUp();
+            const Vector3 f = ch->armatureRoot->Forward();
+            const float toUp = Vector3::Angle(f, Vector3::Up());
+            worst = std::max(worst, c.onBack ? toUp : 180.0f - toUp);
+            largestStep = std::max(largestStep, Vector3::Angle(f, last));
+            last = f;
+        }
+        EXPECT_TRUE(blended) << "the get-up ran";
+        EXPECT_FALSE(ch->fallen());
+        EXPECT_LT(worst, 100.0f) << "the hips swung over to the other side";
+        EXPECT_LT(largestStep, 15.0f) << "the hips jumped between two frames";
+    }
+}
+
 TEST_F(CharacterTest, CollidersAreTriggersUntilPlayStarts) {
     Character* ch = Spawn(Actions::SillyDancing);
     ASSERT_NE(ch, nullptr);
