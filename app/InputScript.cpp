@@ -46,7 +46,7 @@ const std::vector<std::pair<const char*, InputScript::Op>>& Ops() {
     static const std::vector<std::pair<const char*, O>> table = {
         {"tap", O::Tap},          {"drag", O::Drag},     {"press", O::Press}, {"wait", O::Wait},
         {"wait-for", O::WaitFor}, {"expect", O::Expect}, {"shot", O::Shot},   {"quit", O::Quit},
-        {"repeat", O::Repeat},    {"end", O::End},       {"type", O::Type},
+        {"repeat", O::Repeat},    {"end", O::End},       {"type", O::Type},   {"erase", O::Erase},
     };
     return table;
 }
@@ -63,6 +63,8 @@ const char* Usage(InputScript::Op op) {
             return "press \"BUTTON NAME\"";
         case O::Type:
             return "type TEXT";
+        case O::Erase:
+            return "erase";
         case O::Wait:
             return "wait SECONDS";
         case O::WaitFor:
@@ -399,6 +401,7 @@ InputScript InputScript::Parse(const std::string& text) {
             case Op::End:
                 if (open.empty()) reader.Fail("'end' without a 'repeat'");
                 break;
+            case Op::Erase:
             case Op::Quit:
                 break;
         }

@@ -13,7 +13,7 @@
 // caller decides what to do.
 class InputScript {
 public:
-    enum class Op { Tap, Drag, Press, Type, Wait, WaitFor, Expect, Shot, Quit, Repeat, End };
+    enum class Op { Tap, Drag, Press, Type, Erase, Wait, WaitFor, Expect, Shot, Quit, Repeat, End };
 
     // One screen coordinate: pixels from the left (x) or top (y) edge, or a percentage of the
     // frame's width or height.

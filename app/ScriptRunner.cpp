@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include <SDL2/SDL_keycode.h>
+
 #include "app/GameRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -261,6 +263,8 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& command) {
             return Press(command);
         case Op::Type:
             return Type(command);
+        case Op::Erase:
+            return Erase(command);
         case Op::Wait:
             Progress(command, Number(command.seconds) + " s");
             return _runner.Wait(static_cast<float>(command.seconds)) ? Result::Next
@@ -352,6 +356,25 @@ ScriptRunner::Result ScriptRunner::Type(const Command& command) {
     InputField* now = field.Get();
     Progress(command, "'" + command.name + "' into '" + name + "', which reads '" +
                           (now ? now->text : std::string()) + "'");
+    return Result::Next;
+}
+
+ScriptRunner::Result ScriptRunner::Erase(const Command& command) {
+    UIEventSystem* ui = UIEventSystem::Current();
+    Ref<InputField> field(ui ? ui->FocusedField() : nullptr);
+    if (!field) return Fail(command, "no input field is focused (tap or press one first)");
+    const std::string name = field->gameObject().Name();
+    // The keyboard's End, then one Backspace a byte: a multi-byte character takes one press and
+    // the extra presses on an empty field do nothing, so every character goes.
+    Input::InjectKey(SDLK_END, true);
+    Input::InjectKey(SDLK_END, false);
+    for (size_t i = 0; i < field->text.size(); ++i) {
+        Input::InjectKey(SDLK_BACKSPACE, true);
+        Input::InjectKey(SDLK_BACKSPACE, false);
+    }
+    if (!_runner.Frame()) return Result::Stopped;
+    InputField* now = field.Get();
+    Progress(command, "'" + name + "' now reads '" + (now ? now->text : std::string()) + "'");
     return Result::Next;
 }
 

@@ -57,6 +57,7 @@ private:
     Result Press(const InputScript::Command& command);
     // Types the text into the focused input field.
     Result Type(const InputScript::Command& command);
+    Result Erase(const InputScript::Command& command);
     Result WaitFor(const InputScript::Command& command);
     Result Expect(const InputScript::Command& command);
     Result Shot(const InputScript::Command& command);

@@ -132,6 +132,7 @@ TEST(InputScript, RejectsFaultyLinesWithTheirNumbers) {
         {"type", "missing text (type TEXT)"},
         {"type \"\"", "text is empty"},
         {"type 1 2", "unexpected '2'"},
+        {"erase 5", "unexpected '5'"},
         {"expect stored >= 3", "unknown comparison '3'"},
         {"expect coins >= stored", "must be a number"},
     };
@@ -235,10 +236,12 @@ TEST(InputScript, ReadsTypedTextAndStoredValues) {
         "type 5\n"
         "type \"1.5 m\"\n"
         "expect stored Coins >= 9999999\n"
-        "wait-for not stored \"Level\" == 4 2\n");
+        "wait-for not stored \"Level\" == 4 2\n"
+        "erase\n");
     ASSERT_TRUE(s.ok()) << s.faults().front().message;
     const auto& c = s.commands();
-    ASSERT_EQ(c.size(), 4u);
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[4].op, Op::Erase);
     EXPECT_EQ(c[0].op, Op::Type);
     EXPECT_EQ(c[0].name, "5");
     EXPECT_EQ(c[1].name, "1.5 m");

@@ -2,8 +2,9 @@
 # Plays LEVELS levels with the built-in player on fresh data (to earn a wallet and pass the
 # first-run tutorial), then plays the script on the same data; passes when both do.
 # usage: after_autoplay.sh RUBBLE WORK_DIR LEVELS SCRIPT [SHOT_DIR]
-# SCRIPT_SEED (environment, default 1) seeds the script's run.
-rubble=$1 work=$2 levels=$3 script=$4 shots=$5 seed=${SCRIPT_SEED:-1}
+# SCRIPT_SEED (environment, default 1) seeds the script's run; SCRIPT_FLAGS (environment) adds
+# flags to it, such as --debug.
+rubble=$1 work=$2 levels=$3 script=$4 shots=$5 seed=${SCRIPT_SEED:-1} flags=${SCRIPT_FLAGS:-}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 "$rubble" --headless --autoplay "$levels" --seed 1 --data "$work/data" >"$work/autoplay.log" 2>&1 || {
     cat "$work/autoplay.log" >&2
@@ -11,6 +12,6 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
     exit 1
 }
 if [ -n "$shots" ]; then
-    exec "$rubble" --headless --script "$script" --data "$work/data" --seed "$seed" --screenshot "$shots"
+    exec "$rubble" --headless $flags --script "$script" --data "$work/data" --seed "$seed" --screenshot "$shots"
 fi
-exec "$rubble" --headless --script "$script" --data "$work/data" --seed "$seed"
+exec "$rubble" --headless $flags --script "$script" --data "$work/data" --seed "$seed"
