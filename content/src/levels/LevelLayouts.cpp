@@ -352,35 +352,37 @@ LevelPlan Garage1() {
     return p;
 }
 
-// A bedroom: wardrobe and dresser along the back, a reading corner, a desk by the wall and
-// moving boxes by the door.
+// A bedroom: the bed head to the back wall between the wardrobe and a bookshelf, the dresser
+// along the right wall, an armchair and a coffee table in the middle, a desk by the wall and
+// moving boxes by the door. Someone sleeps in the bed; someone else stands looking around.
 LevelPlan Bedroom1() {
     LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 66.0f);
     p.Group("Wardrobe", kFurniture);
     int wardrobe = p.Floor("Wardrobe", -2.4f, 6.05f, 0.0f, true);
     p.On(wardrobe, "Crate", 0.0f, 0.0f);
-    int dresser = p.Floor("Cabinet", 0.2f, 6.12f, 0.0f, true);
     int shelf = p.Floor("Bookshelf", 2.55f, 6.2f);
-    p.Floor("Lamp", 1.55f, 6.0f);
-    p.Floor("Plant", -0.9f, 6.0f);
+    p.Floor("Lamp", 1.05f, 6.05f);
+    p.Floor("Plant", 1.7f, 6.1f);
+    int dresser = p.Floor("Cabinet", 2.81f, 4.95f, -90.0f, true);
+    p.Group("Bed", kFurniture);
+    int bed = p.Floor("Bed", -0.3f, 5.34f, 0.0f, true);
+    int nightstand = p.Floor("Stool", -1.25f, 6.1f);
+    int nightstand2 = p.Floor("Stool", 0.48f, 6.1f);
+    p.Floor("Bin", -1.3f, 5.3f);
     p.Group("Dresser", kSmall);
     p.Row(dresser, {"Vase", "Clock", "PlateStack", "Bottle"});
     p.Row(shelf, {"Vase", "Cup"});
+    p.On(nightstand, "Clock", 0.0f, 0.0f, 20.0f);
+    p.On(nightstand2, "Cup", 0.0f, 0.0f, -30.0f);
     p.Group("Reading Corner", kFurniture);
     p.Floor("Armchair", -2.3f, 4.4f, -30.0f, true);
-    int sofa = p.Floor("Sofa", 0.7f, 4.6f, 0.0f, true);
     int coffee = p.Floor("CoffeeTable", 0.7f, 3.5f);
-    p.Floor("Chair", -0.8f, 5.3f, 180.0f);
     p.Group("Cushions", kSmall);
-    p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "FruitBowl"});
     p.Group("Desk", kFurniture);
-    int desk = p.Floor("Desk", 2.75f, 3.6f, 90.0f, true);
-    p.Floor("Chair", 2.0f, 3.6f, -90.0f);
+    int desk = p.Floor("Desk", 2.75f, 3.1f, 90.0f, true);
+    p.Floor("Chair", 2.0f, 3.1f, -90.0f);
     p.Row(desk, {"Monitor", "Cup"});
-    int nightstand = p.Floor("Stool", 2.0f, 5.4f);
-    p.On(nightstand, "Cup", 0.0f, 0.0f, 80.0f);
     p.Group("Moving Boxes", kRoom);
     CrateStack(p, -2.4f, 2.5f, 2, 8.0f, "Bottle");
     p.Floor("Crate", -1.7f, 2.1f, 15.0f);
@@ -389,12 +391,12 @@ LevelPlan Bedroom1() {
     int s2 = p.Floor("Stool", 0.0f, 1.4f);
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.Floor("Bin", 1.6f, 2.4f);
-    int hamper = p.Floor("Barrel", 2.5f, 2.2f);
+    int hamper = p.Floor("Barrel", 2.55f, 1.7f);
     p.On(hamper, "Plant", 0.0f, 0.0f);
     Bottles(p, 0.3f, 2.1f);
     p.Floor("Urn", -2.8f, 3.4f);
-    p.SeatedOn(sofa, -0.05f);
-    p.Person(Character::Actions::Sleeping, -0.9f, 3.1f, 90.0f);
+    p.LyingOn(bed);
+    p.Person(Character::Actions::LookingAround, 1.15f, 4.6f, 200.0f);
     return p;
 }
 
