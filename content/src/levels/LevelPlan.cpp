@@ -11,6 +11,7 @@
 #include "content/src/rooms/RoomStyle.h"
 #include "engine/core/EnumRegistry.h"
 #include "engine/core/Quaternion.h"
+#include "game/flow/Level.h"
 
 namespace {
 
@@ -279,6 +280,13 @@ std::string LevelPlan::TemplateFor(const PlacedProp& p) const {
     return _room->props->TemplateName(p.kind) + (p.important ? "-Important" : "");
 }
 
+int LevelPlan::Coins() const {
+    int coins = 0;
+    for (const PlacedProp& p : _props)
+        if (const PropModel* m = ModelOf(p.kind)) coins += Level::CoinsFor(m->hitpoints);
+    return coins;
+}
+
 std::vector<std::string> LevelPlan::Templates() const {
     std::set<std::string> names;
     for (const PlacedProp& p : _props) names.insert(TemplateFor(p));
@@ -350,8 +358,8 @@ std::vector<std::string> LevelPlan::Problems() const {
     for (const PlacedProp& p : _props) kinds.insert(p.kind);
     if (kinds.size() < 15)
         out.push_back(std::to_string(kinds.size()) + " prop kinds; a level has at least 15");
-    if (_breakPercentage < 60.0f || _breakPercentage > 85.0f)
-        out.push_back("breakPercentage outside 60-85");
+    if (_breakPercentage < 35.0f || _breakPercentage > 85.0f)
+        out.push_back("breakPercentage outside 35-85");
     if (_characters.size() > 4) out.push_back("more than four people");
     for (size_t c = 0; c < _characters.size(); ++c) {
         const PlacedCharacter& person = _characters[c];

@@ -88,6 +88,8 @@ public:
     const std::vector<PlacedCharacter>& characters() const { return _characters; }
     // The template a placed prop is an instance of.
     std::string TemplateFor(const PlacedProp& p) const;
+    // The coins completing the level pays: what Level adds up over its props' hit points.
+    int Coins() const;
     // Every template the level uses, sorted, without repeats.
     std::vector<std::string> Templates() const;
     // What is wrong with the layout, one line each: props overlapping, outside the room, off
