@@ -174,9 +174,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm), channels, rate);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> mono,
-                                                  int sampleRate) {
-    assert(sampleRate > 0 && "FromSamples needs a positive sample rate");
+namespace {
+
+std::vector<int16_t> ToPcm(const std::vector<float>& mono) {
     std::vector<int16_t> pcm(mono.size());
     for (size_t i = 0; i < mono.size(); ++i) {
         float s = mono[i];
@@ -184,9 +184,47 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
         if (!(s == s)) s = 0;
         pcm[i] = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
     }
+    return pcm;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> mono,
+                                                  int sampleRate) {
+    assert(sampleRate > 0 && "FromSamples needs a positive sample rate");
+    std::vector<int16_t> pcm = ToPcm(mono);
     int channels = pcm.empty() ? 0 : 1;
     int rate = pcm.empty() ? 0 : sampleRate;
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm), channels, rate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int sampleFrames, int sampleRate,
+                                               SampleSource make) {
+    if (sampleFrames < 1 || sampleRate < 1 || !make) {
+        Log::Error("Audio: the deferred clip '" + name + "' needs a length, a rate and a source");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{}, 1, sampleRate);
+    clip->_frames = sampleFrames;
+    clip->_make = std::move(make);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Pcm() const {
+    if (_make) Make();
+    return _pcm;
+}
+
+void AudioClip::Make() const {
+    SampleSource make = std::move(_make);
+    _make = nullptr;
+    _pcm = ToPcm(make());
+    if (_pcm.size() != size_t(_frames)) {
+        Log::Error("Audio: the clip '" + Name() + "' made " + std::to_string(_pcm.size()) +
+                   " samples where " + std::to_string(_frames) + " were declared; kept " +
+                   std::to_string(_frames));
+        _pcm.resize(size_t(_frames), 0);
+    }
 }
 
 std::filesystem::path AudioClip::ContentPath(std::string_view relativePath) {
@@ -200,11 +238,12 @@ float AudioClip::Length() const {
 }
 
 int AudioClip::SampleFrames() const {
-    return _channels == 0 ? 0 : int(_pcm.size() / size_t(_channels));
+    return _frames;
 }
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency)
     : _pcm(std::move(pcm)),
+      _frames(channels == 0 ? 0 : int(_pcm.size() / size_t(channels))),
       _channels(channels),
       _frequency(frequency),
       _serial(g_nextSerial.fetch_add(1)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +30,15 @@ public:
     // Makes a mono clip from samples in [-1, 1] (values outside are clipped) at sampleRate Hz.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> mono,
                                                   int sampleRate);
+    // Makes a mono clip's samples in [-1, 1].
+    using SampleSource = std::function<std::vector<float>()>;
+    // A mono clip of sampleFrames samples at sampleRate Hz whose samples make computes the
+    // first time its sound is needed (Pcm): without an output device nothing is computed, while
+    // its length, and so every play state, is known from the start. The sound is the one
+    // FromSamples would give for the same samples; a source giving another count than declared
+    // is cut or padded with silence to it, and logged. Null for a count or rate below 1.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, int sampleFrames, int sampleRate,
+                                               SampleSource make);
     // The clip an asset name means: a path relative to the content folder, with ".wav" then
     // ".ogg" tried when the name has no extension. Null when no such file exists. This is the
     // registry's loader for clips; a loader that adds its own names falls back to it.
@@ -47,9 +57,11 @@ public:
     // Number of sample frames (samples per channel).
     int SampleFrames() const;
     // True when the clip holds no sound.
-    bool Empty() const { return _pcm.empty(); }
-    // The sound, interleaved by channel.
-    const std::vector<int16_t>& Pcm() const { return _pcm; }
+    bool Empty() const { return _frames == 0; }
+    // The sound, interleaved by channel (a deferred clip computes it now, once).
+    const std::vector<int16_t>& Pcm() const;
+    // False while a deferred clip's sound has not been computed.
+    bool SoundMade() const { return !_make; }
     // A number unique to this clip within the run (the audio device keys its buffers by it).
     uint64_t Serial() const { return _serial; }
 
@@ -58,8 +70,13 @@ public:
 
 private:
     static std::shared_ptr<AudioClip> FromOgg(std::string name, const std::filesystem::path& path);
+    // Computes a deferred clip's sound.
+    void Make() const;
 
-    std::vector<int16_t> _pcm;
+    // Mutable: a deferred clip computes its sound on the first read.
+    mutable std::vector<int16_t> _pcm;
+    mutable SampleSource _make;
+    int _frames = 0;
     int _channels = 0;
     int _frequency = 0;
     uint64_t _serial = 0;

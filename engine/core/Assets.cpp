@@ -10,13 +10,23 @@ std::shared_ptr<Asset> Assets::GetErased(std::type_index type, const std::string
     auto& table = Table();
     auto it = table.find({type, name});
     if (it != table.end()) return it->second;
+    auto& generators = Generators();
+    if (auto git = generators.find({type, name}); git != generators.end()) {
+        // Copied: a generator may register others (or itself) while it runs.
+        Generator make = git->second;
+        std::shared_ptr<Asset> made = make();
+        if (!made) return nullptr;
+        made->SetAssetName(name);
+        Table()[{type, name}] = made;
+        return made;
+    }
     auto& loaders = Loaders();
     auto lit = loaders.find(type);
     if (lit == loaders.end()) return nullptr;
     std::shared_ptr<Asset> loaded = lit->second(name);
     if (!loaded) return nullptr;
     loaded->SetAssetName(name);
-    table[{type, name}] = loaded;
+    Table()[{type, name}] = loaded;
     return loaded;
 }
 
@@ -39,4 +49,9 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Asset
 std::map<std::type_index, Assets::Loader>& Assets::Loaders() {
     static std::map<std::type_index, Loader> loaders;
     return loaders;
+}
+
+std::map<std::pair<std::type_index, std::string>, Assets::Generator>& Assets::Generators() {
+    static std::map<std::pair<std::type_index, std::string>, Generator> generators;
+    return generators;
 }

@@ -14,6 +14,8 @@ struct FrameStats {
     int overlayDrawCalls = 0;
     // Triangles of the colour passes of all cameras (what the player sees).
     int sceneTriangles = 0;
+    // Triangles of the shadow map pass.
+    int shadowTriangles = 0;
     // Merged batches (many objects in one buffer) and instanced draws among the scene calls.
     int mergedBatches = 0;
     int instancedDraws = 0;

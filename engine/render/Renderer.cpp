@@ -7,7 +7,7 @@
 //   Frame ................. RenderFrame, screenshots, overlays
 //   Camera pass ........... RenderCamera: gather, cull, shadow map, opaque, outlines, blended
 //   Opaque batching ....... BuildOpaqueOps, BuildMergedOp, DrawOps
-//   Shadows ............... RenderShadowMap
+//   Shadows ............... PrepareShadows, BuildShadowOps, RenderShadowMap
 //   Outlines .............. DrawOutlines
 //   Blended and particles . DrawTransparent
 //   Materials and draws ... BindMaterial, PassValues, IssueOp, CountDraw
@@ -91,7 +91,6 @@ Vector3 ApplyNormal(const GpuInstance& inst, const Vector3& n) {
 // One prepared draw: the GPU draw with its material and how it takes part in the passes.
 struct Renderer::DrawOp : GpuDraw {
     Material* material = nullptr;
-    bool castShadows = true;
     bool merged = false;
 };
 
@@ -100,7 +99,6 @@ struct Renderer::DrawOp : GpuDraw {
 Renderer::DrawOp Renderer::OpFor(const DrawItem& it) {
     DrawOp op;
     op.material = it.material;
-    op.castShadows = it.owner->castShadows;
     const Mesh::SubMesh& sm = it.mesh->SubMeshes()[it.subMesh];
     op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
     op.indexCount = sm.indexCount;
@@ -330,11 +328,14 @@ void Renderer::RenderCamera(Camera& camera, bool primary) {
     }
 
     BuildOpaqueOps(opaque);
+    _shadowsOn = false;
+    _shadowOps.clear();
+    const bool shadows = primary && !camera.targetTexture && _settings.shadows &&
+                         (!light || light->shadows) && PrepareShadows(opaque);
     _gpu.UploadInstances(_instanceData);
 
-    _shadowsOn = false;
-    if (primary && !camera.targetTexture && _settings.shadows && (!light || light->shadows)) {
-        RenderShadowMap(opaque);
+    if (shadows) {
+        RenderShadowMap();
         _viewProj = camera.ViewProjectionMatrix();
         bindTarget();
     }
@@ -390,39 +391,31 @@ void Renderer::BuildOpaqueOps(const std::vector<DrawItem*>& items) {
 
     for (Group& g : groups) {
         size_t hash = g.material->StateHash();
-        // Parts: bit 0 casts shadows, bit 1 moved recently.
-        std::vector<DrawItem*> merge[4];
-        std::map<std::tuple<const Mesh*, int, bool>, std::vector<DrawItem*>> instanced;
+        // Parts: settled objects, then those that moved recently. The shadow map has its own
+        // draws (BuildShadowOps), so casting plays no part here.
+        std::vector<DrawItem*> merge[2];
+        std::map<std::pair<const Mesh*, int>, std::vector<DrawItem*>> instanced;
         for (DrawItem* it : g.items) {
             if (it->skinned) {
                 single(it);
                 continue;
             }
-            if (it->mesh->VertexCount() <= kMergeVertexLimit) {
-                Motion& m = _motion[it->owner];
-                m.lastSeen = _frame;
-                if (m.version != it->transformVersion) {
-                    if (m.version != 0) m.changedFrame = _frame;
-                    m.version = it->transformVersion;
-                }
-                bool moving = m.changedFrame != 0 && _frame - m.changedFrame < kMovingFrames;
-                merge[(moving ? 2 : 0) | (it->owner->castShadows ? 1 : 0)].push_back(it);
-            } else {
-                instanced[{it->mesh, it->subMesh, it->owner->castShadows}].push_back(it);
-            }
+            if (it->mesh->VertexCount() <= kMergeVertexLimit)
+                merge[Moving(*it) ? 1 : 0].push_back(it);
+            else
+                instanced[{it->mesh, it->subMesh}].push_back(it);
         }
-        for (int part = 0; part < 4; ++part)
+        for (int part = 0; part < 2; ++part)
             if (!merge[part].empty()) BuildMergedOp(hash, part, g.material, merge[part]);
         for (auto& [key, list] : instanced) {
-            const Mesh* mesh = std::get<0>(key);
+            const Mesh* mesh = key.first;
             DrawOp op;
             op.material = g.material;
             op.vao = mesh->GpuVertexArray();
             if (!op.vao) continue;
-            const Mesh::SubMesh& sm = mesh->SubMeshes()[std::get<1>(key)];
+            const Mesh::SubMesh& sm = mesh->SubMeshes()[key.second];
             op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
             op.indexCount = sm.indexCount;
-            op.castShadows = std::get<2>(key);
             op.instanceOffset = _instanceData.size();
             op.instanceCount = static_cast<int>(list.size());
             for (DrawItem* it : list) {
@@ -446,27 +439,37 @@ void Renderer::BuildMergedOp(size_t groupHash, int part, Material* material,
     op.material = material;
     op.vao = slot->geometry.vao;
     op.indexCount = slot->indexCount;
-    op.castShadows = (part & 1) != 0;
     op.merged = true;
     _ops.push_back(op);
 }
 
-void Renderer::RenderShadowMap(const std::vector<DrawItem*>& opaque) {
+bool Renderer::Moving(const DrawItem& it) {
+    Motion& m = _motion[it.owner];
+    m.lastSeen = _frame;
+    if (m.version != it.transformVersion) {
+        if (m.version != 0) m.changedFrame = _frame;
+        m.version = it.transformVersion;
+    }
+    return m.changedFrame != 0 && _frame - m.changedFrame < kMovingFrames;
+}
+
+bool Renderer::PrepareShadows(const std::vector<DrawItem*>& opaque) {
+    auto inRange = [this](const Bounds& b) {
+        return Vector3::Distance(b.center, _cameraPos) - b.extents.Magnitude() <=
+               _settings.shadowDistance;
+    };
     Bounds box;
     bool any = false;
     for (const DrawItem* it : opaque) {
         const Bounds& b = it->worldBounds;
-        if (Vector3::Distance(b.center, _cameraPos) - b.extents.Magnitude() >
-            _settings.shadowDistance)
-            continue;
+        if (!inRange(b)) continue;
         if (!any)
             box = b;
         else
             box.Encapsulate(b);
         any = true;
     }
-    if (!any) return;
-    int size = std::clamp(_settings.shadowMapSize, 256, 4096);
+    if (!any) return false;
     // An orthographic box along the light that holds everything the camera sees.
     Vector3 dir = -_toLight;
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
@@ -482,19 +485,88 @@ void Renderer::RenderShadowMap(const std::vector<DrawItem*>& opaque) {
     }
     Matrix4 lightProj = Matrix4::Ortho(lo.x - 0.1f, hi.x + 0.1f, lo.y - 0.1f, hi.y + 0.1f,
                                        lo.z - 1.0f, hi.z + 1.0f);
-    Matrix4 lightViewProj = lightProj * lightView;
+    _lightViewProj = lightProj * lightView;
 
+    // Casters: what the light's box holds, in shadow range, big enough for a shadow to show,
+    // and not marked otherwise (the room shell).
+    Plane planes[6];
+    FrustumPlanes(_lightViewProj, planes);
+    std::vector<DrawItem*> casters;
+    for (DrawItem* it : opaque) {
+        const Bounds& b = it->worldBounds;
+        if (!it->owner->castShadows || b.extents.Magnitude() < kMinShadowCasterRadius) continue;
+        if (!inRange(b) || !InFrustum(planes, b)) continue;
+        casters.push_back(it);
+    }
+    if (casters.empty()) return false;
+    BuildShadowOps(casters);
+    return !_shadowOps.empty();
+}
+
+void Renderer::BuildShadowOps(const std::vector<DrawItem*>& casters) {
+    if (!_batching) {
+        for (DrawItem* it : casters)
+            if (DrawOp op = OpFor(*it); op.vao) _shadowOps.push_back(op);
+        return;
+    }
+    // Depth needs no material: every small caster goes into one buffer (settled and moving
+    // apart, as in the colour pass), bigger meshes are instanced per mesh.
+    std::vector<DrawItem*> merge[2];
+    std::map<std::pair<const Mesh*, int>, std::vector<DrawItem*>> instanced;
+    for (DrawItem* it : casters) {
+        if (it->skinned) {
+            if (DrawOp op = OpFor(*it); op.vao) _shadowOps.push_back(op);
+        } else if (it->mesh->VertexCount() <= kMergeVertexLimit) {
+            merge[Moving(*it) ? 1 : 0].push_back(it);
+        } else {
+            instanced[{it->mesh, it->subMesh}].push_back(it);
+        }
+    }
+    for (int part = 0; part < 2; ++part) {
+        if (merge[part].empty()) continue;
+        std::unique_ptr<MergedBatch>& slot = _merged[{0, 200 + part}];
+        if (!slot) slot = std::make_unique<MergedBatch>();
+        slot->Update(merge[part], false, _frame);
+        if (!slot->geometry.vao || slot->indexCount == 0) continue;
+        DrawOp op;
+        op.vao = slot->geometry.vao;
+        op.indexCount = slot->indexCount;
+        op.merged = true;
+        _shadowOps.push_back(op);
+    }
+    for (auto& [key, list] : instanced) {
+        const Mesh* mesh = key.first;
+        DrawOp op;
+        op.vao = mesh->GpuVertexArray();
+        if (!op.vao) continue;
+        const Mesh::SubMesh& sm = mesh->SubMeshes()[key.second];
+        op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
+        op.indexCount = sm.indexCount;
+        op.instanceOffset = _instanceData.size();
+        op.instanceCount = static_cast<int>(list.size());
+        for (DrawItem* it : list) {
+            GpuInstance inst;
+            inst.Set(it->model);
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&inst);
+            _instanceData.insert(_instanceData.end(), bytes, bytes + sizeof(inst));
+        }
+        _shadowOps.push_back(op);
+    }
+}
+
+void Renderer::RenderShadowMap() {
+    int size = std::clamp(_settings.shadowMapSize, 256, 4096);
     if (!_gpu.BeginShadowPass(size)) {
         _settings.shadows = false;
         return;
     }
-    _viewProj = lightViewProj;
+    _viewProj = _lightViewProj;
     _passStamp = NextPassStamp();
     _drawCounter = &_stats.shadowDrawCalls;
     DrawOps(true);
     _gpu.EndShadowPass();
     Matrix4 bias = Matrix4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4::Scale({0.5f, 0.5f, 0.5f});
-    _shadowMatrix = bias * lightViewProj;
+    _shadowMatrix = bias * _lightViewProj;
     _shadowsOn = true;
 }
 
@@ -506,8 +578,7 @@ void Renderer::DrawOps(bool depthOnly) {
         _gpu.UseProgram(*p);
         _gpu.SetViewProjection(*p, _viewProj);
         GpuDevice::SetBlendState(BlendMode::Opaque);
-        for (const DrawOp& op : _ops)
-            if (op.castShadows) IssueOp(op);
+        for (const DrawOp& op : _shadowOps) IssueOp(op);
         return;
     }
     for (const DrawOp& op : _ops) {
@@ -718,6 +789,8 @@ void Renderer::CountDraw(int indexCount, int instances, int* passCounter) {
     if (passCounter) ++*passCounter;
     if (passCounter == &_stats.sceneDrawCalls || passCounter == &_stats.particleDrawCalls)
         _stats.sceneTriangles += tris;
+    else if (passCounter == &_stats.shadowDrawCalls)
+        _stats.shadowTriangles += tris;
 }
 
 void Renderer::DrawOverlays() {

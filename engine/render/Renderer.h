@@ -68,6 +68,10 @@ public:
     bool Batching() const { return _batching; }
     // Meshes with more vertices than this are instanced instead of merged.
     static constexpr int kMergeVertexLimit = 1500;
+    // Objects whose world bounds' half-diagonal is below this (metres) cast no shadow: pieces,
+    // cups, bottles and plates add a thousand triangles each to the shadow map for a shadow
+    // the size of a coin.
+    static constexpr float kMinShadowCasterRadius = 0.3f;
 
 private:
     struct DrawOp;
@@ -78,7 +82,13 @@ private:
     void BuildOpaqueOps(const std::vector<DrawItem*>& items);
     void BuildMergedOp(size_t groupHash, int part, Material* material,
                        const std::vector<DrawItem*>& items);
-    void RenderShadowMap(const std::vector<DrawItem*>& opaque);
+    // Fits the light's box to what the camera sees and picks the casters inside it; false when
+    // nothing is in shadow range.
+    bool PrepareShadows(const std::vector<DrawItem*>& opaque);
+    void BuildShadowOps(const std::vector<DrawItem*>& casters);
+    void RenderShadowMap();
+    // True while the item's object moved within the last frames (updated once a frame).
+    bool Moving(const DrawItem& item);
     void DrawOps(bool depthOnly);
     void DrawOutlines(const std::vector<DrawItem*>& items, float viewportW, float viewportH);
     void DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended);
@@ -106,6 +116,9 @@ private:
     // Per camera pass.
     std::vector<DrawItem> _items;
     std::vector<DrawOp> _ops;
+    // The shadow map's draws: the casters in the light's box, merged regardless of material.
+    std::vector<DrawOp> _shadowOps;
+    Matrix4 _lightViewProj;
     std::vector<uint8_t> _instanceData;
     Matrix4 _viewProj;
     Vector3 _cameraPos;

@@ -47,9 +47,38 @@ std::shared_ptr<Texture> Texture::FromBytes(int width, int height, std::vector<u
                    std::to_string(width) + "x" + std::to_string(height) + " image");
         return nullptr;
     }
-    auto t = std::make_shared<Texture>(width, height, format, Color::Clear());
+    // Made without a fill: the bytes replace it at once.
+    std::shared_ptr<Texture> t(new Texture(width, height, true));
+    t->_format = format;
     t->_bytes = std::move(bytes);
     return t;
+}
+
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, PixelSource paint,
+                                           TextureFormat format) {
+    if (width <= 0 || height <= 0 || !paint) {
+        Log::Error("Texture: a deferred image needs a size and a pixel source");
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture(width, height, true));
+    t->_format = format;
+    t->_paint = std::move(paint);
+    return t;
+}
+
+void Texture::Paint() const {
+    // Cleared first: a source that reads this image back finds it made.
+    PixelSource paint = std::move(_paint);
+    _paint = nullptr;
+    std::vector<uint8_t> bytes = paint();
+    const size_t expected = static_cast<size_t>(_width) * _height * BytesPerPixel(_format);
+    if (bytes.size() != expected) {
+        Log::Error("Texture: the pixel source of '" + AssetName() + "' gave " +
+                   std::to_string(bytes.size()) + " bytes for a " + std::to_string(_width) +
+                   "x" + std::to_string(_height) + " image; left clear");
+        bytes.assign(expected, 0);
+    }
+    _bytes = std::move(bytes);
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
@@ -104,6 +133,7 @@ void Texture::SetMipmaps(bool on) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    MakePixels();
     if (_bytes.empty()) return Color::Clear();
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
@@ -113,6 +143,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
+    MakePixels();
     if (x < 0 || y < 0 || x >= _width || y >= _height || _bytes.empty()) return;
     size_t i = (static_cast<size_t>(y) * _width + x) * BytesPerPixel(_format);
     if (_format == TextureFormat::Alpha8) {
@@ -126,10 +157,23 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 void Texture::FillRect(int x, int y, int w, int h, const Color& c) {
+    MakePixels();
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, _width), y1 = std::min(y + h, _height);
-    for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) SetPixel(px, py, c);
+    if (x0 >= x1 || y0 >= y1 || _bytes.empty()) return;
+    // The pixel's bytes once, as SetPixel writes them, then copied along each row.
+    const int bpp = BytesPerPixel(_format);
+    uint8_t pixel[4] = {ToByte(c.a), 0, 0, 0};
+    if (_format != TextureFormat::Alpha8) {
+        pixel[0] = ToByte(c.r);
+        pixel[1] = ToByte(c.g);
+        pixel[2] = ToByte(c.b);
+        pixel[3] = ToByte(c.a);
+    }
+    for (int py = y0; py < y1; ++py) {
+        uint8_t* row = _bytes.data() + (static_cast<size_t>(py) * _width + x0) * bpp;
+        for (int px = x0; px < x1; ++px, row += bpp) std::memcpy(row, pixel, bpp);
+    }
 }
 
 unsigned Texture::GpuTexture() const {
@@ -141,6 +185,7 @@ unsigned Texture::GpuTexture() const {
         _gpuVersion = 0;
     }
     if (_gpu && _gpuVersion == _version) return _gpu;
+    MakePixels();
     if (!_gpu) glGenTextures(1, &_gpu);
     glBindTexture(GL_TEXTURE_2D, _gpu);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     // and a log line when the byte count does not match.
     static std::shared_ptr<Texture> FromBytes(int width, int height, std::vector<uint8_t> bytes,
                                               TextureFormat format = TextureFormat::RGBA8);
+    // Makes an image's bytes (4 per pixel for RGBA8, 1 for Alpha8), bottom row first.
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    // An image of known size whose pixels paint makes the first time they are read, changed or
+    // drawn: generated images nobody looks at (a headless run) cost nothing. The pixels are
+    // those paint gives, byte for byte; a wrong byte count leaves the image clear and logs.
+    static std::shared_ptr<Texture> Deferred(int width, int height, PixelSource paint,
+                                             TextureFormat format = TextureFormat::RGBA8);
     // Decodes a PNG (or JPEG, TGA, BMP) file; null and a log line when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& path);
     // Decodes an image held in memory; null and a log line when it is malformed. The name is
@@ -62,9 +70,17 @@ public:
     // Fills a block of pixels with one colour (clipped to the image). Call Apply to upload.
     void FillRect(int x, int y, int w, int h, const Color& c);
     // The raw bytes, bottom row first.
-    const std::vector<uint8_t>& Bytes() const { return _bytes; }
+    const std::vector<uint8_t>& Bytes() const {
+        MakePixels();
+        return _bytes;
+    }
     // Writable raw bytes; call Apply after changing them.
-    std::vector<uint8_t>& MutableBytes() { return _bytes; }
+    std::vector<uint8_t>& MutableBytes() {
+        MakePixels();
+        return _bytes;
+    }
+    // False while a deferred image's pixels have not been made yet.
+    bool PixelsMade() const { return !_paint; }
     // Marks the pixels changed so the next draw uploads them.
     void Apply() { ++_version; }
     // Increases whenever pixels or sampling change.
@@ -89,8 +105,15 @@ protected:
 
 private:
     void ReleaseGpu() const;
+    // Runs a deferred image's pixel source once.
+    void MakePixels() const {
+        if (_paint) Paint();
+    }
+    void Paint() const;
 
-    std::vector<uint8_t> _bytes;
+    // Mutable: a deferred image makes its pixels on its first read.
+    mutable std::vector<uint8_t> _bytes;
+    mutable PixelSource _paint;
     mutable unsigned _gpu = 0;
     mutable uint32_t _gpuGeneration = 0;
     mutable uint64_t _gpuVersion = 0;

@@ -5,12 +5,16 @@
 #include "content/src/debug/DebugScene.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/MainScene.h"
+#include "content/src/main/MainSounds.h"
+#include "content/src/main/MainSprites.h"
 #include "content/src/sound/SoundBank.h"
 #include "game/flow/LevelDesign.h"
 #include "toolkit/core/Toolkit.h"
 
 void GameContent::Register() {
     SoundBank::RegisterAll();
+    MainSounds::RegisterAll();
+    MainSprites::RegisterAll();
     ContentLibrary::RegisterAll();
     MainScene::Register();
     DebugScene::Register();

@@ -55,8 +55,6 @@ namespace {
 
 using PellmarkTools::AudioManager::AudioData;
 using PellmarkTools::AudioManager::AudioManager;
-using PellmarkTools::AudioManager::Channels;
-using PellmarkTools::AudioManager::ShuffleModes;
 using PellmarkTools::SorbManager::Advertisement;
 using PellmarkTools::SorbManager::Advertisements::LoadingAdsBackground;
 
@@ -65,65 +63,25 @@ MainScene::RigBuilder& RigSlot() {
     return builder;
 }
 
-// One sound of the audio manager: its ID, channel, own volume and pitch.
-struct SoundDef {
-    const char* id;
-    Channels channel;
-    float volume;
-    float pitch;
-};
-
-// One channel: its name, pool size, whether a busy player may be cut, and its sounds.
+// One channel of the audio manager: its name, pool size, whether a busy player may be cut,
+// and its sounds (MainSounds' assets).
 struct ChannelDef {
     const char* name;
     int pool;
     bool canOverride;
-    std::vector<SoundDef> sounds;
+    std::vector<const char*> sounds;
 };
 
-// The mix: explosions loudest, breaks under them, impacts (the most frequent) softer and
-// throws a whoosh under the action; pools sized for the bursts a big break or blast makes.
+// Pools sized for the bursts a big break or blast makes.
 const std::vector<ChannelDef>& Mix() {
     static const std::vector<ChannelDef> mix = {
-        {"SFX_Explosion", 4, true, {{"Explosion", Channels::SFX_Explosion, 1.0f, 1.0f}}},
-        {"SFX_FurnitureBreak",
-         6,
-         true,
-         {{"Furniture_Break", Channels::SFX_FurnitureBreak, 0.85f, 1.0f}}},
-        {"SFX_SmallBreak",
-         6,
-         true,
-         {{"Small_Object_Break", Channels::SFX_SmallBreak, 0.75f, 1.0f}}},
-        {"SFX_Impact", 8, true, {{"Impact", Channels::SFX_Impact, 0.6f, 1.0f}}},
-        {"SFX_Throw",
-         4,
-         true,
-         {{"Throw_Heavy", Channels::SFX_Throw, 0.7f, 1.0f},
-          {"Throw_Light", Channels::SFX_Throw, 0.6f, 1.0f},
-          {"Throw_Medium", Channels::SFX_Throw, 0.65f, 1.0f}}},
+        {"SFX_Explosion", 4, true, {"Explosion"}},
+        {"SFX_FurnitureBreak", 6, true, {"Furniture_Break"}},
+        {"SFX_SmallBreak", 6, true, {"Small_Object_Break"}},
+        {"SFX_Impact", 8, true, {"Impact"}},
+        {"SFX_Throw", 4, true, {"Throw_Heavy", "Throw_Light", "Throw_Medium"}},
     };
     return mix;
-}
-
-// A sound asset with the sound bank's clips, shuffled so two plays in a row differ.
-std::shared_ptr<AudioData> MakeSound(const SoundDef& def) {
-    auto data = std::make_shared<AudioData>();
-    data->multi = true;
-    data->shuffleMode = ShuffleModes::RandomWithoutRepetitions;
-    for (const std::string& clip : SoundBank::ClipsFor(def.id)) {
-        if (auto c = Assets::Get<AudioClip>(clip))
-            data->audioClips.push_back(c);
-        else
-            Log::Error(std::string("main scene: sound '") + def.id + "' is missing its clip '" +
-                       clip + "'");
-    }
-    if (!data->audioClips.empty()) data->audioClip = data->audioClips.front();
-    data->channel = def.channel;
-    data->volume = def.volume;
-    data->pitch = def.pitch;
-    Assets::Register<AudioData>(def.id, data);
-    data->OnEnable();
-    return data;
 }
 
 void BuildAudio(Scene& scene) {
@@ -135,7 +93,12 @@ void BuildAudio(Scene& scene) {
         channel.name = def.name;
         channel.maxAudioSources = def.pool;
         channel.canOverride = def.canOverride;
-        for (const SoundDef& s : def.sounds) channel.audioDataList.push_back(MakeSound(s));
+        for (const char* id : def.sounds) {
+            if (auto data = Assets::Get<AudioData>(id))
+                channel.audioDataList.push_back(data);
+            else
+                Log::Error(std::string("main scene: the sound '") + id + "' is unknown");
+        }
         audio->channelsData.push_back(std::move(channel));
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "content/src/main/MainStyle.h"
 #include "engine/core/Assets.h"
@@ -273,23 +272,29 @@ Canvas Paint(std::string_view name) {
 
 }  // namespace
 
+void MainSprites::RegisterAll() {
+    for (const std::string& name : Names()) {
+        Assets::SetGenerator<Sprite>(kPrefix + name, [name]() -> std::shared_ptr<Sprite> {
+            Canvas c = Paint(name);
+            auto texture = Texture::FromBytes(c.width, c.height, std::move(c.bytes));
+            if (!texture) return nullptr;
+            texture->SetWrap(WrapMode::Clamp);
+            return Sprite::Create(
+                texture, Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
+        });
+    }
+}
+
 std::shared_ptr<Sprite> MainSprites::Get(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
     const auto& names = Names();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         Log::Error("MainSprites: unknown sprite '" + std::string(name) + "'");
         return nullptr;
     }
-    Canvas c = Paint(name);
-    auto texture = Texture::FromBytes(c.width, c.height, std::move(c.bytes));
-    if (!texture) return nullptr;
-    texture->SetWrap(WrapMode::Clamp);
-    auto sprite = Sprite::Create(
-        texture, Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
-    Assets::Register<Sprite>("ui/main/" + std::string(name), sprite);
-    cache.emplace(std::string(name), sprite);
-    return sprite;
+    const std::string asset = kPrefix + std::string(name);
+    // Callers that never went through start-up (tools, tests) still get their sprite.
+    if (!Assets::HasGenerator<Sprite>(asset)) RegisterAll();
+    return Assets::Get<Sprite>(asset);
 }
 
 const std::vector<std::string>& MainSprites::Names() {

@@ -52,7 +52,7 @@ float Seam(float d, float w) {
 
 using Painter = std::function<float(int x, int y)>;
 
-std::shared_ptr<Texture> Paint(const Painter& painter, Color warm = Color::White()) {
+std::vector<uint8_t> PaintBytes(const Painter& painter, Color warm) {
     std::vector<uint8_t> bytes(static_cast<size_t>(kSize) * kSize * 4);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -63,7 +63,12 @@ std::shared_ptr<Texture> Paint(const Painter& painter, Color warm = Color::White
             bytes[i + 2] = static_cast<uint8_t>(std::lround(l * warm.b * 255.0f));
             bytes[i + 3] = 255;
         }
-    auto t = Texture::FromBytes(kSize, kSize, std::move(bytes));
+    return bytes;
+}
+
+// The texture of a painter, painted on its first use (a run that draws nothing never pays).
+std::shared_ptr<Texture> Paint(const Painter& painter, Color warm = Color::White()) {
+    auto t = Texture::Deferred(kSize, kSize, [painter, warm] { return PaintBytes(painter, warm); });
     t->SetFilter(FilterMode::Trilinear);
     t->SetWrap(WrapMode::Repeat);
     return t;

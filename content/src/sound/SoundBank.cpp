@@ -17,43 +17,6 @@ using Samples = std::vector<float>;
 using Synth = SoundSynth;
 using Mode = SoundSynth::FilterMode;
 
-// One sound of the bank: its asset-name stem, the audio manager's ID for it, how many
-// variations exist and the function that makes one.
-struct Kind {
-    const char* stem;
-    const char* id;
-    int variations;
-    Samples (*make)(int variation);
-};
-
-const std::vector<Kind>& Kinds() {
-    static const std::vector<Kind> kinds = {
-        {"explosion", "Explosion", 3, &SoundBank::Explosion},
-        {"furniture_break", "Furniture_Break", 3, &SoundBank::FurnitureBreak},
-        {"small_break", "Small_Object_Break", 3, &SoundBank::SmallBreak},
-        {"impact", "Impact", 3, &SoundBank::Impact},
-        {"throw_heavy", "Throw_Heavy", 2, &SoundBank::ThrowHeavy},
-        {"throw_medium", "Throw_Medium", 2, &SoundBank::ThrowMedium},
-        {"throw_light", "Throw_Light", 2, &SoundBank::ThrowLight},
-    };
-    return kinds;
-}
-
-std::string ClipName(const Kind& kind, int variation) {
-    return std::string("sfx/") + kind.stem + "_" + std::to_string(variation);
-}
-
-// Asset name -> (sound, variation), for every clip the bank makes.
-const std::map<std::string, std::pair<const Kind*, int>, std::less<>>& Index() {
-    static const auto index = [] {
-        std::map<std::string, std::pair<const Kind*, int>, std::less<>> map;
-        for (const Kind& kind : Kinds())
-            for (int v = 0; v < kind.variations; ++v) map[ClipName(kind, v)] = {&kind, v};
-        return map;
-    }();
-    return index;
-}
-
 // The generator that picks a variation's times, pitches and seeds: one stream per sound and
 // variation, so changing one sound never changes another.
 SoundSynth::Noise Picker(uint32_t sound, int variation) {
@@ -82,9 +45,41 @@ struct Whoosh {
     uint32_t sound;
 };
 
+const Whoosh kHeavyWhoosh = {.length = 0.6f, .fromHz = 220.0f, .toHz = 520.0f, .q = 1.4f, .tremoloHz = 7.0f, .sound = 5};
+const Whoosh kMediumWhoosh = {.length = 0.42f, .fromHz = 550.0f, .toHz = 1300.0f, .q = 1.3f, .tremoloHz = 11.0f, .sound = 6};
+const Whoosh kLightWhoosh = {.length = 0.27f, .fromHz = 1400.0f, .toHz = 3400.0f, .q = 1.2f, .tremoloHz = 16.0f, .sound = 7};
+
+// A throw's length: the variation's first pick, so the length is known without the sound.
+float WhooshLength(const Whoosh& w, SoundSynth::Noise& pick) {
+    return w.length * pick.Range(0.94f, 1.06f);
+}
+
+// Seconds of the finished sound of each kind, by variation (the lengths the makers below use).
+constexpr float kExplosionSeconds = 1.4f;
+constexpr float kFurnitureBreakSeconds = 0.7f;
+constexpr float kSmallBreakSeconds = 0.65f;
+constexpr float kImpactSeconds = 0.35f;
+float ExplosionSeconds(int) {
+    return kExplosionSeconds;
+}
+float FurnitureBreakSeconds(int) {
+    return kFurnitureBreakSeconds;
+}
+float SmallBreakSeconds(int) {
+    return kSmallBreakSeconds;
+}
+float ImpactSeconds(int) {
+    return kImpactSeconds;
+}
+template <const Whoosh& W>
+float WhooshSeconds(int variation) {
+    SoundSynth::Noise pick = Picker(W.sound, variation);
+    return WhooshLength(W, pick) + 0.02f;
+}
+
 Samples MakeWhoosh(const Whoosh& w, int variation) {
     SoundSynth::Noise pick = Picker(w.sound, variation);
-    float length = w.length * pick.Range(0.94f, 1.06f);
+    float length = WhooshLength(w, pick);
     float tune = pick.Range(0.93f, 1.07f);
     Samples out = Synth::Silence(length + 0.02f);
 
@@ -126,13 +121,51 @@ Samples MakeWhoosh(const Whoosh& w, int variation) {
     return out;
 }
 
+// One sound of the bank: its asset-name stem, the audio manager's ID for it, how many
+// variations exist and the function that makes one.
+struct Kind {
+    const char* stem;
+    const char* id;
+    int variations;
+    Samples (*make)(int variation);
+    // The finished sound's length in seconds, known without making it.
+    float (*seconds)(int variation);
+};
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = {
+        {"explosion", "Explosion", 3, &SoundBank::Explosion, &ExplosionSeconds},
+        {"furniture_break", "Furniture_Break", 3, &SoundBank::FurnitureBreak, &FurnitureBreakSeconds},
+        {"small_break", "Small_Object_Break", 3, &SoundBank::SmallBreak, &SmallBreakSeconds},
+        {"impact", "Impact", 3, &SoundBank::Impact, &ImpactSeconds},
+        {"throw_heavy", "Throw_Heavy", 2, &SoundBank::ThrowHeavy, &WhooshSeconds<kHeavyWhoosh>},
+        {"throw_medium", "Throw_Medium", 2, &SoundBank::ThrowMedium, &WhooshSeconds<kMediumWhoosh>},
+        {"throw_light", "Throw_Light", 2, &SoundBank::ThrowLight, &WhooshSeconds<kLightWhoosh>},
+    };
+    return kinds;
+}
+
+std::string ClipName(const Kind& kind, int variation) {
+    return std::string("sfx/") + kind.stem + "_" + std::to_string(variation);
+}
+
+// Asset name -> (sound, variation), for every clip the bank makes.
+const std::map<std::string, std::pair<const Kind*, int>, std::less<>>& Index() {
+    static const auto index = [] {
+        std::map<std::string, std::pair<const Kind*, int>, std::less<>> map;
+        for (const Kind& kind : Kinds())
+            for (int v = 0; v < kind.variations; ++v) map[ClipName(kind, v)] = {&kind, v};
+        return map;
+    }();
+    return index;
+}
+
 }  // namespace
 
 void SoundBank::RegisterAll() {
-    Assets::SetLoader<AudioClip>([](const std::string& name) -> std::shared_ptr<Asset> {
-        if (Index().contains(name)) return MakeClip(name);
-        return AudioClip::LoadByName(name);
-    });
+    // One generator per clip: a clip is synthesised when first asked for, never before.
+    for (const std::string& name : Names())
+        Assets::SetGenerator<AudioClip>(name, [name] { return MakeClip(name); });
 }
 
 const std::vector<std::string>& SoundBank::Names() {
@@ -163,15 +196,26 @@ std::vector<float> SoundBank::Synthesize(std::string_view name) {
     return it->second.first->make(it->second.second);
 }
 
+int SoundBank::Frames(std::string_view name) {
+    auto it = Index().find(name);
+    if (it == Index().end()) return 0;
+    return SoundSynth::Frames(it->second.first->seconds(it->second.second));
+}
+
 std::shared_ptr<AudioClip> SoundBank::MakeClip(std::string_view name) {
-    std::vector<float> samples = Synthesize(name);
-    if (samples.empty()) return nullptr;
-    return AudioClip::FromSamples(std::string(name), std::move(samples), SoundSynth::kSampleRate);
+    const int frames = Frames(name);
+    if (frames == 0) {
+        Log::Warning("Sound bank: no synthesised sound is named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    // Synthesised when it is first played on a device: a silent run never computes a sample.
+    return AudioClip::Deferred(std::string(name), frames, SoundSynth::kSampleRate,
+                               [key = std::string(name)] { return Synthesize(key); });
 }
 
 std::vector<float> SoundBank::Explosion(int variation) {
     SoundSynth::Noise pick = Picker(1, variation);
-    const float length = 1.4f;
+    const float length = kExplosionSeconds;
     Samples out = Synth::Silence(length);
     float boomHz = 60.0f * pick.Range(0.9f, 1.1f);
 
@@ -252,7 +296,7 @@ std::vector<float> SoundBank::Explosion(int variation) {
 
 std::vector<float> SoundBank::FurnitureBreak(int variation) {
     SoundSynth::Noise pick = Picker(2, variation);
-    const float length = 0.7f;
+    const float length = kFurnitureBreakSeconds;
     Samples out = Synth::Silence(length);
 
     // The crunch: a dull burst at the moment of breaking, then a spray of short low-mid noise
@@ -324,7 +368,7 @@ std::vector<float> SoundBank::FurnitureBreak(int variation) {
 
 std::vector<float> SoundBank::SmallBreak(int variation) {
     SoundSynth::Noise pick = Picker(3, variation);
-    const float length = 0.65f;
+    const float length = kSmallBreakSeconds;
     Samples out = Synth::Silence(length);
 
     // The crack: a bright hiss with a short mid clack (the body of a cup or a vase).
@@ -391,7 +435,7 @@ std::vector<float> SoundBank::SmallBreak(int variation) {
 
 std::vector<float> SoundBank::Impact(int variation) {
     SoundSynth::Noise pick = Picker(4, variation);
-    const float length = 0.35f;
+    const float length = kImpactSeconds;
     Samples out = Synth::Silence(length);
     float thumpHz = 80.0f * pick.Range(0.88f, 1.12f);
 
@@ -442,31 +486,13 @@ std::vector<float> SoundBank::Impact(int variation) {
 }
 
 std::vector<float> SoundBank::ThrowHeavy(int variation) {
-    return MakeWhoosh({.length = 0.6f,
-                       .fromHz = 220.0f,
-                       .toHz = 520.0f,
-                       .q = 1.4f,
-                       .tremoloHz = 7.0f,
-                       .sound = 5},
-                      variation);
+    return MakeWhoosh(kHeavyWhoosh, variation);
 }
 
 std::vector<float> SoundBank::ThrowMedium(int variation) {
-    return MakeWhoosh({.length = 0.42f,
-                       .fromHz = 550.0f,
-                       .toHz = 1300.0f,
-                       .q = 1.3f,
-                       .tremoloHz = 11.0f,
-                       .sound = 6},
-                      variation);
+    return MakeWhoosh(kMediumWhoosh, variation);
 }
 
 std::vector<float> SoundBank::ThrowLight(int variation) {
-    return MakeWhoosh({.length = 0.27f,
-                       .fromHz = 1400.0f,
-                       .toHz = 3400.0f,
-                       .q = 1.2f,
-                       .tremoloHz = 16.0f,
-                       .sound = 7},
-                      variation);
+    return MakeWhoosh(kLightWhoosh, variation);
 }

@@ -14,9 +14,9 @@ class AudioClip;
 // synthesises a clip on first use and keeps it in the registry.
 class SoundBank {
 public:
-    // Installs the clip loader: "sfx/..." names from Names() are synthesised, every other name
-    // is looked up in the content folder as the engine does (".wav" then ".ogg"). Call once at
-    // start-up; calling again is harmless.
+    // Registers a named generator for every clip of Names(): Assets::Get<AudioClip> synthesises
+    // a clip on its first request; other names still load from the content folder. Call once
+    // at start-up; calling again is harmless.
     static void RegisterAll();
     // Every synthesised clip's asset name, grouped by sound, variations in order.
     static const std::vector<std::string>& Names();
@@ -26,7 +26,11 @@ public:
     static std::vector<std::string> ClipsFor(std::string_view soundId);
     // The finished samples of a clip by asset name; empty (and a log line) for an unknown name.
     static std::vector<float> Synthesize(std::string_view name);
-    // A new clip of the named sound (caller owns it); null (and a log line) for an unknown name.
+    // Sample frames of the named sound, known without making it; 0 for an unknown name.
+    static int Frames(std::string_view name);
+    // A new clip of the named sound (caller owns it), synthesised when its sound is first
+    // needed (played on an output device, written out); null (and a log line) for an unknown
+    // name.
     static std::shared_ptr<AudioClip> MakeClip(std::string_view name);
 
     // A boom (sub-bass sine sweep), a noise blast through a closing low-pass, debris crackle

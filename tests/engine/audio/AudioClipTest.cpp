@@ -295,3 +295,24 @@ TEST(AudioClipTest, AssetNamesResolveUnderTheContentFolder) {
     EXPECT_FALSE(AudioClip::LoadContent("sounds/beep.wav")->Empty());
     Assets::Clear();
 }
+
+TEST(AudioClipTest, DeferredClipsMatchTheirSamplesAndKeepTheirDeclaredLength) {
+    const std::vector<float> samples = {0.0f, 0.5f, -1.5f, 0.25f};
+    std::shared_ptr<AudioClip> now = AudioClip::FromSamples("now", samples, 1000);
+    std::shared_ptr<AudioClip> later = AudioClip::Deferred("later", 4, 1000, [&] { return samples; });
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->SoundMade());
+    EXPECT_FALSE(later->Empty());
+    EXPECT_EQ(later->SampleFrames(), 4);
+    EXPECT_EQ(later->Channels(), 1);
+    EXPECT_EQ(later->Pcm(), now->Pcm()) << "the same sound, sample for sample";
+    EXPECT_TRUE(later->SoundMade());
+
+    LogCapture log;
+    auto shorter = AudioClip::Deferred("shorter", 6, 1000, [&] { return samples; });
+    EXPECT_EQ(shorter->Pcm().size(), 6u) << "padded to the declared length";
+    EXPECT_EQ(shorter->Pcm()[5], 0);
+    EXPECT_TRUE(log.Contains("made 4 samples where 6 were declared"));
+    EXPECT_FALSE(AudioClip::Deferred("none", 0, 1000, [&] { return samples; }));
+    EXPECT_FALSE(AudioClip::Deferred("none", 4, 1000, nullptr));
+}

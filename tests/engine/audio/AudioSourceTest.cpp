@@ -283,3 +283,31 @@ TEST(AudioSilentTest, NoDeviceKeepsTheStateAndLogsOnce) {
         AudioDevice::SetForceSilent(false);
     }
 }
+
+TEST(AudioSilentTest, DeferredClipsAreComputedOnlyWhenADeviceCanPlayThem) {
+    struct Case {
+        const char* label;
+        bool headless;
+        bool computed;
+    };
+    for (Case c : {Case{"headless", true, false}, Case{"null device", false, true}}) {
+        SCOPED_TRACE(c.label);
+        LogCapture log;
+        Engine engine(EngineConfig{.fixedFrameTime = kFrame, .headless = c.headless});
+        // 0.125 s at 8 kHz, as the silent test's clip.
+        auto clip = AudioClip::Deferred("later", 1000, 8000,
+                                        [] { return std::vector<float>(1000, 0.25f); });
+        ASSERT_TRUE(clip);
+        EXPECT_FLOAT_EQ(clip->Length(), 0.125f);
+        auto* a = GameObject::Create("a")->AddComponent<AudioSource>();
+        a->SetClip(clip);
+        a->Play();
+        EXPECT_TRUE(a->IsPlaying());
+        EXPECT_EQ(clip->SoundMade(), c.computed);
+        engine.RunFrames(7);
+        EXPECT_TRUE(a->IsPlaying()) << "the play state follows the declared length";
+        engine.Tick();
+        EXPECT_FALSE(a->IsPlaying());
+        EXPECT_EQ(clip->SoundMade(), c.computed);
+    }
+}

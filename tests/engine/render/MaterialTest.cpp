@@ -98,6 +98,37 @@ TEST(TextureTest, PixelsFormatsAndBadInput) {
     EXPECT_TRUE(log.Contains("cannot open /no/such/file.png"));
 }
 
+TEST(TextureTest, DeferredPixelsAreMadeOnceOnFirstUse) {
+    int painted = 0;
+    const std::vector<uint8_t> pixels = {10, 20, 30, 255, 40, 50, 60, 255};
+    auto t = Texture::Deferred(2, 1, [&] {
+        ++painted;
+        return pixels;
+    });
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Width(), 2);
+    EXPECT_FALSE(t->PixelsMade());
+    EXPECT_EQ(painted, 0) << "nothing is painted before a read";
+    EXPECT_EQ(t->GetPixel(1, 0), Color::FromBytes(40, 50, 60, 255));
+    EXPECT_EQ(t->Bytes(), pixels) << "the pixels are the source's, byte for byte";
+    t->SetPixel(0, 0, Color::Red());
+    EXPECT_EQ(painted, 1);
+
+    // Writes before any read land on the made pixels, not on an empty image.
+    auto w = Texture::Deferred(2, 1, [&] { return pixels; });
+    w->SetPixel(0, 0, Color::Blue());
+    EXPECT_EQ(w->GetPixel(0, 0), Color::Blue());
+    EXPECT_EQ(w->GetPixel(1, 0), Color::FromBytes(40, 50, 60, 255));
+
+    LogCapture log;
+    auto bad = Texture::Deferred(4, 4, [] { return std::vector<uint8_t>(5); });
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->Bytes().size(), 64u) << "a wrong count leaves the image clear";
+    EXPECT_EQ(bad->GetPixel(2, 2), Color::Clear());
+    EXPECT_TRUE(log.Contains("gave 5 bytes for a 4x4 image"));
+    EXPECT_EQ(Texture::Deferred(0, 4, [] { return std::vector<uint8_t>(); }), nullptr);
+}
+
 TEST(MeshTest, BadGeometryIsReportedOncePerChange) {
     auto m = Mesh::Create();
     m->SetAssetName("Broken");

@@ -211,6 +211,46 @@ TEST_F(RendererTest, ShadowsAreTintedNotBlack) {
     EXPECT_GT(renderer->Stats().shadowDrawCalls, 0);
 }
 
+TEST_F(RendererTest, ShadowMapDrawsOnlyCastersThatCanShow) {
+    renderer->Settings().shadows = true;
+    renderer->Settings().shadowDistance = 20.0f;
+    camera->transform().SetPosition({0, 8, -8});
+    camera->transform().LookAt({0, 0, 6});
+    camera->fieldOfView = 60.0f;
+    camera->farClipPlane = 100.0f;
+    GameObject* lightGo = GameObject::Create("Light");
+    lightGo->transform().SetEulerAngles({90, 0, 0});
+    lightGo->AddComponent<Light>();
+    MeshBuilder floor;
+    floor.Plane({12, 60});
+    MeshRenderer* shell =
+        MakeObject("Floor", floor.Build(), Material::WithColor(Color::FromHex("#F6E7D2")), {});
+    shell->castShadows = false;
+    auto red = Material::WithColor(Color::FromHex("#E4572E"));
+    auto blue = Material::WithColor(Color::FromHex("#669BBC"));
+    // Two casters of different materials, a crumb too small to cast and a box far beyond the
+    // shadow distance (seen by the camera, out of shadow range).
+    MakeObject("Box", BoxMesh({1, 1, 1}), red, {-1, 2.5f, 0});
+    MakeObject("Crate", BoxMesh({0.8f, 0.8f, 0.8f}), blue, {1, 2.5f, 2});
+    MakeObject("Crumb", BoxMesh({0.1f, 0.1f, 0.1f}), red, {0, 0.05f, -1});
+    MakeObject("Far", BoxMesh({1, 1, 1}), blue, {0, 0.5f, 26});
+    renderer->RenderFrame();
+    const FrameStats& s = renderer->Stats();
+    EXPECT_EQ(s.visibleItems, 5) << "the camera sees all five";
+    EXPECT_EQ(s.shadowTriangles, 24) << "only the two boxes in range cast";
+    EXPECT_EQ(s.shadowDrawCalls, 1) << "depth needs no material: one merged buffer";
+
+    Vector3 under = camera->WorldToScreenPoint({-1, 0, 0});
+    Vector3 open = camera->WorldToScreenPoint({-2.5f, 0, 0});
+    EXPECT_LT(Luma(Pixel(int(under.x), int(under.y))), Luma(Pixel(int(open.x), int(open.y))) - 0.1f)
+        << "the box still shadows the floor";
+
+    renderer->SetBatching(false);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Stats().shadowTriangles, 24);
+    EXPECT_EQ(renderer->Stats().shadowDrawCalls, 2) << "unbatched: one draw per caster";
+}
+
 TEST_F(RendererTest, ParticlesBlendOverTheScene) {
     camera->backgroundColor = Color::FromHex("#202020");
     auto make = [](const char* name, BlendMode blend) {

@@ -142,6 +142,20 @@ TEST_F(SoundBankTest, EveryNamedClipIsAWellFormedShortSound) {
     }
 }
 
+TEST_F(SoundBankTest, ClipsKnowTheirLengthAndAreSynthesisedOnlyWhenTheirSoundIsRead) {
+    for (const std::string& name : SoundBank::Names()) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<AudioClip> clip = SoundBank::MakeClip(name);
+        ASSERT_TRUE(clip);
+        EXPECT_FALSE(clip->SoundMade());
+        std::vector<float> made = SoundBank::Synthesize(name);
+        EXPECT_EQ(clip->SampleFrames(), static_cast<int>(made.size()))
+            << "the length known up front is the sound's";
+        EXPECT_EQ(clip->Pcm(), AudioClip::FromSamples(name, made, 44100)->Pcm());
+        EXPECT_TRUE(clip->SoundMade());
+    }
+}
+
 TEST_F(SoundBankTest, GenerationIsDeterministicAndVariationsDiffer) {
     for (const char* id : {"Explosion", "Furniture_Break", "Small_Object_Break", "Impact",
                            "Throw_Heavy", "Throw_Medium", "Throw_Light"}) {
