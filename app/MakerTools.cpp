@@ -19,7 +19,7 @@ void MakerTools::Prepare(const AppOptions& options) {
     // The flag must be set before GameManager's creation step, which a scene build runs after
     // the whole tree exists: set it inside the build.
     SceneManager::RegisterBuilder(MainScene::kName, [](Scene& scene) {
-        MainScene::Build(scene);
+        MainScene::Load(scene);
         for (Transform* root : scene.Roots())
             for (GameManager* gm : root->gameObject().GetComponentsInChildren<GameManager>(true))
                 gm->debug = true;

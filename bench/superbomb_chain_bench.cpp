@@ -662,6 +662,70 @@ struct RawWorld {
     }
 };
 
+// ---- The yardstick: a big pile of boxes in plain Bullet ---------------------------------------
+
+// 3000 boxes of 40 cm in a closed room, ten layers standing on each other in columns 2 cm
+// apart on a 20 x 15 grid. Two steps untimed make every pair and manifold, so the step timed is
+// one of a pile at rest with all its contacts: what a plain Bullet user pays for 3000 bodies.
+constexpr int kBoxColumnsX = 20;
+constexpr int kBoxColumnsZ = 15;
+constexpr int kBoxLayers = 10;
+constexpr float kBoxSize = 0.4f;
+constexpr float kBoxGap = 0.0f;
+constexpr int kBoxWarmSteps = 2;
+
+struct BoxRoom {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape box{btVector3(kBoxSize / 2, kBoxSize / 2, kBoxSize / 2)};
+    btBoxShape floor{btVector3(20, 0.5f, 20)};
+    btBoxShape wallX{btVector3(0.5f, 3, 20)};
+    btBoxShape wallZ{btVector3(20, 3, 0.5f)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    BoxRoom() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        const float pitch = kBoxSize + kBoxGap;
+        const float halfX = kBoxColumnsX * pitch / 2, halfZ = kBoxColumnsZ * pitch / 2;
+        AddFixed(floor, btVector3(0, -0.5f, 0));
+        AddFixed(wallX, btVector3(-halfX - 0.5f, 3, 0));
+        AddFixed(wallX, btVector3(halfX + 0.5f, 3, 0));
+        AddFixed(wallZ, btVector3(0, 3, -halfZ - 0.5f));
+        AddFixed(wallZ, btVector3(0, 3, halfZ + 0.5f));
+        btVector3 inertia;
+        box.calculateLocalInertia(2.0f, inertia);
+        for (int y = 0; y < kBoxLayers; ++y)
+            for (int x = 0; x < kBoxColumnsX; ++x)
+                for (int z = 0; z < kBoxColumnsZ; ++z) {
+                    btRigidBody::btRigidBodyConstructionInfo info(2.0f, nullptr, &box, inertia);
+                    info.m_startWorldTransform.setIdentity();
+                    info.m_startWorldTransform.setOrigin(
+                        btVector3(-halfX + pitch * (x + 0.5f), kBoxSize * (y + 0.5f),
+                                  -halfZ + pitch * (z + 0.5f)));
+                    info.m_friction = 0.6f;
+                    bodies.push_back(std::make_unique<btRigidBody>(info));
+                    world.addRigidBody(bodies.back().get());
+                }
+        for (int i = 0; i < kBoxWarmSteps; ++i) world.stepSimulation(kStep, 0);
+    }
+
+    ~BoxRoom() {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    }
+
+    void AddFixed(btBoxShape& shape, const btVector3& at) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &shape);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+    }
+};
+
 // ---- What main() works out before the benchmarks run -----------------------------------------
 
 struct Prepared {
@@ -674,6 +738,11 @@ struct Prepared {
     int steps = 0;
     // The engine's world after the last frame of the chain.
     WorldCount atEnd;
+    // The frame of the chain that took the most CPU time in the probe (1 = the break's frame),
+    // that frame's share of the whole chain's time.
+    int costliestFrame = 1;
+    double costliestShare = 0.0;
+    double chainSeconds = 0.0;
 };
 
 Prepared* g_prepared = nullptr;
@@ -690,16 +759,27 @@ bool Probe(Prepared& p) {
     p.reach = run.ExpectedReach();
     p.people = run.PeopleInReach();
     uint64_t before = run.Steps();
+    double start = ProcessCpuSeconds();
     run.StartChain();
     int best = -1;
+    double slowest = -1.0;
     for (int f = 1; f <= kChainFrames; ++f) {
         run.Frame();
+        // Frame 1 holds the break of the first bomb: the whole chain goes off in it.
+        double now = ProcessCpuSeconds();
+        if (now - start > slowest) {
+            slowest = now - start;
+            p.costliestFrame = f;
+        }
+        p.chainSeconds += now - start;
+        start = now;
         WorldCount c = CountWorld(run.World());
         if (c.awake > best || (c.awake == best && c.manifolds > p.heaviest.count.manifolds)) {
             best = c.awake;
             p.heaviest = TakeSnapshot(run.World(), f);
         }
     }
+    if (p.chainSeconds > 0) p.costliestShare = slowest / p.chainSeconds;
     p.steps = static_cast<int>(run.Steps() - before);
     p.atEnd = CountWorld(run.World());
     p.bombsBroken = run.BombsBroken();
@@ -719,6 +799,73 @@ __attribute__((noinline)) void PlayChain(GameRun& run) {
 // The raw side's timed part.
 __attribute__((noinline)) void StepRaw(RawWorld& raw, int steps) {
     for (int i = 0; i < steps; ++i) raw.world.stepSimulation(kStep, 0);
+}
+
+// One frame of the chain: frame 1 is the break of the first bomb and the frame after it.
+// (The empty asm after the last call keeps it from becoming a jump, which profilers toggling
+// collection on this function's entry and exit would not see return.)
+__attribute__((noinline)) void HeaviestFrame(GameRun& run, int frame) {
+    if (frame == 1) run.StartChain();
+    run.Frame();
+    asm volatile("" ::: "memory");
+}
+
+// One step of the box room.
+__attribute__((noinline)) void RawBoxStep(BoxRoom& room) {
+    room.world.stepSimulation(kStep, 0);
+    asm volatile("" ::: "memory");
+}
+
+std::vector<double> g_heaviestSeconds;
+std::vector<double> g_boxSeconds;
+
+void BM_HeaviestFrame(benchmark::State& state) {
+    const Prepared& p = *g_prepared;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<GameRun>(p.plan);
+        if (!run->Fault().empty()) {
+            state.SkipWithError(run->Fault().c_str());
+            break;
+        }
+        for (int f = 1; f < p.costliestFrame; ++f) {
+            if (f == 1) run->StartChain();
+            run->Frame();
+        }
+        state.ResumeTiming();
+        double start = ProcessCpuSeconds();
+        HeaviestFrame(*run, p.costliestFrame);
+        double seconds = ProcessCpuSeconds() - start;
+        state.PauseTiming();
+        state.SetIterationTime(seconds);
+        g_heaviestSeconds.push_back(seconds);
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(p.plan.level.name + " frame " + std::to_string(p.costliestFrame));
+    state.counters["frame"] = p.costliestFrame;
+}
+
+void BM_RawBoxes(benchmark::State& state) {
+    int awake = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto room = std::make_unique<BoxRoom>();
+        state.ResumeTiming();
+        double start = ProcessCpuSeconds();
+        RawBoxStep(*room);
+        double seconds = ProcessCpuSeconds() - start;
+        state.PauseTiming();
+        state.SetIterationTime(seconds);
+        g_boxSeconds.push_back(seconds);
+        awake = CountWorld(room->world).awake;
+        room.reset();
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = kBoxColumnsX * kBoxColumnsZ * kBoxLayers;
+    state.counters["awake"] = awake;
+    double frame = Median(g_heaviestSeconds), box = Median(g_boxSeconds);
+    if (frame > 0 && box > 0) state.counters["heaviest_over_boxes"] = frame / box;
 }
 
 void BM_SuperBombChain(benchmark::State& state) {
@@ -828,6 +975,8 @@ int main(int argc, char** argv) {
             ? " (the ragdolls', copied to the raw world)"
             : " (some not copied to the raw world)");
 
+    std::printf("costliest frame %d: %.0f%% of the chain's CPU time in the probe\n",
+                prepared.costliestFrame, 100.0 * prepared.costliestShare);
     std::printf("after the chain: %d dynamic bodies, %d awake in the engine's world\n",
                 prepared.atEnd.dynamic, prepared.atEnd.awake);
     if (prepared.heaviest.shapes->unsupported > 0)
@@ -843,11 +992,23 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(rawIterations)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HeaviestFrame", BM_HeaviestFrame)
+        ->UseManualTime()
+        ->Iterations(chainIterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RawBoxes", BM_RawBoxes)
+        ->UseManualTime()
+        ->Iterations(rawIterations)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     double chain = Median(g_chainSeconds), raw = Median(g_rawSeconds);
     if (chain > 0 && raw > 0)
         std::printf("superbomb chain frame / raw physics ratio: %.2f (%s, %d bodies)\n",
                     chain / raw, pl.level.name.c_str(), c.dynamic);
+    double heaviest = Median(g_heaviestSeconds), boxes = Median(g_boxSeconds);
+    if (heaviest > 0 && boxes > 0)
+        std::printf("heaviest frame / raw 3000-box step ratio: %.2f (%s frame %d)\n",
+                    heaviest / boxes, pl.level.name.c_str(), prepared.costliestFrame);
     benchmark::Shutdown();
     g_prepared = nullptr;
     return 0;

@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@
 #include "content/src/levels/ContentGenerator.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/levels/LevelLayouts.h"
+#include "content/src/main/GameContent.h"
+#include "content/src/main/MainScene.h"
 #include "content/src/props/PropCatalog.h"
 #include "content/src/props/PropStyle.h"
 #include "content/src/rooms/RoomKit.h"
@@ -68,6 +72,17 @@ struct Options {
 
 bool Wanted(const Options& o, const std::string& name) {
     return o.only.empty() || name.find(o.only) != std::string::npos;
+}
+
+// The main scene's file as the builder makes it now, from a headless engine over the folder's
+// content (the level design written beside it).
+std::string MainSceneText(const std::string& contentDir) {
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.contentDir = contentDir;
+    Engine engine(cfg);
+    GameContent::Register();
+    return MainScene::Document();
 }
 
 std::unique_ptr<Engine> MakeEngine(const std::string& contentDir) {
@@ -421,6 +436,13 @@ int main(int argc, char** argv) {
     }
     if (o.check) {
         std::vector<std::string> diffs = ContentGenerator::Differences(o.out);
+        {
+            std::ifstream in(fs::path(o.out) / MainScene::kFile, std::ios::binary);
+            std::stringstream committed;
+            committed << in.rdbuf();
+            if (!in || committed.str() != MainSceneText(o.out))
+                diffs.push_back(std::string(MainScene::kFile) + (in ? " (changed)" : " (missing)"));
+        }
         for (const std::string& d : diffs) std::printf("%s\n", d.c_str());
         std::printf("%zu file(s) differ from a fresh generation\n", diffs.size());
         return diffs.empty() ? 0 : 1;
@@ -446,6 +468,16 @@ int main(int argc, char** argv) {
     }
     for (const std::string& p : ContentGenerator::Problems()) Log::Warning(p);
     if (!ContentGenerator::Write(o.out)) return 1;
-    std::printf("wrote %zu files under %s\n", ContentGenerator::Files().size(), o.out.c_str());
+    // The main scene is built live (it names the level design just written) and saved as the
+    // serializer writes scenes.
+    {
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.contentDir = o.out;
+        Engine engine(cfg);
+        GameContent::Register();
+        if (!MainScene::WriteFile(o.out)) return 1;
+    }
+    std::printf("wrote %zu files under %s\n", ContentGenerator::Files().size() + 1, o.out.c_str());
     return 0;
 }

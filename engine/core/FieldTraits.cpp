@@ -1,5 +1,8 @@
 #include "engine/core/FieldTraits.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
@@ -75,6 +78,16 @@ bool ReadNumber(const json& j, double& out, LoadContext& ctx) {
         out = j.get<double>();
         return true;
     }
+    // JSON has no infinities or NaN: they are written as these texts.
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if (text == "Infinity" || text == "-Infinity" || text == "NaN") {
+            out = text == "NaN"         ? std::numeric_limits<double>::quiet_NaN()
+                  : text == "Infinity" ? std::numeric_limits<double>::infinity()
+                                       : -std::numeric_limits<double>::infinity();
+            return true;
+        }
+    }
     ctx.Fault(std::string("expected a number, found ") + KindName(j));
     return false;
 }
@@ -86,7 +99,12 @@ void WriteUnsigned(json& out, unsigned long long v) {
     out = v;
 }
 void WriteNumber(json& out, double v) {
-    out = v;
+    if (std::isnan(v))
+        out = "NaN";
+    else if (std::isinf(v))
+        out = v > 0 ? "Infinity" : "-Infinity";
+    else
+        out = v;
 }
 void WriteText(json& out, const std::string& v) {
     out = v;
@@ -279,16 +297,27 @@ void FieldTraits<Vector4>::Copy(Vector4& d, const Vector4& s, CloneContext&) {
 void FieldTraits<Quaternion>::Read(Quaternion& v, const json& j, LoadContext& ctx) {
     float f[4];
     if (j.is_array() && j.size() == 4) {
-        if (field_detail::ReadFloats(j, f, 4, ctx))
-            v = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
+        if (field_detail::ReadFloats(j, f, 4, ctx)) {
+            const Quaternion q{f[0], f[1], f[2], f[3]};
+            // A written unit rotation comes back bit for bit; anything else is made unit.
+            const float n2 = f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3];
+            v = std::fabs(n2 - 1.0f) <= 1e-6f ? q : q.Normalized();
+        }
         return;
     }
     if (field_detail::ReadFloats(j, f, 3, ctx)) v = Quaternion::Euler(f[0], f[1], f[2]);
 }
 void FieldTraits<Quaternion>::Write(const Quaternion& v, json& out, SaveContext&) {
+    // Euler angles where they give the same rotation back exactly (what makers read and edit),
+    // else the four components: a saved scene plays as the one it was saved from.
     Vector3 e = v.EulerAngles();
-    const float f[3] = {e.x, e.y, e.z};
-    field_detail::WriteFloats(out, f, 3);
+    if (Quaternion::Euler(e) == v) {
+        const float f[3] = {e.x, e.y, e.z};
+        field_detail::WriteFloats(out, f, 3);
+        return;
+    }
+    const float f[4] = {v.x, v.y, v.z, v.w};
+    field_detail::WriteFloats(out, f, 4);
 }
 void FieldTraits<Quaternion>::Copy(Quaternion& d, const Quaternion& s, CloneContext&) {
     d = s;

@@ -55,6 +55,8 @@ protected:
     virtual Vector3 LocalCenter() const { return {}; }
     // Subclasses call this when a parameter of the shape changes.
     void ShapeChanged();
+    // The world this collider was enabled in, or null before that (shapes shared per world).
+    PhysicsWorld* World() const { return _world; }
 
 private:
     friend class PhysicsWorld;

@@ -11,6 +11,8 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/private/HullCache.h"
 
 RUBBLE_REGISTER_COMPONENT(MeshCollider, Collider, [](TypeInfo& t) {
     t.Field("convex", &MeshCollider::_convex)
@@ -66,7 +68,12 @@ std::unique_ptr<PhysicsShape> MeshCollider::BuildShape(const Vector3& scale, boo
 }
 
 std::unique_ptr<PhysicsShape> MeshCollider::BuildHull(const Vector3& scale) const {
-    auto hull = std::make_unique<btConvexHullShape>();
+    // Every collider with these points at this scale shares one hull (the pieces of a prop kind).
+    HullCache* cache = World() ? &World()->Hulls() : nullptr;
+    if (cache)
+        if (std::shared_ptr<btConvexHullShape> shared = cache->Find(_vertices, scale))
+            return std::make_unique<PhysicsShape>(std::move(shared));
+    auto hull = std::make_shared<btConvexHullShape>();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const Vector3& v : _vertices) {
         btVector3 p = bullet_math::ToBt(Vector3::Scale(v, scale));
@@ -79,6 +86,7 @@ std::unique_ptr<PhysicsShape> MeshCollider::BuildHull(const Vector3& scale) cons
     btVector3 extent = hi - lo;
     hull->setMargin(std::min(
         kMaxHullMargin, 0.1f * std::max(1e-4f, std::min({extent.x(), extent.y(), extent.z()}))));
+    if (cache) cache->Add(_vertices, scale, hull);
     return std::make_unique<PhysicsShape>(std::move(hull));
 }
 

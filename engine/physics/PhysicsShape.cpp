@@ -2,7 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-PhysicsShape::PhysicsShape(std::unique_ptr<btCollisionShape> shape,
+PhysicsShape::PhysicsShape(std::shared_ptr<btCollisionShape> shape,
                            std::unique_ptr<btStridingMeshInterface> triangles)
     : triangles(std::move(triangles)), shape(std::move(shape)) {}
 

@@ -7,13 +7,14 @@ class btStridingMeshInterface;
 
 // A Bullet collision shape a collider built, with the triangle data it reads when it is a
 // triangle mesh (physics module only). Colliders build it, the world keeps it in the
-// collider's state.
+// collider's state. The shape may be shared with other colliders (convex hulls of the same
+// points, HullCache); Bullet only reads it.
 struct PhysicsShape {
-    explicit PhysicsShape(std::unique_ptr<btCollisionShape> shape,
+    explicit PhysicsShape(std::shared_ptr<btCollisionShape> shape,
                           std::unique_ptr<btStridingMeshInterface> triangles = nullptr);
     ~PhysicsShape();
 
     // Declared first, so the shape reading it goes first.
     std::unique_ptr<btStridingMeshInterface> triangles;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
 };

@@ -31,6 +31,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/private/BodyState.h"
+#include "engine/physics/private/HullCache.h"
 #include "engine/physics/private/JointBuild.h"
 
 using bullet_math::FromBt;
@@ -131,6 +132,7 @@ void Erase(std::vector<T*>& v, T* item) {
 
 PhysicsWorld::PhysicsWorld() {
     for (uint32_t& m : _layerMasks) m = 0xFFFFFFFFu;
+    _hulls = std::make_unique<HullCache>();
     _bullet = std::make_unique<BulletWorld>(_gravity);
     _queries = std::make_unique<PhysicsQueries>(*_bullet);
     _contacts = std::make_unique<PhysicsContacts>(*_bullet);
@@ -373,6 +375,7 @@ PhysicsId PhysicsWorld::AddBody(Rigidbody& owner, PhysicsId id) {
     rb.body->setLinearVelocity(btVector3(0, 0, 0));
     rb.body->setAngularVelocity(btVector3(0, 0, 0));
     rb.body->clearForces();
+    // At the end, in enable order; the next sort merges it in (see SortBodies).
     _bodies.push_back(&rb);
     _bodiesUnsorted = true;
     // Colliders below that belonged to a body further up (or were static) move to this one.
@@ -644,11 +647,7 @@ void PhysicsWorld::RebuildBody(BodyState& rb) {
     rb.scale = tr.LossyScale();
     rb.comOffset = Vector3::Scale(owner.CenterOfMass(), rb.scale);
     rb.layer = owner.gameObject().Layer();
-    int depth = Depth(tr);
-    if (depth != rb.depth) {
-        rb.depth = depth;
-        _bodiesUnsorted = true;
-    }
+    SetDepth(rb, Depth(tr));
     rb.children.clear();
     for (ColliderState* c : rb.solids) {
         c->childIndex = -1;
@@ -899,11 +898,7 @@ bool PhysicsWorld::RefreshChildShapes(BodyState& rb) {
 
 void PhysicsWorld::TeleportBody(BodyState& rb) {
     Transform& t = *rb.transform;
-    int depth = Depth(t);
-    if (depth != rb.depth) {
-        rb.depth = depth;
-        _bodiesUnsorted = true;
-    }
+    SetDepth(rb, Depth(t));
     if (!NearlyEqual(t.LossyScale(), rb.scale))
         QueueBody(rb);
     else if (rb.hasChildShapes)
@@ -960,11 +955,24 @@ void PhysicsWorld::MoveStatic(ColliderState& c) {
     c.syncedVersion = c.owner->transform().Version();
 }
 
+void PhysicsWorld::SetDepth(BodyState& rb, int depth) {
+    if (depth == rb.depth) return;
+    rb.depth = depth;
+    _bodiesUnsorted = true;
+}
+
 void PhysicsWorld::SortBodies() {
-    std::sort(_bodies.begin(), _bodies.end(), [](const BodyState* a, const BodyState* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
-    });
     _bodiesUnsorted = false;
+    auto before = [](const BodyState* a, const BodyState* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->order < b->order;
+    };
+    // The list is sorted up to the bodies enabled since (at the end, in enable order) or up to
+    // one whose depth changed: only the rest is sorted and merged in, never the whole world.
+    // Keys are unique, so the order is the one a full sort gives.
+    auto rest = std::is_sorted_until(_bodies.begin(), _bodies.end(), before);
+    if (rest == _bodies.end()) return;
+    std::sort(rest, _bodies.end(), before);
+    std::inplace_merge(_bodies.begin(), rest, _bodies.end(), before);
 }
 
 void PhysicsWorld::SyncLoop(bool beforeStep) {

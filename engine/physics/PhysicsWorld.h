@@ -12,6 +12,7 @@
 
 class BulletWorld;
 class Collider;
+class HullCache;
 class Joint;
 class PhysicsContacts;
 class PhysicsQueries;
@@ -85,6 +86,8 @@ public:
     size_t TouchingPairCount() const;
     // The Bullet objects, for tools and benchmarks (include BulletWorld.h to use them).
     BulletWorld& Bullet() { return *_bullet; }
+    // The convex hulls shared between colliders (include private/HullCache.h to use it).
+    HullCache& Hulls() { return *_hulls; }
     // Live bodies, colliders (attached or static) and joints in the world.
     size_t BodyCount() const { return _bodies.size(); }
     size_t ColliderCount() const;
@@ -143,6 +146,9 @@ private:
     void CheckChildShapes(BodyState& rb, uint64_t bodyVersion);
     void FollowTriggers(BodyState& rb);
     void MoveStatic(ColliderState& c);
+    // _bodies is ordered by depth, then enable order (parents before children): a change of
+    // depth marks it, SortBodies merges the bodies out of place back in.
+    void SetDepth(BodyState& rb, int depth);
     void SortBodies();
     void SyncLoop(bool beforeStep);
     void WriteBack();
@@ -153,6 +159,8 @@ private:
     void PrepareQuery();
 
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    // Made before the Bullet world and freed after it: its shapes outlive the objects using them.
+    std::unique_ptr<HullCache> _hulls;
     std::unique_ptr<BulletWorld> _bullet;
     std::unique_ptr<PhysicsQueries> _queries;
     std::unique_ptr<PhysicsContacts> _contacts;

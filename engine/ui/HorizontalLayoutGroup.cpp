@@ -38,9 +38,10 @@ float Wish(float v) {
 }  // namespace
 
 void HorizontalLayoutGroup::Apply() {
-    auto* self = gameObject().GetComponent<RectTransform>();
-    if (!self) return;
-    Rect box = self->LocalRect();
+    if (auto* self = gameObject().GetComponent<RectTransform>()) ApplyIn(self->LocalRect());
+}
+
+void HorizontalLayoutGroup::ApplyIn(const Rect& box) {
     std::vector<Item> items;
     for (Transform* child : transform().Children()) {
         GameObject& go = child->gameObject();
@@ -50,7 +51,8 @@ void HorizontalLayoutGroup::Apply() {
         auto* le = go.GetComponent<LayoutElement>();
         if (le && le->Enabled() && le->ignoreLayout) continue;
         Item it{rt, 0, 0, 0, 0, 0, 0, 0};
-        Vector2 own = rt->Size();
+        // The child's parent rectangle is the group's own.
+        Vector2 own = rt->LocalRectIn(box).Size();
         if (childControlWidth) {
             it.min = le && le->Enabled() ? Wish(le->minWidth) : 0.0f;
             it.preferred = std::max(it.min, le && le->Enabled() ? Wish(le->preferredWidth) : 0.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/platform/Rect.h"
 #include "engine/ui/Text.h"
 
 // Lays its active children out in a row, left to right in child order, inside its rectangle
@@ -10,7 +11,7 @@
 // expand gives every child flexibility 1); a controlled height fills the padded height when
 // forced to expand, else takes the preferred height. The row (when it does not fill the
 // width) and each child (when shorter than the row) are placed by childAlignment. The layout
-// pass applies it every frame before hit tests and drawing; Apply does it now.
+// pass applies it once a frame before hit tests and drawing; Apply does it now.
 class HorizontalLayoutGroup : public Component {
     RUBBLE_COMPONENT(HorizontalLayoutGroup)
 
@@ -28,4 +29,7 @@ public:
 
     // Places the children now.
     void Apply();
+    // Places the children inside box, the group's own rectangle in its own space (the layout
+    // pass knows it already).
+    void ApplyIn(const Rect& box);
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -15,6 +16,12 @@ RUBBLE_REGISTER_COMPONENT(ScrollSnap, Component, [](TypeInfo& t) {
         .Field("swipeThreshold", &ScrollSnap::swipeThreshold)
         .Field("transitionSpeed", &ScrollSnap::transitionSpeed)
         .Field("startingScreen", &ScrollSnap::startingScreen);
+})
+
+RUBBLE_REGISTER_METHODS(ScrollSnap, [](MethodTable<ScrollSnap>& m) {
+    m.Method("NextScreen", &ScrollSnap::NextScreen)
+        .Method("PreviousScreen", &ScrollSnap::PreviousScreen)
+        .MethodWith<int>("GoToScreen", [](ScrollSnap& s, int index) { s.GoToScreen(index); });
 })
 
 int ScrollSnap::PageCount() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/Screen.h"
@@ -48,12 +49,24 @@ std::vector<I*> HandlersOn(GameObject* go) {
     return out;
 }
 
-void LayoutTree(GameObject& go) {
+// Lays out the tree below go, parents first. parentRect is the rectangle of the nearest
+// ancestor with a RectTransform (null at a root canvas): it is carried down the walk, so no
+// element asks its ancestors again for theirs.
+void LayoutTree(GameObject& go, const Rect* parentRect) {
     if (!go.ActiveSelf()) return;
-    if (auto* rt = go.GetComponent<RectTransform>()) rt->NoteSize(rt->Size());
-    for (HorizontalLayoutGroup* g : go.GetComponents<HorizontalLayoutGroup>())
-        if (g->Enabled()) g->Apply();
-    for (Transform* child : go.transform().Children()) LayoutTree(child->gameObject());
+    RectTransform* rt = nullptr;
+    for (const auto& c : go.Components())
+        if ((rt = dynamic_cast<RectTransform*>(c.get()))) break;
+    Rect own;
+    if (rt) {
+        own = parentRect ? rt->LocalRectIn(*parentRect) : rt->LocalRect();
+        rt->NoteSize(own.Size());
+        parentRect = &own;
+        for (const auto& c : go.Components())
+            if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get()); g && g->Enabled())
+                g->ApplyIn(own);
+    }
+    for (Transform* child : go.transform().Children()) LayoutTree(child->gameObject(), parentRect);
 }
 
 // The object a press landing on `hit` goes to, and its pointer-down handler when it has one:
@@ -80,9 +93,14 @@ UIEventSystem* UIEventSystem::Current() {
 }
 
 void UIEventSystem::Input() {
-    UpdateLayout();
     // The platform's list is this frame's only when the input module started the frame.
-    if (Engine::Current().FindModule<InputModule>())
+    const bool platform = Engine::Current().FindModule<InputModule>() != nullptr;
+    const bool events = !_injected.empty() || (platform && !::Input::PointerEvents().empty());
+    if (!events) return;
+    // Hit tests need the layout the last frame was drawn with; it is laid out here only when
+    // that frame was not (the first frame, or one drawn without this module).
+    if (_laidOutFrame + 1 < Time::frameCount()) UpdateLayout();
+    if (platform)
         for (const PointerEvent& e : ::Input::PointerEvents()) Process(e);
     std::vector<PointerEvent> injected;
     injected.swap(_injected);
@@ -90,6 +108,7 @@ void UIEventSystem::Input() {
 }
 
 void UIEventSystem::PreRender() {
+    // Once a frame, after the game's updates and tweens have changed the UI.
     UpdateLayout();
     EnsureOverlay();
 }
@@ -150,7 +169,8 @@ bool UIEventSystem::IsPointerOverUI(int pointerId) const {
 }
 
 void UIEventSystem::UpdateLayout() {
-    for (Canvas* c : UIFrame::RootCanvases()) LayoutTree(c->gameObject());
+    for (Canvas* c : UIFrame::RootCanvases()) LayoutTree(c->gameObject(), nullptr);
+    _laidOutFrame = Time::frameCount();
 }
 
 InputField* UIEventSystem::FocusedField() const {

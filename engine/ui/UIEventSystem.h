@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,7 +15,7 @@
 class InputField;
 class Renderer;
 
-// The UI's engine module. In the input stage it lays out the canvases, then takes the
+// The UI's engine module. In the input stage it takes the
 // frame's pointer events (the platform's, when the InputModule runs, then those injected
 // here) and sends each to the
 // top-most element under the pointer that takes hits — by canvas sorting order, then
@@ -24,8 +25,8 @@ class Renderer;
 // click when released over that same element without having dragged; drag-end. Groups that
 // let pointers through are skipped, disabled canvases receive nothing, and a full-screen
 // image with alpha 0 under everything takes what nothing above it takes. Before drawing it
-// lays out again and draws every canvas through the renderer's overlay hook. The first
-// enabled canvas creates it.
+// lays the canvases out (once a frame: hit tests use the layout of the frame last drawn) and
+// draws every canvas through the renderer's overlay hook. The first enabled canvas creates it.
 class UIEventSystem : public EngineModule {
 public:
     // The drag threshold in density-independent pixels (scaled by the screen's density).
@@ -57,7 +58,9 @@ public:
     GameObject* PressReceiverAt(Vector2 pixel);
     // True while the pointer is pressed and went down on a UI element.
     bool IsPointerOverUI(int pointerId) const;
-    // Applies every layout group (parents first) and notes rectangle size changes.
+    // Applies every layout group (parents first) and notes rectangle size changes. The module
+    // does it once a frame before drawing (and before the first frame's hit tests); call it to
+    // see a change made since at once.
     void UpdateLayout();
     // The input field that takes typed text, or null. A press anywhere but on it ends its edit.
     InputField* FocusedField() const;
@@ -81,4 +84,6 @@ private:
     UIBatcher _batcher;
     Renderer* _renderer = nullptr;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The frame of the last layout pass (Time::frameCount()).
+    uint64_t _laidOutFrame = 0;
 };

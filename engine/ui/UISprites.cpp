@@ -286,9 +286,23 @@ struct Registry {
     int shelfY = kPad;
     int shelfHeight = 0;
 
+    // Sprites placed in the atlas before its pixels were made: painted when they are.
+    struct Pending {
+        const SpriteDef* def;
+        int x;
+        int y;
+    };
+    std::vector<Pending> pending;
+
     Registry() {
-        atlas = Texture::FromBytes(
-            kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth * kHeight * 4), 0));
+        // The atlas's pixels are made when it is first drawn or read: a run that draws
+        // nothing (headless) places its sprites and never paints one.
+        atlas = Texture::Deferred(kWidth, kHeight, [this] {
+            std::vector<uint8_t> bytes(static_cast<size_t>(kWidth * kHeight * 4), 0);
+            for (const Pending& p : pending) Blit(*p.def, p.x, p.y, bytes);
+            pending.clear();
+            return bytes;
+        });
         atlas->SetAssetName("ui/atlas");
         atlas->SetWrap(WrapMode::Clamp);
         atlas->SetFilter(FilterMode::Trilinear);
@@ -306,14 +320,12 @@ struct Registry {
                        "' is left out");
             return nullptr;
         }
-        SpritePainter painter(def.width, def.height);
-        def.paint(painter);
-        std::vector<uint8_t> px = painter.Pixels();
-        std::vector<uint8_t>& bytes = atlas->MutableBytes();
-        for (int row = 0; row < def.height; ++row)
-            std::copy_n(&px[static_cast<size_t>(row * def.width * 4)], def.width * 4,
-                        &bytes[static_cast<size_t>(((shelfY + row) * kWidth + shelfX) * 4)]);
-        atlas->Apply();
+        if (atlas->PixelsMade()) {
+            Blit(def, shelfX, shelfY, atlas->MutableBytes());
+            atlas->Apply();
+        } else {
+            pending.push_back({&def, shelfX, shelfY});
+        }
         Rect region(static_cast<float>(shelfX), static_cast<float>(shelfY),
                     static_cast<float>(def.width), static_cast<float>(def.height));
         // The plain-colour sprite samples only its centre so filtering never reaches out.
@@ -325,6 +337,16 @@ struct Registry {
         sprite->SetAssetName(std::string("ui/") + def.name);
         sprites[def.name] = sprite;
         return sprite;
+    }
+
+    // Paints a sprite into the atlas's bytes at (x, y).
+    static void Blit(const SpriteDef& def, int x, int y, std::vector<uint8_t>& bytes) {
+        SpritePainter painter(def.width, def.height);
+        def.paint(painter);
+        std::vector<uint8_t> px = painter.Pixels();
+        for (int row = 0; row < def.height; ++row)
+            std::copy_n(&px[static_cast<size_t>(row * def.width * 4)], def.width * 4,
+                        &bytes[static_cast<size_t>(((y + row) * kWidth + x) * 4)]);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/LoadSceneMode.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/flow/GameServices.h"
@@ -17,6 +18,10 @@ RUBBLE_REGISTER_COMPONENT(GameManager, Component, [](TypeInfo& t) {
     // Its start-up sequence runs after the other managers have subscribed to the game events.
     t.Order(100);
     t.Field("state", &GameManager::state).Field("debug", &GameManager::debug);
+})
+
+RUBBLE_REGISTER_METHODS(GameManager, [](MethodTable<GameManager>& m) {
+    m.Method("Play", &GameManager::Play).Method("Reset", &GameManager::Reset);
 })
 
 void GameManager::Title() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/tween/Tween.h"
@@ -13,6 +14,10 @@ RUBBLE_REGISTER_COMPONENT(DropDownMenu, Component, [](TypeInfo& t) {
     t.Field("dropDownBtn", &DropDownMenu::dropDownBtn)
         .Field("itemsContainer", &DropDownMenu::itemsContainer)
         .Field("spaceBetweenItems", &DropDownMenu::spaceBetweenItems);
+})
+
+RUBBLE_REGISTER_METHODS(DropDownMenu, [](MethodTable<DropDownMenu>& m) {
+    m.Method("OnClick", &DropDownMenu::OnClick).Method("CloseInstant", &DropDownMenu::CloseInstant);
 })
 
 namespace {

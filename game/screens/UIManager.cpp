@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTween.h"
@@ -113,6 +114,29 @@ RUBBLE_REGISTER_COMPONENT(UIManager, Component, [](TypeInfo& t) {
         .Field("unlockCharacterBtn", &UIManager::unlockCharacterBtn)
         .Field("unlockCharacterBtns", &UIManager::unlockCharacterBtns)
         .Field("characterShopTab", &UIManager::characterShopTab);
+})
+
+// What the screens' buttons call; scene files bind presses to these by name.
+RUBBLE_REGISTER_METHODS(UIManager, [](MethodTable<UIManager>& m) {
+    m.Method("OnBtnSettings", &UIManager::OnBtnSettings)
+        .Method("OnBtnMute", &UIManager::OnBtnMute)
+        .Method("OnBtnHaptics", &UIManager::OnBtnHaptics)
+        .Method("OnBtnGDPR", &UIManager::OnBtnGDPR)
+        .Method("OnBtnRating", &UIManager::OnBtnRating)
+        .Method("CloseRatingPopup", &UIManager::CloseRatingPopup)
+        .Method("OnBtnNoThanks", &UIManager::OnBtnNoThanks)
+        .Method("OnBtnClaim", &UIManager::OnBtnClaim)
+        .Method("OpenProjectileShop", &UIManager::OpenProjectileShop)
+        .Method("CloseProjectileShop", &UIManager::CloseProjectileShop)
+        .Method("OpenCharacterShop", &UIManager::OpenCharacterShop)
+        .Method("CloseCharacterShop", &UIManager::CloseCharacterShop)
+        // The shops' shared close button: closes the one that shows.
+        .Method("CloseShops", [](UIManager& ui) {
+            if (ui.characterShopScreen && ui.characterShopScreen->ActiveSelf())
+                ui.CloseCharacterShop();
+            else
+                ui.CloseProjectileShop();
+        });
 })
 
 using PellmarkTools::Core::Helpers::Device;

@@ -175,6 +175,30 @@ TEST_F(MenuTest, MovesAreInBodySizesAndPopWindowsWaitForTheirDelay) {
     EXPECT_EQ(shop->State(), Menu::States::Shown);
 }
 
+// One Move asset shared by two menus of different sizes running at once: each moves in its own
+// body's size.
+TEST_F(MenuTest, MenusSharingAMoveEachMoveInTheirOwnBodySize) {
+    settings->HideImmediately();
+    auto rectOf = [](Menu* m) { return m->gameObject().GetComponent<RectTransform>(); };
+    rectOf(settings)->sizeDelta = {300, 400};
+    auto move = std::make_shared<Move>();
+    move->_from = {0, -1};
+    move->_to = {0, 0};
+    move->_duration = 0.5f;
+    shop->Show(nullptr, false, move);
+    settings->Show(nullptr, false, move);
+    EXPECT_EQ(rectOf(shop)->anchoredPosition, (Vector2{0, -800}));
+    EXPECT_EQ(rectOf(settings)->anchoredPosition, (Vector2{0, -400}));
+    engine->RunFrames(2);
+    ASSERT_LT(rectOf(settings)->anchoredPosition.y, -1.0f) << "still moving halfway";
+    EXPECT_NEAR(rectOf(shop)->anchoredPosition.y / rectOf(settings)->anchoredPosition.y, 2.0f,
+                1e-3f);
+    engine->RunFrames(3);
+    EXPECT_EQ(rectOf(shop)->anchoredPosition, (Vector2{0, 0}));
+    EXPECT_EQ(rectOf(settings)->anchoredPosition, (Vector2{0, 0}));
+    EXPECT_EQ(settings->State(), Menu::States::Shown);
+}
+
 TEST_F(MenuTest, TransitionFilesLoadByNameAndReportTheirFaults) {
     WriteContent("transitions/SlowFade.json",
                  R"({"type": "Fade", "duration": 0.5, "toAlpha": 0.8})");

@@ -7,6 +7,7 @@
 #include "content/src/main/MainScene.h"
 #include "content/src/main/MainSounds.h"
 #include "content/src/main/MainSprites.h"
+#include "content/src/main/ThrowingRig.h"
 #include "content/src/sound/SoundBank.h"
 #include "game/flow/LevelDesign.h"
 #include "toolkit/core/Toolkit.h"
@@ -16,7 +17,8 @@ void GameContent::Register() {
     MainSounds::RegisterAll();
     MainSprites::RegisterAll();
     ContentLibrary::RegisterAll();
-    MainScene::Register();
+    // The throwables' meshes and materials, which the main scene's templates name.
+    ThrowingRig::EnsureThrowables();
     DebugScene::Register();
     PellmarkTools::Toolkit::Startup();
 }

@@ -6,9 +6,11 @@
 class LevelDesign;
 
 // What every run of the whole game registers once its engine exists, in this order: the sound
-// bank, the generated content (meshes, materials, textures, the level design loader), the main
-// scene's and the debug scene's builders, then the toolkit's services. The program, the
-// benchmarks and the tests that start the real game share it.
+// bank's clips and the main scene's sounds and sprites (generators: each is made on its first
+// request), the generated content (meshes, materials, textures, the level design loader), the
+// debug scene's builder, then the toolkit's services. The main scene itself loads from its file
+// (MainScene::kFile). The program, the benchmarks and the tests that start the real game share
+// it.
 class GameContent {
 public:
     // Registers it all (call once per engine, before the main scene loads).

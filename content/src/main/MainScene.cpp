@@ -1,6 +1,9 @@
 #include "content/src/main/MainScene.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSerializer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -207,8 +212,43 @@ bool MainScene::HasThrowingRigBuilder() {
     return static_cast<bool>(RigSlot());
 }
 
-void MainScene::Register() {
-    SceneManager::RegisterBuilder(kName, [](Scene& scene) { Build(scene); });
+int MainScene::Load(Scene& scene) {
+    return SceneSerializer::LoadSceneFile(Engine::Current().ContentPath(kFile),
+                                          std::string("scene '") + kName + "'", scene);
+}
+
+std::string MainScene::Document() {
+    // A scratch scene with a name of its own. It loads as the single scene: only the active
+    // scene takes the objects the UI helpers make, and a scene under construction cannot be
+    // made active otherwise.
+    const std::string scratch = "Main Document";
+    std::string text;
+    SceneManager::RegisterBuilder(scratch, [&text](Scene& scene) {
+        Build(scene);
+        std::vector<const GameObject*> roots;
+        for (GameObject* root : scene.RootObjects()) roots.push_back(root);
+        text = SceneSerializer::Save(roots).dump(1, '\t') + "\n";
+        // Nothing of it is to run: inactive roots skip their creation steps.
+        for (GameObject* root : scene.RootObjects()) root->SetActive(false);
+    });
+    if (Scene* built = SceneManager::LoadSceneNow(scratch, LoadSceneMode::Single))
+        SceneManager::UnloadSceneAsync(built);
+    // The capture must not outlive this call; what stays is a plain code build of the scene.
+    SceneManager::RegisterBuilder(scratch, [](Scene& scene) { Build(scene); });
+    return text;
+}
+
+bool MainScene::WriteFile(const std::string& contentDir) {
+    const std::string path = (std::filesystem::path(contentDir) / kFile).string();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Document();
+    if (!out) {
+        Log::Error("main scene: cannot write " + path);
+        return false;
+    }
+    return true;
 }
 
 void MainScene::Build(Scene& scene) {
@@ -247,9 +287,9 @@ void MainScene::Build(Scene& scene) {
     GameObject::Create("EasyReview", scene)->AddComponent<PellmarkTools::EasyReviews::EasyReview>();
     GameObject::Create("PellmarkSDK", scene)->AddComponent<PellmarkSDK::PellmarkSDKBehaviour>();
 
-    MainScreens::Parts parts = MainScreens::Build();
+    MainScreens::Parts parts = MainScreens::Build(*uiObject, *gmObject);
     WireUI(*ui, parts);
-    ShopScreens::Wire(*ui, ShopScreens::Build());
+    ShopScreens::Wire(*ui, ShopScreens::Build(*uiObject));
 
     if (RigSlot()) {
         RigContext rig{scene,    *camera, *parts.inputCanvas, *parts.touchSurface, *parts.inputArea,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class Canvas;
 class GameObject;
@@ -11,9 +12,11 @@ class Scene;
 // The main scene: the managers (GameManager, LevelManager, UIManager), the toolkit's services
 // (AudioManager with the game's seven sounds, Advertisement with its ad cover, EasyRemoteConfig,
 // EasyReview), the maker's SDK object, the camera at the player's spot, and
-// the screens (MainScreens). It is made in code by a scene builder registered under "Main"
-// (Register), so its button bindings, code-drawn sprites and sounds are live objects, not file
-// data; level scenes load into it additively.
+// the screens (MainScreens). The program loads it from its scene file, content/data/scenes/
+// Main.json, like the levels (which load into it additively); the file names the code-drawn
+// sprites and generated sounds as assets and binds the buttons' presses to registered methods,
+// so a maker edits it without a rebuild. The file is generated (tools/generate_content) from
+// Build, which makes the same objects in code.
 //
 // The throwing rig (Player, InputManager, joystick, camera rig) is added by a rig builder that
 // Build calls last, once everything above exists:
@@ -53,12 +56,24 @@ public:
     // The bonus level comes after every this many levels (the level map shows as many numbers).
     static constexpr int kBonusLevelInterval = 5;
 
+    // The scene file under the content folder.
+    static constexpr const char* kFile = "scenes/Main.json";
+
     // Sets (or with an empty function, removes) the rig builder that Build calls last.
     static void SetThrowingRigBuilder(RigBuilder builder);
     // True when a rig builder is set.
     static bool HasThrowingRigBuilder();
-    // Registers the scene builder under kName (call after the engine exists, before loading).
-    static void Register();
-    // Builds the main scene's objects into the scene (the registered builder calls it).
+    // Builds the main scene's objects into the scene in code (what the file is generated from).
     static void Build(Scene& scene);
+    // Loads the scene file of the engine's content folder into the scene, as the scene manager
+    // does for a scene without a builder (for builders that adjust the loaded scene before its
+    // creation steps); returns the number of faults (-1: no readable file).
+    static int Load(Scene& scene);
+    // The scene file's text as Build makes it now: the objects built into a scratch scene of
+    // the current engine and written before any of their creation steps runs. The scratch
+    // scene replaces the loaded scenes: call it on an engine of its own with the content
+    // registered (GameContent::Register), as tools/generate_content does.
+    static std::string Document();
+    // Writes Document() to kFile under the folder; false (with a log line) on failure.
+    static bool WriteFile(const std::string& contentDir);
 };

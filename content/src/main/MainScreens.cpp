@@ -11,6 +11,7 @@
 #include "content/src/main/PopIn.h"
 #include "content/src/main/ShowGuard.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -44,17 +45,19 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
-// Calls a UIManager operation when the button is pressed (the instance of the moment).
-void BindUI(Button* button, void (UIManager::*op)()) {
-    button->onClick.Subscribe([op] {
-        if (UIManager* ui = UIManager::instance()) (ui->*op)();
-    });
+// Binds the button's press to a method of the target's component (a call the scene file keeps
+// and a maker can change there).
+void Bind(Button* button, GameObject* target, const char* component, const char* method) {
+    if (!target || !button->onClick.bound.AddCall(target, component, method))
+        Log::Error(std::string("main screens: cannot bind a press to ") + component + "." + method);
 }
 
-void BindGame(Button* button, void (GameManager::*op)()) {
-    button->onClick.Subscribe([op] {
-        if (GameManager* gm = GameManager::instance()) (gm->*op)();
-    });
+void BindUI(Button* button, const MainScreens::Parts& parts, const char* method) {
+    Bind(button, parts.uiManager, "UIManager", method);
+}
+
+void BindGame(Button* button, const MainScreens::Parts& parts, const char* method) {
+    Bind(button, parts.gameManager, "GameManager", method);
 }
 
 Text* Label(Transform& parent, const std::string& name, const std::string& text, float size,
@@ -317,17 +320,17 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     RectTransform* items = UIBuilder::CreateStretched("Items", settings->transform());
     parts.muteToggle = ToggleButton(items->transform(), "Sound Toggle", "toggle_sound_on",
                                     "toggle_sound_off", round);
-    BindUI(parts.muteToggle->gameObject().GetComponent<Button>(), &UIManager::OnBtnMute);
+    BindUI(parts.muteToggle->gameObject().GetComponent<Button>(), parts, "OnBtnMute");
     parts.hapticsToggle = ToggleButton(items->transform(), "Haptics Toggle", "toggle_haptics_on",
                                        "toggle_haptics_off", round);
-    BindUI(parts.hapticsToggle->gameObject().GetComponent<Button>(), &UIManager::OnBtnHaptics);
+    BindUI(parts.hapticsToggle->gameObject().GetComponent<Button>(), parts, "OnBtnHaptics");
     Button* privacy = MakeButton(items->transform(), "Privacy Button", "", kCenter, round, {},
                                  MainStyle::Steel());
     Image* shield = UIBuilder::CreateImage("Icon", privacy->transform(), "", Color::White(),
                                            kCenter, {76, 76}, {0, 8});
     shield->sprite = MainSprites::Get("privacy");
     shield->raycastTarget = false;
-    BindUI(privacy, &UIManager::OnBtnGDPR);
+    BindUI(privacy, parts, "OnBtnGDPR");
     privacy->gameObject().SetActive(false);
     parts.gdprBtn = &privacy->gameObject();
     UIBuilder::ButtonStyle gearStyle;
@@ -339,11 +342,8 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     menu->dropDownBtn = gear->transform().Find("Icon");
     menu->itemsContainer = &items->gameObject();
     menu->spaceBetweenItems = 150.0f;
-    BindUI(gear, &UIManager::OnBtnSettings);
-    Ref<DropDownMenu> menuRef(menu);
-    gear->onClick.Subscribe([menuRef] {
-        if (DropDownMenu* m = menuRef.Get()) m->OnClick();
-    });
+    BindUI(gear, parts, "OnBtnSettings");
+    Bind(gear, &menu->gameObject(), "DropDownMenu", "OnClick");
     parts.settingsMenu = menu;
     parts.settingsButton = gear;
 
@@ -370,7 +370,7 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
                                            {170, 180}, {130, -230}, shopStyle);
     shop->gameObject().AddComponent<JuicyButton>();
     Label(shop->transform(), "Label", "SHOP", 40, kBottom, {170, 50}, {0, -16});
-    BindUI(shop, &UIManager::OpenProjectileShop);
+    BindUI(shop, parts, "OpenProjectileShop");
     parts.shopButton = shop;
 
     // Where the cross-promotion square shows, above the banner.
@@ -396,7 +396,7 @@ void BuildGameover(Transform& canvas, MainScreens::Parts& parts) {
         ->raycastTarget = false;
     Button* retry = MakeButton(safe->transform(), "Try Again Button", "TRY AGAIN", kBottom,
                                {680, 200}, {0, 460}, MainStyle::Orange(), "arrow");
-    BindGame(retry, &GameManager::Reset);
+    BindGame(retry, parts, "Reset");
     parts.tryAgainButton = retry;
     root->gameObject().SetActive(false);
 }
@@ -510,7 +510,7 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     // Leave with the base reward.
     Button* noThanks = MakeButton(safe->transform(), "No Thanks Button", "NO THANKS", kBottom,
                                   {460, 136}, {0, 210}, MainStyle::Grey());
-    BindUI(noThanks, &UIManager::OnBtnNoThanks);
+    BindUI(noThanks, parts, "OnBtnNoThanks");
     parts.noThxBtn = &noThanks->gameObject();
     parts.noThanksButton = noThanks;
 
@@ -521,7 +521,7 @@ void BuildLevelComplete(Transform& canvas, MainScreens::Parts& parts) {
     afterLabel->fontSize = 92;
     afterLabel->maxSize = 92;
     parts.afterRVBtnMultiplicatorTxt = afterLabel;
-    BindGame(after, &GameManager::Reset);
+    BindGame(after, parts, "Reset");
     after->gameObject().SetActive(false);
     parts.afterRVBtn = &after->gameObject();
     parts.afterRVButton = after;
@@ -554,7 +554,7 @@ void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
              {800, 80}, {0, -20});
     Button* rate = MakeButton(panel->transform(), "Rate Button", "RATE", kBottom, {520, 180},
                               {0, 70}, MainStyle::Green(), "star_flat");
-    BindUI(rate, &UIManager::OnBtnRating);
+    BindUI(rate, parts, "OnBtnRating");
     parts.rateButton = rate;
     UIBuilder::ButtonStyle closeStyle;
     closeStyle.color = MainStyle::Red();
@@ -562,7 +562,7 @@ void BuildRatingPopup(Transform& canvas, MainScreens::Parts& parts) {
     Button* close = UIBuilder::CreateButton("Close Rating Button", panel->transform(), "",
                                             kTopRight, {116, 124}, {30, 40}, closeStyle);
     close->gameObject().AddComponent<JuicyButton>();
-    BindUI(close, &UIManager::CloseRatingPopup);
+    BindUI(close, parts, "CloseRatingPopup");
     parts.closeRatingButton = close;
     root->gameObject().SetActive(false);
 }
@@ -597,8 +597,10 @@ Color MainScreens::GaugeCompleteColor() {
     return MainStyle::Gold();
 }
 
-MainScreens::Parts MainScreens::Build() {
+MainScreens::Parts MainScreens::Build(GameObject& uiManager, GameObject& gameManager) {
     Parts parts;
+    parts.uiManager = &uiManager;
+    parts.gameManager = &gameManager;
     // The input surface lies under the game's screens: taps that no button takes reach it.
     parts.inputCanvas = UIBuilder::CreateCanvas("Input Canvas", -10);
     parts.touchSurface =

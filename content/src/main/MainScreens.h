@@ -20,11 +20,14 @@ class Transform;
 // (loading, tutorial, title with its shop button, HUD, game-over, level-complete, rating popup,
 // black and red overlays) and the input canvas (a full-screen touch surface). Every screen keeps
 // its content inside a toolkit SafeArea (clear of notches and of the banner). Buttons are bound to
-// the operations they call (UIManager, GameManager, DropDownMenu). Returns the parts UIManager
-// and the throwing rig need.
+// the operations they call (UIManager, GameManager, DropDownMenu) by bound calls, which the
+// scene file keeps. Returns the parts UIManager and the throwing rig need.
 class MainScreens {
 public:
     struct Parts {
+        // The objects whose UIManager and GameManager the buttons call.
+        GameObject* uiManager = nullptr;
+        GameObject* gameManager = nullptr;
         // Canvases.
         Canvas* mainCanvas = nullptr;
         Canvas* inputCanvas = nullptr;
@@ -87,6 +90,7 @@ public:
     // The pointer swings between -PointerMaxRotation and +PointerMaxRotation (degrees about z).
     static constexpr float kPointerMaxRotation = 60.0f;
 
-    // Builds both canvases in the active scene.
-    static Parts Build();
+    // Builds both canvases in the active scene; the buttons call the UIManager on uiManager
+    // and the GameManager on gameManager.
+    static Parts Build(GameObject& uiManager, GameObject& gameManager);
 };

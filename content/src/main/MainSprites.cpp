@@ -1,6 +1,7 @@
 #include "content/src/main/MainSprites.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <functional>
 
@@ -270,17 +271,33 @@ Canvas Paint(std::string_view name) {
     return {};
 }
 
+// The size in pixels each painter above paints at, known without painting; {0, 0} for an
+// unknown name.
+std::pair<int, int> PaintSize(std::string_view name) {
+    if (name.starts_with("toggle_")) return {128, 136};
+    if (name == "star_empty" || name == "privacy" || name == "video") return {128, 128};
+    if (name == "dial") return {600, 330};
+    if (name == "needle") return {80, 300};
+    if (name == "bar") return {720, 56};
+    if (name == "backdrop") return {8, 256};
+    if (name == "rays") return {256, 256};
+    return {0, 0};
+}
+
 }  // namespace
 
 void MainSprites::RegisterAll() {
     for (const std::string& name : Names()) {
         Assets::SetGenerator<Sprite>(kPrefix + name, [name]() -> std::shared_ptr<Sprite> {
-            Canvas c = Paint(name);
-            auto texture = Texture::FromBytes(c.width, c.height, std::move(c.bytes));
+            const auto [w, h] = PaintSize(name);
+            // Painted when first drawn or read: the layout needs only the size, and a run that
+            // draws nothing never paints.
+            auto texture = Texture::Deferred(w, h, [name] { return Paint(name).bytes; });
             if (!texture) return nullptr;
+            texture->SetAssetName(kPrefix + name);
             texture->SetWrap(WrapMode::Clamp);
-            return Sprite::Create(
-                texture, Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
+            return Sprite::Create(texture,
+                                  Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
         });
     }
 }

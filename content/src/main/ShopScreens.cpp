@@ -7,6 +7,7 @@
 #include "content/src/main/MainStyle.h"
 #include "content/src/main/PagerDots.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -36,6 +37,12 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
+
+// Binds the button's press to a UIManager method (a call the scene file keeps).
+void BindUI(Button* button, const ShopScreens::Parts& parts, const char* method) {
+    if (!parts.uiManager || !button->onClick.bound.AddCall(parts.uiManager, "UIManager", method))
+        Log::Error(std::string("shop screens: cannot bind a press to UIManager.") + method);
+}
 
 // Button faces of the grid: owned, locked, selected.
 Color OwnedFace() {
@@ -210,10 +217,9 @@ Button* PageArrow(Transform& parent, const std::string& name, bool next, ScrollS
     b->gameObject().AddComponent<JuicyButton>();
     if (!next)
         if (Transform* icon = b->transform().Find("Icon")) icon->SetLocalEulerAngles({0, 0, 180});
-    Ref<ScrollSnap> ref(snap);
-    b->onClick.Subscribe([ref, next] {
-        if (ScrollSnap* s = ref.Get()) next ? s->NextScreen() : s->PreviousScreen();
-    });
+    if (!b->onClick.bound.AddCall(&snap->gameObject(), "ScrollSnap",
+                                  next ? "NextScreen" : "PreviousScreen"))
+        Log::Error("shop screens: cannot bind the page arrows to ScrollSnap");
     return b;
 }
 
@@ -249,13 +255,9 @@ void Tabs(Transform& root, bool characters, ShopScreens::Parts& parts) {
     Button* heroes =
         Tab(root, characters ? "Heroes Tab Lit" : "Heroes Tab", "HEROES", characters, 55);
     if (characters) {
-        items->onClick.Subscribe([] {
-            if (UIManager* ui = UIManager::instance()) ui->OpenProjectileShop();
-        });
+        BindUI(items, parts, "OpenProjectileShop");
     } else {
-        heroes->onClick.Subscribe([] {
-            if (UIManager* ui = UIManager::instance()) ui->OpenCharacterShop();
-        });
+        BindUI(heroes, parts, "OpenCharacterShop");
         parts.characterShopTab = &heroes->gameObject();
     }
 }
@@ -474,8 +476,9 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
 
 }  // namespace
 
-ShopScreens::Parts ShopScreens::Build() {
+ShopScreens::Parts ShopScreens::Build(GameObject& uiManager) {
     Parts parts;
+    parts.uiManager = &uiManager;
     parts.shopCanvas = UIBuilder::CreateCanvas("Shop Canvas", 5);
     RectTransform* shopUI = UIBuilder::CreateStretched("Shop UI", parts.shopCanvas->transform());
     parts.shopUI = &shopUI->gameObject();
@@ -502,14 +505,7 @@ ShopScreens::Parts ShopScreens::Build() {
     parts.closeButton = UIBuilder::CreateButton("Close Shop Button", safe->transform(), "",
                                                 kTopLeft, {124, 132}, {40, -22}, close);
     parts.closeButton->gameObject().AddComponent<JuicyButton>();
-    parts.closeButton->onClick.Subscribe([] {
-        UIManager* ui = UIManager::instance();
-        if (!ui) return;
-        if (ui->characterShopScreen && ui->characterShopScreen->ActiveSelf())
-            ui->CloseCharacterShop();
-        else
-            ui->CloseProjectileShop();
-    });
+    BindUI(parts.closeButton, parts, "CloseShops");
     shopUI->gameObject().SetActive(false);
     return parts;
 }

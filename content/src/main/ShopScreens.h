@@ -24,6 +24,8 @@ class UIProjectileShopPage;
 class ShopScreens {
 public:
     struct Parts {
+        // The object whose UIManager the tabs and the close button call.
+        GameObject* uiManager = nullptr;
         Canvas* shopCanvas = nullptr;
         GameObject* shopUI = nullptr;
         Text* shopCoinTxt = nullptr;
@@ -55,8 +57,9 @@ public:
         GameObject* characterShopTab = nullptr;
     };
 
-    // Builds the shop canvas in the active scene.
-    static Parts Build();
+    // Builds the shop canvas in the active scene; its tabs and close button call the UIManager
+    // on uiManager (bound calls, kept by the scene file).
+    static Parts Build(GameObject& uiManager);
     // Points the UIManager's shop fields at the parts and sets the scene values (stars,
     // reference ratios and scales).
     static void Wire(UIManager& pUI, const Parts& pParts);

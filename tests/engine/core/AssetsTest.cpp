@@ -25,7 +25,7 @@ protected:
             Assets::SetGenerator<Made>(name, {});
             Assets::SetGenerator<Other>(name, {});
         }
-        Assets::SetLoader<Made>({});
+        Assets::SetLoader<Made>([](const std::string&) { return std::shared_ptr<Asset>(); });
         CoreTest::TearDown();
     }
     // Registers a generator under name that makes a Made of value and counts its runs in runs.

@@ -1,10 +1,13 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneSerializer.h"
@@ -189,6 +192,44 @@ TEST_F(SceneTest, SavedDocumentLoadsBackTheSameTree) {
     EXPECT_EQ(copy->GetComponent<Recorder>()->label, "hi");
     EXPECT_EQ(copy->GetComponent<Recorder>()->target.Get(),
               &copy->transform().GetChild(0)->gameObject());
+}
+
+// A saved scene plays as the one it was saved from: rotations come back bit for bit (as Euler
+// angles where they reproduce them, else as four components) and so do infinite numbers, which
+// JSON cannot write as numbers.
+TEST_F(SceneTest, SavedRotationsAndInfiniteNumbersComeBackExactly) {
+    const Quaternion rotations[] = {
+        Quaternion::Identity(),
+        Quaternion::Euler(0, 45, 0),
+        Quaternion::Euler(0, 0, 180),
+        Quaternion::Euler(11.64f, 0, 0),
+        Quaternion::Euler(0, 0, 5),
+    };
+    const float speeds[] = {std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 1.0e-30f};
+    std::vector<const GameObject*> roots;
+    for (size_t i = 0; i < std::size(rotations); ++i) {
+        GameObject* go = GameObject::Create("R" + std::to_string(i));
+        go->transform().SetLocalRotation(rotations[i]);
+        go->AddComponent<Recorder>()->speed = speeds[i % std::size(speeds)];
+        roots.push_back(go);
+    }
+    nlohmann::json doc = SceneSerializer::Save(roots);
+    EXPECT_EQ(doc["objects"][0]["rotation"].size(), 3u) << "the identity reads as angles";
+    SceneManager::RegisterBuilder("Exact", [&doc](Scene& s) {
+        LoadContext ctx("exact");
+        SceneSerializer::Build(doc, &s, nullptr, false, ctx);
+        EXPECT_EQ(ctx.FaultCount(), 0);
+    });
+    Scene* s = SceneManager::LoadSceneNow("Exact", LoadSceneMode::Additive);
+    ASSERT_EQ(s->RootObjects().size(), std::size(rotations));
+    for (size_t i = 0; i < std::size(rotations); ++i) {
+        GameObject* copy = s->RootObjects()[i];
+        EXPECT_TRUE(copy->transform().LocalRotation() == roots[i]->transform().LocalRotation())
+            << copy->Name();
+        EXPECT_EQ(copy->GetComponent<Recorder>()->speed, speeds[i % std::size(speeds)])
+            << copy->Name();
+    }
 }
 
 }  // namespace

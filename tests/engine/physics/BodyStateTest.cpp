@@ -64,4 +64,45 @@ TEST_F(BodyStateTest, TheWorldKeepsStateFromFirstEnableUntilTheComponentIsDestro
     EXPECT_EQ(World().JointCount(), 0u);
 }
 
+TEST_F(BodyStateTest, NestedBodiesWriteTheirPosesParentFirstHoweverTheyWereMade) {
+    // A child body whose parent is written after it is dragged off its simulated pose.
+    struct Case {
+        const char* name;
+        bool childFirst;    // the child's body is enabled before its parent's
+        bool reparentLate;  // the child is moved under the parent after both are in the world
+    };
+    const Case cases[] = {
+        {"parent enabled first", false, false},
+        {"child enabled first", true, false},
+        {"child moved under the parent later", true, true},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        GameObject* parent = GameObject::Create(std::string(c.name) + " parent");
+        parent->transform().SetPosition({x += 10, 5, 0});
+        GameObject* child = GameObject::Create(std::string(c.name) + " child");
+        if (!c.reparentLate) child->transform().SetParent(&parent->transform(), false);
+        child->transform().SetPosition({x + 2, 5, 0});
+        auto addBody = [](GameObject* go) {
+            go->AddComponent<BoxCollider>();
+            go->AddComponent<Rigidbody>()->SetUseGravity(false);
+        };
+        if (c.childFirst) addBody(child);
+        addBody(parent);
+        if (!c.childFirst) addBody(child);
+        engine->Tick();
+        if (c.reparentLate) child->transform().SetParent(&parent->transform(), true);
+        Rigidbody* rbParent = parent->GetComponent<Rigidbody>();
+        Rigidbody* rbChild = child->GetComponent<Rigidbody>();
+        rbParent->SetVelocity({0, 1, 0});
+        rbChild->SetVelocity({1, 0, 0});
+        engine->RunFrames(10);
+        EXPECT_LT(Vector3::Distance(child->transform().Position(), rbChild->SimulatedPosition()),
+                  1e-4f)
+            << c.name;
+        EXPECT_GT(rbChild->SimulatedPosition().x, x + 2.1f) << c.name << ": the child moved";
+        EXPECT_GT(rbParent->SimulatedPosition().y, 5.1f) << c.name << ": the parent moved";
+    }
+}
+
 }  // namespace

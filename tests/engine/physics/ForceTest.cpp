@@ -131,4 +131,41 @@ TEST_F(ForceTest, SleepingBodiesWakeWhenPushed) {
     EXPECT_GT(box->transform().Position().y, 0.8f);
 }
 
+TEST_F(ForceTest, ForcesOnABodyNotYetBuiltUseItsOwnMassAndAddUp) {
+    // A piece made and pushed in the same frame: the pushes must use its own mass (2 kg, not the
+    // default 1 kg) and all reach the step.
+    Rigidbody* piece = FreeBall({0, 5, 0});
+    piece->AddForce({4, 0, 0}, ForceMode::Impulse);
+    piece->AddForce({0, 0, 3}, ForceMode::VelocityChange);
+    piece->AddForce({10, 0, 0}, ForceMode::Force);
+    piece->AddTorque({0, 90, 0}, ForceMode::VelocityChange);
+    engine->Tick();
+    EXPECT_NEAR(piece->Velocity().x, 4.0f / 2.0f + 10.0f / 2.0f * 0.02f, 1e-4f);
+    EXPECT_NEAR(piece->Velocity().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(piece->AngularVelocity().y, 90.0f, 1e-3f);
+
+    // Reading or setting the motion before the step sees the pushes made so far.
+    Rigidbody* read = FreeBall({5, 5, 0});
+    engine->Tick();
+    read->AddForce({0, 6, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(read->Velocity().y, 3.0f, 1e-5f) << "an impulse acts at once";
+    read->AddForce({0, 1, 0}, ForceMode::VelocityChange);
+    read->SetVelocity({1, 0, 0});
+    engine->Tick();
+    EXPECT_NEAR(read->Velocity().y, 0.0f, 1e-5f) << "a later SetVelocity wins";
+    EXPECT_NEAR(read->Velocity().x, 1.0f, 1e-5f);
+
+    // A body disabled or destroyed after a push keeps none of it.
+    Rigidbody* dropped = FreeBall({10, 5, 0});
+    engine->Tick();
+    dropped->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    dropped->SetEnabled(false);
+    dropped->SetEnabled(true);
+    Rigidbody* gone = FreeBall({15, 5, 0});
+    gone->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    Object::Destroy(&gone->gameObject());
+    engine->Tick();
+    EXPECT_NEAR(dropped->Velocity().y, 0.0f, 1e-5f);
+}
+
 }  // namespace

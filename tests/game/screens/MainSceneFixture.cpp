@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "content/src/main/GameContent.h"
+#include "content/src/main/MainScene.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -86,6 +87,10 @@ void MainSceneTest::SetUp() {
     Write(root / "content/data/LevelDesign.json",
           R"({"longLevels": ["T1", "T2", "T3"], "shortLevels": ["T1"], "bonusLevels": ["TB1"],
               "longLevelNames": ["T1", "T2", "T3"], "shortLevelNames": ["T1"], "bonusLevelNames": ["TB1"]})");
+    // The game's own main scene file, which a test may change before Load.
+    std::filesystem::create_directories(MainFile().parent_path());
+    std::filesystem::copy_file(std::filesystem::path(RUBBLE_CONTENT_DIR) / MainScene::kFile,
+                               MainFile());
     Write(root / "content/settings/BuildHelpersSetting.json",
           R"({"platform": "Android", "buildType": "Development"})");
     // Ads fill at once and nothing waits on a page, so the flow runs in a few seconds.
@@ -96,6 +101,10 @@ void MainSceneTest::SetUp() {
     KeyValueStore::Shared().SetInt("TutoDone", 1);
     Screen::Reset();
     Input::Reset();
+}
+
+std::filesystem::path MainSceneTest::MainFile() const {
+    return root / "content" / MainScene::kFile;
 }
 
 void MainSceneTest::TearDown() {

@@ -17,7 +17,7 @@ class GameManager;
 class LevelManager;
 class UIManager;
 
-// The real main scene (MainScene) over small code-made levels: a content folder of its own
+// The real main scene (its file, MainScene::kFile) over small code-made levels: a content folder of its own
 // holds the level design (levels "T1", "T2", "T3", bonus "TB1"), each level is a room with a
 // row of box props, and each test gets its own data folder. Rendering tests open a headless
 // window and draw frames on demand with a standalone renderer.
@@ -47,6 +47,9 @@ protected:
     static Button* FindButton(const std::string& name);
     // Draws a frame and writes it to <test binary dir>/<file>.
     void Draw(const std::string& file);
+    // The main scene file Load reads: a copy of the game's (content/data/scenes/Main.json),
+    // made at set-up.
+    std::filesystem::path MainFile() const;
     // Writes a file into the data folder (SDK settings), before Load.
     void WriteData(const std::string& name, const std::string& text) const;
 

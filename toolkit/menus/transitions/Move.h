@@ -1,7 +1,11 @@
 #pragma once
 
+#include <map>
+
 #include "engine/core/Vector2.h"
 #include "toolkit/menus/transitions/TimedTransition.h"
+
+class RectTransform;
 
 namespace PellmarkTools::Menus::Transitions {
 
@@ -23,7 +27,11 @@ protected:
     void Read(const nlohmann::json& doc, const std::string& label) override;
 
 private:
-    Vector2 _size{};
+    // The body size of each menu moving with this asset, read at its start: menus that share
+    // the asset move at once, each in its own body's size.
+    std::map<const Menu*, Vector2> _sizes;
+    // The size read at the menu's start (its body's size now when it has none).
+    Vector2 SizeOf(const Menu& menu, const RectTransform& rect) const;
 };
 
 }  // namespace PellmarkTools::Menus::Transitions

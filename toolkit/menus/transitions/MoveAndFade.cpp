@@ -23,6 +23,11 @@ RectTransform* Rect(Menu& menu) {
 
 }  // namespace
 
+Vector2 MoveAndFade::SizeOf(const Menu& menu, const RectTransform& rect) const {
+    auto it = _sizes.find(&menu);
+    return it != _sizes.end() ? it->second : rect.Size();
+}
+
 float MoveAndFade::MoveFadeProperties::TotalDuration() const {
     return std::max(FadeDelay + FadeDuration, MoveDelay + MoveDuration);
 }
@@ -31,8 +36,8 @@ void MoveAndFade::Begin(Menu& menu) {
     const MoveFadeProperties& p = _moveFadeProperties;
     SetAlpha(menu, p.FromAlpha);
     if (RectTransform* rect = Rect(menu)) {
-        _size = rect->Size();
-        rect->anchoredPosition = Vector2::Scale(p.FromPosition, _size);
+        _sizes[&menu] = rect->Size();
+        rect->anchoredPosition = Vector2::Scale(p.FromPosition, rect->Size());
     }
 }
 
@@ -44,14 +49,16 @@ void MoveAndFade::At(Menu& menu, float elapsed) {
     if (Window{p.MoveDelay, p.MoveDuration}.Progress(elapsed, p.MoveCurve, t))
         if (RectTransform* rect = Rect(menu))
             rect->anchoredPosition =
-                Vector2::Scale(p.FromPosition + (p.ToPosition - p.FromPosition) * t, _size);
+                Vector2::Scale(p.FromPosition + (p.ToPosition - p.FromPosition) * t,
+                               SizeOf(menu, *rect));
 }
 
 void MoveAndFade::End(Menu& menu) {
     const MoveFadeProperties& p = _moveFadeProperties;
     SetAlpha(menu, p.ToAlpha);
     if (RectTransform* rect = Rect(menu))
-        rect->anchoredPosition = Vector2::Scale(p.ToPosition, _size);
+        rect->anchoredPosition = Vector2::Scale(p.ToPosition, SizeOf(menu, *rect));
+    _sizes.erase(&menu);
 }
 
 void MoveAndFade::Read(const nlohmann::json& doc, const std::string& label) {
