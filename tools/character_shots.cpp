@@ -1,12 +1,17 @@
 // character_shots: pictures of the people for makers to judge, rendered headless.
 //
-//   SDL_VIDEODRIVER=offscreen build/<dir>/tools/character_shots DIR
+//   SDL_VIDEODRIVER=offscreen build/<dir>/tools/character_shots DIR [--size WxH] [--compare-skinning]
 //
 // writes DIR/characters_sheet.png (the 18 skins side by side), characters_<Behaviour>.png (each
 // idle behaviour in its room, from the player's spot, phone shape), characters_blast.png (a
 // ragdoll in flight just after a blast at its feet) and characters_getup_<n>.png (a person
-// knocked over, lying, getting up and taunting).
+// knocked over, lying, getting up and taunting). --size replaces the phone shape (540x960) of
+// the room, blast and get-up shots (e.g. 768x1024, a tablet). --compare-skinning draws every
+// shot a second time with the people skinned on the CPU and prints how far the two pictures
+// are apart (the written picture is the vertex shader's).
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +38,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterManager.h"
 #include "game/throwing/Explosive.h"
@@ -40,6 +46,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+struct Options {
+    int width = 540;
+    int height = 960;
+    bool compareSkinning = false;
+};
 
 std::unique_ptr<Engine> MakeEngine() {
     EngineConfig cfg;
@@ -77,8 +89,43 @@ Camera* MakeCamera(const Vector3& position, const Vector3& target, float fov) {
     return c;
 }
 
-bool Shoot(const fs::path& path) {
-    bool ok = Renderer::Active() && Renderer::Active()->Screenshot(path.string());
+void SetGpuSkinning(bool on) {
+    for (SkinnedMeshRenderer* s : Engine::FindObjectsOfType<SkinnedMeshRenderer>())
+        s->gpuSkinning = on;
+}
+
+// The same frame drawn with the vertex shader's skinning and with the CPU's: how many pixels
+// differ by more than a few levels, and the largest difference.
+void CompareSkinning(Renderer& renderer, const fs::path& path) {
+    std::vector<uint8_t> frames[2];
+    int w = 0, h = 0, onGpu = 0;
+    for (int cpu = 0; cpu < 2; ++cpu) {
+        SetGpuSkinning(cpu == 0);
+        renderer.RenderFrame();
+        renderer.ReadPixels(frames[cpu], w, h);
+        if (cpu == 0)
+            for (SkinnedMeshRenderer* s : Engine::FindObjectsOfType<SkinnedMeshRenderer>())
+                onGpu += s->SkinnedOnGpu() ? 1 : 0;
+    }
+    SetGpuSkinning(true);
+    renderer.RenderFrame();
+    int apart = 0, largest = 0;
+    for (size_t i = 0; i + 3 < frames[0].size() && i + 3 < frames[1].size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(frames[0][i + c]) - int(frames[1][i + c])));
+        largest = std::max(largest, d);
+        if (d > 6) ++apart;
+    }
+    std::printf("%s: %d people skinned on the GPU; GPU and CPU skinning: %d of %d pixels apart "
+                "by more than 6 levels, largest difference %d\n",
+                path.filename().string().c_str(), onGpu, apart, w * h, largest);
+}
+
+bool Shoot(const fs::path& path, const Options& options) {
+    Renderer* renderer = Renderer::Active();
+    if (renderer && options.compareSkinning) CompareSkinning(*renderer, path);
+    bool ok = renderer && renderer->Screenshot(path.string());
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.string().c_str());
     return ok;
 }
@@ -119,7 +166,7 @@ Character* Spawn(Character::Actions action, const Vector3& at, float yaw, bool f
     return c;
 }
 
-void Sheet(const fs::path& dir, Window& window) {
+void Sheet(const fs::path& dir, Window& window, const Options& options) {
     window.Resize(1800, 900);
     auto engine = MakeEngine();
     Studio();
@@ -134,7 +181,7 @@ void Sheet(const fs::path& dir, Window& window) {
     }
     MakeCamera({0.2f, 3.4f, -6.6f}, {0.2f, 1.05f, 0.8f}, 40.0f);
     engine->RunFrames(40);
-    Shoot(dir / "characters_sheet.png");
+    Shoot(dir / "characters_sheet.png", options);
 }
 
 struct RoomShot {
@@ -142,7 +189,7 @@ struct RoomShot {
     Character::Actions action;
 };
 
-void Rooms(const fs::path& dir, Window& window) {
+void Rooms(const fs::path& dir, Window& window, const Options& options) {
     const RoomShot shots[] = {
         {"LivingRoom_1", Character::Actions::LookingAround},
         {"Short_LivingRoom", Character::Actions::Sitting},
@@ -151,7 +198,7 @@ void Rooms(const fs::path& dir, Window& window) {
         {"Bedroom_1", Character::Actions::Sleeping},
     };
     for (const RoomShot& s : shots) {
-        window.Resize(540, 960);
+        window.Resize(options.width, options.height);
         auto engine = MakeEngine();
         Collection();
         SceneManager::LoadSceneNow(s.level, LoadSceneMode::Single);
@@ -161,13 +208,13 @@ void Rooms(const fs::path& dir, Window& window) {
         if (!room) continue;
         MakeCamera(RoomKit::CameraPosition(*room), RoomKit::CameraTarget(*room), 60.0f);
         engine->RunFrames(100);
-        Shoot(dir / ("characters_" + Character::ActionName(s.action) + ".png"));
+        Shoot(dir / ("characters_" + Character::ActionName(s.action) + ".png"), options);
     }
 }
 
 // A person by a barrel-sized blast in the kitchen, a moment after it.
-void BlastAndGetUp(const fs::path& dir, Window& window) {
-    window.Resize(540, 960);
+void BlastAndGetUp(const fs::path& dir, Window& window, const Options& options) {
+    window.Resize(options.width, options.height);
     auto engine = MakeEngine();
     Collection();
     SceneManager::LoadSceneNow("Kitchen_1", LoadSceneMode::Single);
@@ -181,13 +228,13 @@ void BlastAndGetUp(const fs::path& dir, Window& window) {
     engine->RunFrames(2);
     Explosive::Blast(c->transform().Position() + Vector3{0.5f, 0.2f, 0.4f}, 12.0f, 240.0f, 3.5f);
     engine->RunFrames(14);
-    Shoot(dir / "characters_blast.png");
+    Shoot(dir / "characters_blast.png", options);
 }
 
 // A person knocked over by a hit (the blast above leaves nobody standing: it hits every bone),
 // then getting up after the wait: 0.5 s, getupDelay, then the clip.
-void GetUp(const fs::path& dir, Window& window) {
-    window.Resize(540, 960);
+void GetUp(const fs::path& dir, Window& window, const Options& options) {
+    window.Resize(options.width, options.height);
     auto engine = MakeEngine();
     Collection();
     SceneManager::LoadSceneNow("Kitchen_1", LoadSceneMode::Single);
@@ -201,23 +248,37 @@ void GetUp(const fs::path& dir, Window& window) {
     engine->RunFrames(2);
     c->TakeDamage(60.0f, {1.5f, -2.0f, 4.0f});
     engine->RunSeconds(1.0f);
-    Shoot(dir / "characters_getup_1.png");
+    Shoot(dir / "characters_getup_1.png", options);
     engine->RunSeconds(c->getupDelay - 0.5f + 0.45f);
-    Shoot(dir / "characters_getup_2.png");
+    Shoot(dir / "characters_getup_2.png", options);
     engine->RunSeconds(0.6f);
-    Shoot(dir / "characters_getup_3.png");
+    Shoot(dir / "characters_getup_3.png", options);
     engine->RunSeconds(1.2f);
-    Shoot(dir / "characters_getup_4.png");
+    Shoot(dir / "characters_getup_4.png", options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: character_shots DIR\n");
+        std::fprintf(stderr, "usage: character_shots DIR [--size WxH] [--compare-skinning]\n");
         return 2;
     }
     const fs::path dir = argv[1];
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--compare-skinning") {
+            options.compareSkinning = true;
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2 &&
+                   options.width > 0 && options.height > 0) {
+            ++i;
+        } else {
+            std::fprintf(stderr, "character_shots: unknown or malformed option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
     std::error_code ec;
     fs::create_directories(dir, ec);
     WindowConfig wc;
@@ -230,9 +291,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no offscreen GL context\n");
         return 1;
     }
-    Sheet(dir, window);
-    Rooms(dir, window);
-    BlastAndGetUp(dir, window);
-    GetUp(dir, window);
+    Sheet(dir, window, options);
+    Rooms(dir, window, options);
+    BlastAndGetUp(dir, window, options);
+    GetUp(dir, window, options);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/PortableMath.h"
 
 Matrix4 Matrix4::TRS(const Vector3& t, const Quaternion& r, const Vector3& s) {
     Matrix4 out = Rotate(r);
@@ -52,7 +53,8 @@ Matrix4 Matrix4::Scale(const Vector3& s) {
 
 Matrix4 Matrix4::Perspective(float fovYDeg, float aspect, float n, float f) {
     Matrix4 out;
-    float t = 1.0f / std::tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
+    // The aim's ray through the touch point comes from this matrix: the same bits everywhere.
+    float t = 1.0f / PortableMath::Tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
     for (float& v : out.m) v = 0.0f;
     out.At(0, 0) = t / aspect;
     out.At(1, 1) = t;

@@ -9,6 +9,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfPi = kPi / 2.0;
 constexpr double kSqrt3 = 1.73205080756887729353;
 constexpr double kTan15 = 0.26794919243112270647;  // 2 - sqrt(3)
+// pi/2 in two parts: the first 33 bits, so k * kHalfPiHigh is exact for |k| < 2^20, and the rest.
+constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
+constexpr double kHalfPiLow = 6.07710050650619224932e-11;
 
 // atan(a) for a >= 0 (or NaN), in double.
 double AtanNonNegative(double a) {
@@ -46,6 +49,17 @@ double Atan2Double(double y, double x) {
     return std::signbit(y) ? -r : r;
 }
 
+// sin(r) and cos(r) for |r| <= pi/4 by their series, in double (the last terms kept, r^25/25!
+// and r^24/24!, are below 1e-26).
+void SinCosSmall(double r, double& sine, double& cosine) {
+    double r2 = r * r;
+    double s = 1.0, c = 1.0;
+    for (int n = 25; n >= 3; n -= 2) s = 1.0 - s * r2 / ((n - 1) * n);
+    for (int n = 24; n >= 2; n -= 2) c = 1.0 - c * r2 / ((n - 1) * n);
+    sine = r * s;
+    cosine = c;
+}
+
 }  // namespace
 
 float PortableMath::Atan(float x) {
@@ -67,4 +81,17 @@ float PortableMath::Acos(float x) {
     double d = x;
     if (!(std::fabs(d) <= 1.0)) return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(Atan2Double(std::sqrt((1.0 - d) * (1.0 + d)), d));
+}
+
+float PortableMath::Tan(float x) {
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    if (x == 0.0f) return x;  // keeps the sign of zero
+    // x = k pi/2 + r with |r| <= pi/4; tan is sin r / cos r for even k, -cos r / sin r for odd.
+    double d = x;
+    double k = std::nearbyint(d / kHalfPi);
+    double r = (d - k * kHalfPiHigh) - k * kHalfPiLow;
+    double sine, cosine;
+    SinCosSmall(r, sine, cosine);
+    bool odd = (static_cast<long long>(k) & 1) != 0;
+    return static_cast<float>(odd ? -cosine / sine : sine / cosine);
 }

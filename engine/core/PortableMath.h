@@ -1,7 +1,7 @@
 #pragma once
 
-// Inverse trigonometry that gives the same bits on every processor. The C library's atan,
-// atan2, asin and acos differ in the last bit between its x86-64 and arm64 builds (and, on
+// Inverse trigonometry and tan that give the same bits on every processor. The C library's
+// atan, atan2, asin, acos and tan differ in the last bit between its x86-64 and arm64 builds (and, on
 // x86-64, between machines with and without FMA), so a seed would aim and turn differently on
 // a phone than on the machine that tested it. These use only +, -, *, / and sqrt in double,
 // which IEEE 754 rounds the same everywhere (our code is built with -ffp-contract=off, so no
@@ -16,4 +16,7 @@ struct PortableMath {
     static float Asin(float x);
     // The angle in radians whose cosine is x, in [0, pi]; NaN outside [-1, 1].
     static float Acos(float x);
+    // The tangent of x radians; NaN for infinities and NaN. Accurate for |x| below about 1e6
+    // (the camera's field of view, the players' aim).
+    static float Tan(float x);
 };

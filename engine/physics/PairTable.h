@@ -35,6 +35,12 @@ public:
     }
     // Number of entries.
     size_t Size() const { return _size; }
+    // Calls f(key, value) for every entry, in slot order (the same for the same inserts).
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (size_t i = 0; i < _keys.size(); ++i)
+            if (_keys[i] != 0) f(_keys[i], _values[i]);
+    }
 
 private:
     static uint64_t Hash(uint64_t k) {

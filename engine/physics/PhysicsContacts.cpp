@@ -47,7 +47,8 @@ void PhysicsContacts::Gather() {
         uint64_t key = (lo << 32) | hi;
         // A pair starts touching when the surfaces meet or the solver pushes them apart, and
         // keeps touching while its manifold holds points, so a resting contact that hovers at
-        // the surface does not start again and again.
+        // the surface does not start again and again. A pair kept without points for a step
+        // or two (KeepLostPairs) that gets points again goes on touching.
         bool touching = false;
         for (int k = 0; k < points && !touching; ++k)
             touching = PointTouches(m->getContactPoint(k));
@@ -66,7 +67,22 @@ void PhysicsContacts::Gather() {
         // A pair can have several manifolds (one per child of a compound): they add up.
         AddManifold(_pending[static_cast<size_t>(slot - 1)], *m);
     }
+    _touchingCount = now.Size();
+    KeepLostPairs(before, now);
     _current ^= 1;
+}
+
+void PhysicsContacts::KeepLostPairs(const PairTable& before, PairTable& now) {
+    // A resting pair whose points Bullet drops for a step (the manifold refresh, a box-box test
+    // that only reports overlap) and makes again is the same contact: its impulse is the same
+    // weight being held, not a new impact. The pair is kept for a few steps without points.
+    before.ForEach([&](uint64_t key, int value) {
+        int lost = (value < 0 ? -value : 0) + 1;
+        if (lost > kLostSteps) return;
+        bool inserted;
+        int& slot = now.Insert(key, inserted);
+        if (inserted) slot = -lost;
+    });
 }
 
 void PhysicsContacts::Start(PendingContact& e, const btCollisionObject* a,

@@ -21,4 +21,8 @@ struct DrawItem {
     unsigned vao = 0;
     bool skinned = false;
     uint64_t transformVersion = 0;
+    // Skinned in the vertex shader: the bone palette (boneCount world matrices, owned by the
+    // renderable until the next collection); vao then holds the rest pose with bone attributes.
+    const Matrix4* bones = nullptr;
+    int boneCount = 0;
 };

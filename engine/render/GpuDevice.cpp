@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Rect.h"
 #include "engine/platform/Window.h"
+#include "engine/render/GpuBoneVertex.h"
 #include "engine/render/GpuInstance.h"
 #include "engine/render/GpuVertex.h"
 #include "engine/render/Texture.h"
@@ -41,6 +42,7 @@ void GpuDevice::BeginFrame() {
     if (gen != _generation) {
         // Names from an earlier context died with it.
         _generation = gen;
+        _program = nullptr;
         _instanceVbo = _particleVao = _particleVbo = _particleIbo = 0;
         _shadowFbo = _shadowTex = _dummyShadowTex = 0;
         _instanceCapacity = _particleQuadCapacity = 0;
@@ -144,10 +146,11 @@ void GpuDevice::UploadParticleQuads(const std::vector<GpuVertex>& quads) {
 }
 
 void GpuDevice::UploadGeometry(GpuGeometry& g, const std::vector<GpuVertex>& vertices,
-                               const std::vector<uint32_t>& indices, bool stream) {
+                               const std::vector<uint32_t>& indices, bool stream,
+                               const std::vector<GpuBoneVertex>* bones) {
     uint32_t gen = Window::ContextGeneration();
     if (g.generation != gen) {
-        g.vao = g.vbo = g.ibo = 0;
+        g.vao = g.vbo = g.ibo = g.boneVbo = 0;
         g.generation = gen;
     }
     if (!g.vao) {
@@ -161,6 +164,13 @@ void GpuDevice::UploadGeometry(GpuGeometry& g, const std::vector<GpuVertex>& ver
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
                  vertices.data(), usage);
     GpuSetVertexLayout();
+    if (bones) {
+        if (!g.boneVbo) glGenBuffers(1, &g.boneVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.boneVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bones->size() * sizeof(GpuBoneVertex)),
+                     bones->data(), usage);
+        GpuSetBoneLayout();
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), usage);
@@ -172,8 +182,30 @@ void GpuDevice::ReleaseGeometry(GpuGeometry& g) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
+        if (g.boneVbo) glDeleteBuffers(1, &g.boneVbo);
     }
-    g.vao = g.vbo = g.ibo = 0;
+    g.vao = g.vbo = g.ibo = g.boneVbo = 0;
+}
+
+bool GpuDevice::SkinningAvailable() {
+    // A property of the context, asked once per context.
+    static uint32_t checkedGeneration = 0;
+    static bool available = false;
+    uint32_t gen = Window::ContextGeneration();
+    if (gen == 0) return false;
+    if (gen == checkedGeneration) return available;
+    checkedGeneration = gen;
+    GLint vectors = 0, attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    // The palette plus room for the camera and outline uniforms.
+    const int needed = Shader::kBonePaletteSize * 4 + 16;
+    available = vectors >= needed && attributes > static_cast<GLint>(kAttrBoneWeight);
+    if (!available)
+        Log::Info("Renderer: the vertex stage has " + std::to_string(vectors) +
+                  " uniform vectors (" + std::to_string(needed) +
+                  " needed for the bone palette); skinned meshes are skinned on the CPU");
+    return available;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,8 +256,9 @@ void GpuDevice::EndShadowPass() {
 // ---------------------------------------------------------------------------------------------
 // Programs and state
 
-void GpuDevice::UseProgram(const Shader::Program& program) {
+void GpuDevice::UseProgram(Shader::Program& program) {
     glUseProgram(program.id);
+    _program = &program;
 }
 
 void GpuDevice::SetViewProjection(Shader::Program& program, const Matrix4& viewProj) {
@@ -328,7 +361,7 @@ void GpuDevice::BeginOutlineMarks(Shader::Program& mark, const Matrix4& viewProj
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(mark.id);
+    UseProgram(mark);
     glUniformMatrix4fv(mark.Location("u_viewProj"), 1, GL_FALSE, viewProj.m);
 }
 
@@ -339,7 +372,7 @@ void GpuDevice::BeginOutlineHulls(Shader::Program& hull, const Matrix4& viewProj
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(hull.id);
+    UseProgram(hull);
     glUniformMatrix4fv(hull.Location("u_viewProj"), 1, GL_FALSE, viewProj.m);
     glUniform2f(hull.Location("u_viewportSize"), viewportW, viewportH);
 }
@@ -361,9 +394,18 @@ void GpuDevice::EndOutlines() {
 // ---------------------------------------------------------------------------------------------
 // Draws
 
+// Palettes go to GL as one run of floats.
+static_assert(sizeof(Matrix4) == 16 * sizeof(float));
+
 void GpuDevice::Draw(const GpuDraw& d) {
     glBindVertexArray(d.vao);
     const void* offset = reinterpret_cast<const void*>(d.indexOffset);
+    if (d.boneCount > 0 && _program) {
+        glUniformMatrix4fv(_program->Location("u_bones"),
+                           std::min(d.boneCount, Shader::kBonePaletteSize), GL_FALSE, d.bones->m);
+        glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, offset);
+        return;
+    }
     if (d.instanceCount > 0) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         GpuEnableInstanceLayout(d.instanceOffset);

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 
+struct GpuBoneVertex;
 struct GpuVertex;
 struct Rect;
 
@@ -52,9 +53,14 @@ public:
     void UploadParticleQuads(const std::vector<GpuVertex>& quads);
     unsigned ParticleVertexArray() const { return _particleVao; }
     // Uploads vertices and indices into g, making its objects first when it has none (or
-    // they belong to an older context); stream for data replaced every frame.
+    // they belong to an older context); stream for data replaced every frame. bones, when
+    // given, holds one GpuBoneVertex per vertex for the skinned programs.
     static void UploadGeometry(GpuGeometry& g, const std::vector<GpuVertex>& vertices,
-                               const std::vector<uint32_t>& indices, bool stream);
+                               const std::vector<uint32_t>& indices, bool stream,
+                               const std::vector<GpuBoneVertex>* bones = nullptr);
+    // Whether this context's vertex stage holds the skinned programs' bone palette (checked
+    // once per context, with a log line when it does not).
+    static bool SkinningAvailable();
     // Deletes g's objects when they belong to the current context; leaves g empty.
     static void ReleaseGeometry(GpuGeometry& g);
 
@@ -69,7 +75,7 @@ public:
 
     // Programs and state.
     // Makes the program current.
-    void UseProgram(const Shader::Program& program);
+    void UseProgram(Shader::Program& program);
     // Sets the program's view-projection matrix.
     void SetViewProjection(Shader::Program& program, const Matrix4& viewProj);
     // Sets every pass value the program reads.
@@ -92,11 +98,13 @@ public:
     // Back to the scene state: no stencil, no blending, depth test and writes on.
     void EndOutlines();
 
-    // Draws.
+    // Draws (with the draw's bone palette set on the current program when it has one).
     void Draw(const GpuDraw& draw);
 
 private:
     uint32_t _generation = 0;
+    // The program made current last (bone palettes go to it).
+    Shader::Program* _program = nullptr;
     unsigned _instanceVbo = 0;
     size_t _instanceCapacity = 0;
     unsigned _particleVao = 0;

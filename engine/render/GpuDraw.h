@@ -14,4 +14,8 @@ struct GpuDraw {
     int instanceCount = 0;
     uintptr_t instanceOffset = 0;
     Matrix4 model;
+    // Skinned geometry: boneCount palette matrices (world space) for the skinned programs; the
+    // model matrix is then unused.
+    const Matrix4* bones = nullptr;
+    int boneCount = 0;
 };

@@ -8,5 +8,7 @@ struct GpuGeometry {
     unsigned vao = 0;
     unsigned vbo = 0;
     unsigned ibo = 0;
+    // The bone indices and weights of skinned geometry (0 for other geometry).
+    unsigned boneVbo = 0;
     uint32_t generation = 0;
 };

@@ -16,6 +16,8 @@ enum GpuAttribute : unsigned {
     kAttrSmoothNormal = 4,
     kAttrModel = 5,         // 5..8, one column each (per instance)
     kAttrNormalMatrix = 9,  // 9..11, one column each (per instance)
+    kAttrBoneIndex = 12,    // skinned geometry: four palette indices
+    kAttrBoneWeight = 13,   // skinned geometry: their four weights
 };
 
 // The interleaved vertex the GPU reads: meshes, merged batches and skinned copies alike.

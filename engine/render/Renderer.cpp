@@ -104,6 +104,8 @@ Renderer::DrawOp Renderer::OpFor(const DrawItem& it) {
     op.indexCount = sm.indexCount;
     if (it.skinned) {
         op.vao = it.vao;
+        op.bones = it.bones;
+        op.boneCount = it.boneCount;
     } else {
         op.vao = it.mesh->GpuVertexArray();
         op.model = it.model;
@@ -573,18 +575,28 @@ void Renderer::RenderShadowMap() {
 void Renderer::DrawOps(bool depthOnly) {
     _boundMaterial = nullptr;
     if (depthOnly) {
-        Shader::Program* p = Shader::DepthProgram();
-        if (!p) return;
-        _gpu.UseProgram(*p);
-        _gpu.SetViewProjection(*p, _viewProj);
         GpuDevice::SetBlendState(BlendMode::Opaque);
-        for (const DrawOp& op : _shadowOps) IssueOp(op);
+        Shader::Program* bound = nullptr;
+        for (const DrawOp& op : _shadowOps) {
+            // Meshes skinned in the vertex shader cast their posed shadow through its
+            // skinned depth variant.
+            Shader::Program* p = Shader::DepthProgram(op.boneCount > 0);
+            if (!p) continue;
+            if (p != bound) {
+                _gpu.UseProgram(*p);
+                _gpu.SetViewProjection(*p, _viewProj);
+                bound = p;
+            }
+            IssueOp(op);
+        }
         return;
     }
     for (const DrawOp& op : _ops) {
-        if (op.material != _boundMaterial) {
-            if (!BindMaterial(*op.material)) continue;
+        const bool skinned = op.boneCount > 0;
+        if (op.material != _boundMaterial || skinned != _boundSkinned) {
+            if (!BindMaterial(*op.material, skinned)) continue;
             _boundMaterial = op.material;
+            _boundSkinned = skinned;
         }
         IssueOp(op);
         if (op.merged) ++_stats.mergedBatches;
@@ -651,18 +663,36 @@ void Renderer::DrawOutlines(const std::vector<DrawItem*>& items, float viewportW
     Shader::Program* mark = Shader::DepthProgram();
     Shader::Program* hull = Shader::OutlineProgram();
     if (!mark || !hull || ops.empty()) return;
+    // Meshes skinned in the vertex shader mark and draw their hulls after the others, with
+    // the skinned variants of both programs.
+    bool anySkinned = false;
+    for (const DrawOp& op : ops) anySkinned = anySkinned || op.boneCount > 0;
+    Shader::Program* skinnedMark = anySkinned ? Shader::DepthProgram(true) : nullptr;
+    Shader::Program* skinnedHull = anySkinned ? Shader::OutlineProgram(true) : nullptr;
 
     _drawCounter = &_stats.outlineDrawCalls;
     // First mark every outlined silhouette in the stencil, then draw the hulls outside them,
     // so a band never covers an outlined object.
     _gpu.BeginOutlineMarks(*mark, _viewProj);
-    for (const DrawOp& op : ops) IssueOp(op);
+    for (const DrawOp& op : ops)
+        if (op.boneCount == 0) IssueOp(op);
+    if (skinnedMark) {
+        _gpu.UseProgram(*skinnedMark);
+        _gpu.SetViewProjection(*skinnedMark, _viewProj);
+        for (const DrawOp& op : ops)
+            if (op.boneCount > 0) IssueOp(op);
+    }
 
-    _gpu.BeginOutlineHulls(*hull, _viewProj, viewportW, viewportH);
-    for (size_t i = 0; i < ops.size(); ++i) {
-        const Outline* o = styles[styleOf[i]].outline;
-        _gpu.SetOutlineStyle(*hull, o->mode == OutlineMode::OutlineAll, o->width, o->color);
-        IssueOp(ops[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+        Shader::Program* p = pass == 0 ? hull : skinnedHull;
+        if (!p) continue;
+        _gpu.BeginOutlineHulls(*p, _viewProj, viewportW, viewportH);
+        for (size_t i = 0; i < ops.size(); ++i) {
+            if ((ops[i].boneCount > 0) != (pass == 1)) continue;
+            const Outline* o = styles[styleOf[i]].outline;
+            _gpu.SetOutlineStyle(*p, o->mode == OutlineMode::OutlineAll, o->width, o->color);
+            IssueOp(ops[i]);
+        }
     }
     _gpu.EndOutlines();
     _boundMaterial = nullptr;
@@ -713,9 +743,11 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
         if (e.item) {
             DrawOp op = OpFor(*e.item);
             if (!op.vao) continue;
-            if (op.material != _boundMaterial) {
-                if (!BindMaterial(*op.material)) continue;
+            const bool skinned = op.boneCount > 0;
+            if (op.material != _boundMaterial || skinned != _boundSkinned) {
+                if (!BindMaterial(*op.material, skinned)) continue;
                 _boundMaterial = op.material;
+                _boundSkinned = skinned;
             }
             IssueOp(op);
             continue;
@@ -729,9 +761,10 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
             count += entries[i + 1].indexCount;
             ++i;
         }
-        if (m != _boundMaterial) {
+        if (m != _boundMaterial || _boundSkinned) {
             if (!BindMaterial(*m)) continue;
             _boundMaterial = m;
+            _boundSkinned = false;
         }
         DrawOp op;
         op.vao = _gpu.ParticleVertexArray();
@@ -745,9 +778,10 @@ void Renderer::DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended) 
     GpuDevice::SetBlendState(BlendMode::Opaque);
 }
 
-bool Renderer::BindMaterial(Material& material) {
+bool Renderer::BindMaterial(Material& material, bool skinned) {
     Shader* shader = material.shader();
-    Shader::Program* p = shader ? shader->GetProgram(material.KeywordMask()) : nullptr;
+    const uint32_t mask = material.KeywordMask() | (skinned ? Shader::kSkinnedVariant : 0u);
+    Shader::Program* p = shader ? shader->GetProgram(mask) : nullptr;
     if (!p) return false;
     _gpu.UseProgram(*p);
     if (p->frameStamp != _passStamp) {

@@ -93,7 +93,9 @@ private:
     void DrawOutlines(const std::vector<DrawItem*>& items, float viewportW, float viewportH);
     void DrawTransparent(Camera& camera, std::vector<DrawItem*>& blended);
     static DrawOp OpFor(const DrawItem& item);
-    bool BindMaterial(Material& material);
+    // Makes the material's program current (its skinned variant when asked) with the pass
+    // values and the material's properties.
+    bool BindMaterial(Material& material, bool skinned = false);
     GpuPassValues PassValues() const;
     void IssueOp(const DrawOp& op);
     void CountDraw(int indexCount, int instances, int* passCounter);
@@ -129,6 +131,7 @@ private:
     Vector3 _toLight;
     Color _lightColor;
     Material* _boundMaterial = nullptr;
+    bool _boundSkinned = false;
     int* _drawCounter = nullptr;
     int _scenePassTriangles = 0;
 

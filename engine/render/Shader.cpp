@@ -97,7 +97,7 @@ const ShaderProperty* Shader::FindProperty(const std::string& name) const {
 }
 
 int Shader::KeywordBit(const std::string& keyword) const {
-    for (size_t i = 0; i < _desc.keywords.size() && i < 32; ++i)
+    for (size_t i = 0; i < _desc.keywords.size() && i < 31; ++i)
         if (_desc.keywords[i] == keyword) return static_cast<int>(i);
     return -1;
 }
@@ -114,17 +114,18 @@ Shader::Program* Shader::GetProgram(uint32_t keywordMask) {
     auto it = _programs.find(keywordMask);
     if (it != _programs.end()) return &it->second;
     if (_failed.count(keywordMask)) return nullptr;
+    if ((keywordMask & kSkinnedVariant) && !_desc.vertexPrelude) return nullptr;
     return Compile(keywordMask);
 }
 
-Shader::Program* Shader::OutlineProgram() {
+Shader::Program* Shader::OutlineProgram(bool skinned) {
     static Shader* s = Find("Hidden/Outline");
-    return s->GetProgram(0);
+    return s->GetProgram(skinned ? kSkinnedVariant : 0);
 }
 
-Shader::Program* Shader::DepthProgram() {
+Shader::Program* Shader::DepthProgram(bool skinned) {
     static Shader* s = Find("Hidden/Depth");
-    return s->GetProgram(0);
+    return s->GetProgram(skinned ? kSkinnedVariant : 0);
 }
 
 Shader::Program* Shader::Sprite2DProgram() {
@@ -134,14 +135,24 @@ Shader::Program* Shader::Sprite2DProgram() {
 
 Shader::Program* Shader::Compile(uint32_t keywordMask) {
     std::string header = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    for (size_t i = 0; i < _desc.keywords.size() && i < 32; ++i)
+    for (size_t i = 0; i < _desc.keywords.size() && i < 31; ++i)
         if (keywordMask & (1u << i)) header += "#define " + _desc.keywords[i] + " 1\n";
-    std::string vs =
-        header + (_desc.vertexPrelude ? ShaderSources::kVertexPrelude : "") + _desc.vertexSource;
+    std::string vs = header;
+    if (_desc.vertexPrelude) vs += ShaderSources::kVertexPrelude;
+    if (!_desc.vertexPrelude) {
+        vs += _desc.vertexSource;
+    } else if (keywordMask & kSkinnedVariant) {
+        vs += "#define RUBBLE_BONE_PALETTE " + std::to_string(kBonePaletteSize) + "\n";
+        vs += std::string(ShaderSources::kSkinningPrelude) + _desc.vertexSource +
+              ShaderSources::kSkinningMain;
+    } else {
+        vs += std::string(ShaderSources::kInstancePrelude) + _desc.vertexSource;
+    }
     std::string fs = header + (_desc.fragmentPrelude ? ShaderSources::kFragmentPrelude : "") +
                      _desc.fragmentSource;
-    GLuint v = CompileStage(GL_VERTEX_SHADER, vs, _desc.name);
-    GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, fs, _desc.name) : 0;
+    const std::string label = _desc.name + ((keywordMask & kSkinnedVariant) ? " (skinned)" : "");
+    GLuint v = CompileStage(GL_VERTEX_SHADER, vs, label);
+    GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, fs, label) : 0;
     if (!v || !f) {
         if (v) glDeleteShader(v);
         _failed[keywordMask] = true;
@@ -158,7 +169,7 @@ Shader::Program* Shader::Compile(uint32_t keywordMask) {
     if (!ok) {
         char log[2048] = {};
         glGetProgramInfoLog(prog, sizeof(log), nullptr, log);
-        Log::Error("Shader " + _desc.name + ": program does not link: " + log);
+        Log::Error("Shader " + label + ": program does not link: " + log);
         glDeleteProgram(prog);
         _failed[keywordMask] = true;
         return nullptr;

@@ -22,6 +22,13 @@ public:
         int Location(const std::string& name);
     };
 
+    // Mask bit of the skinned variant of a 3D shader: the vertex stage blends each vertex's
+    // bones from a palette of kBonePaletteSize matrices instead of reading instance matrices.
+    static constexpr uint32_t kSkinnedVariant = 1u << 31;
+    // Matrices in the skinned variants' palette (4 uniform vectors each: 192 of the 256 a
+    // GLES 3 vertex stage is guaranteed, the rest left for the shaders' own uniforms).
+    static constexpr int kBonePaletteSize = 48;
+
     explicit Shader(ShaderDesc desc);
     ~Shader();
     Shader(const Shader&) = delete;
@@ -46,13 +53,14 @@ public:
     // The bit of a keyword in variant masks, or -1 when the shader does not know it.
     int KeywordBit(const std::string& keyword) const;
 
-    // The program for a keyword mask, compiling on first use in this context; null when it
-    // fails to compile (logged once).
+    // The program for a keyword mask (kSkinnedVariant included), compiling on first use in
+    // this context; null when it fails to compile (logged once) or when a skinned variant is
+    // asked of a shader without the shared 3D vertex declarations.
     Program* GetProgram(uint32_t keywordMask);
-    // The outline program shared by all meshes (internal).
-    static Program* OutlineProgram();
-    // The depth-only program for shadow maps (internal).
-    static Program* DepthProgram();
+    // The outline program shared by all meshes, skinned or not (internal).
+    static Program* OutlineProgram(bool skinned = false);
+    // The depth-only program for shadow maps and outline marks, skinned or not (internal).
+    static Program* DepthProgram(bool skinned = false);
     // The 2D program for overlays (internal).
     static Program* Sprite2DProgram();
 

@@ -8,9 +8,36 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in vec3 a_smoothNormal;
+)";
+
+const char* const kInstancePrelude = R"(
 layout(location = 5) in mat4 a_model;
 layout(location = 9) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
+)";
+
+// The skinned variant gives the body the same names: a_model becomes the vertex's blend of its
+// bones' palette matrices (world space), set before the body's own main runs. Normals take the
+// blend's upper 3x3, as on the CPU path.
+const char* const kSkinningPrelude = R"(
+layout(location = 12) in uvec4 a_boneIndex;
+layout(location = 13) in vec4 a_boneWeight;
+uniform mat4 u_viewProj;
+uniform mat4 u_bones[RUBBLE_BONE_PALETTE];
+mat4 a_model;
+mat3 a_normalMatrix;
+void SkinnedMain();
+#define main SkinnedMain
+)";
+
+const char* const kSkinningMain = R"(
+#undef main
+void main() {
+    a_model = u_bones[a_boneIndex.x] * a_boneWeight.x + u_bones[a_boneIndex.y] * a_boneWeight.y +
+              u_bones[a_boneIndex.z] * a_boneWeight.z + u_bones[a_boneIndex.w] * a_boneWeight.w;
+    a_normalMatrix = mat3(a_model);
+    SkinnedMain();
+}
 )";
 
 const char* const kFragmentPrelude = R"(

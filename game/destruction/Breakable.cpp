@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
@@ -179,11 +180,17 @@ void Breakable::RedOutline() {
 }
 
 void Breakable::OnCollisionEnter(const Collision& collision) {
+    // A prop is put down resting exactly on its support, so its first contacts are its weight
+    // being caught: the support's push for the step, plus a step or two of fall where Bullet's
+    // box-box test reports contact only once the boxes overlap, and the same for whatever
+    // rests on it. That is 20-30 % of a prop's hit points at every level load, not a hit.
+    if (Time::time() - _createdAt < kSettleSeconds) return;
     TakeDamage(collision.impulse.Magnitude());
 }
 
 void Breakable::Awake() {
     _hp = _maxHP = hitpoints;
+    _createdAt = Time::time();
     _rb = gameObject().GetComponent<Rigidbody>();
     _mr = gameObject().GetComponent<MeshRenderer>();
     _shatterMRs.clear();

@@ -27,6 +27,10 @@ class Breakable : public Component {
     RUBBLE_COMPONENT(Breakable)
 
 public:
+    // Seconds after its creation in which a prop settles onto its supports: contacts that
+    // start then catch its weight and are not hits.
+    static constexpr float kSettleSeconds = 0.1f;
+
     float hitpoints = 10.0f;
     bool important = false;
     bool isInLevel = false;
@@ -79,4 +83,6 @@ private:
     bool _cracked = false;
     float _hp = 0.0f;
     float _maxHP = 0.0f;
+    // Game time of the creation set-up (seconds), where the settling window starts.
+    float _createdAt = 0.0f;
 };

@@ -2,7 +2,8 @@
 # Plays LEVELS levels with the built-in player on fresh data (to earn a wallet and pass the
 # first-run tutorial), then plays the script on the same data; passes when both do.
 # usage: after_autoplay.sh RUBBLE WORK_DIR LEVELS SCRIPT [SHOT_DIR]
-rubble=$1 work=$2 levels=$3 script=$4 shots=$5
+# SCRIPT_SEED (environment, default 1) seeds the script's run.
+rubble=$1 work=$2 levels=$3 script=$4 shots=$5 seed=${SCRIPT_SEED:-1}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 "$rubble" --headless --autoplay "$levels" --seed 1 --data "$work/data" >"$work/autoplay.log" 2>&1 || {
     cat "$work/autoplay.log" >&2
@@ -10,6 +11,6 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
     exit 1
 }
 if [ -n "$shots" ]; then
-    exec "$rubble" --headless --script "$script" --data "$work/data" --screenshot "$shots"
+    exec "$rubble" --headless --script "$script" --data "$work/data" --seed "$seed" --screenshot "$shots"
 fi
-exec "$rubble" --headless --script "$script" --data "$work/data"
+exec "$rubble" --headless --script "$script" --data "$work/data" --seed "$seed"

@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Mesh.h"
@@ -934,7 +935,8 @@ void Shield(MeshBuilder& b, int tier) {
         const Vector2 mid = (a + c) * 0.5f;
         const Vector2 d = c - a;
         float len = std::sqrt(d.x * d.x + d.y * d.y);
-        float ang = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+        // The rim sets the mesh bounds, and so the collider: the same bits on every processor.
+        float ang = PortableMath::Atan2(d.y, d.x) * Mathf::Rad2Deg;
         b.PushTransform({mid.x, mid.y, 0.0f}, {0.0f, 0.0f, ang}).Box({len, 0.018f, 0.05f});
         b.PopTransform();
     }

@@ -103,4 +103,21 @@ TEST(FloatBits, InverseTrigonometryMatchesOtherProcessors) {
     EXPECT_EQ(h.value, 4591319659603917881ull);
 }
 
+// The throw's ray through a touch point comes from the camera's projection (tan of half the
+// field of view) and its inverse: the same ray on every processor.
+TEST(FloatBits, ProjectionAndTangentMatchOtherProcessors) {
+    BitHash h;
+    for (int k = -1000; k <= 1000; ++k) h.Add(PortableMath::Tan(k * 0.0137f));
+    for (float fov : {30.0f, 45.0f, 60.0f, 75.0f}) {
+        Matrix4 inv = Matrix4::Perspective(fov, 540.0f / 960.0f, 0.3f, 100.0f).Inverse();
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                float x = i / 4.0f - 1.0f, y = j / 4.0f - 1.0f;
+                h.Add(inv.MultiplyPoint({x, y, -1.0f}));
+                h.Add(inv.MultiplyPoint({x, y, 1.0f}));
+            }
+    }
+    EXPECT_EQ(h.value, 5081694492963352299ull);
+}
+
 }  // namespace

@@ -32,6 +32,15 @@ TEST(PortableMath, WithinOneFloatStepOfTheExactValue) {
         }
     }
     EXPECT_LE(worst, 1);
+    // tan over a few turns, poles and the camera's half fields of view included.
+    worst = 0;
+    for (int k = -6000; k <= 6000; ++k) {
+        float x = k * 0.00157f;
+        worst = std::max(worst, UlpDistance(PortableMath::Tan(x), float(std::tan(double(x)))));
+    }
+    for (float x : {1.5707963f, -1.5707964f, 4.712389f, 0.5235988f, 100.0f, 12345.6f})
+        worst = std::max(worst, UlpDistance(PortableMath::Tan(x), float(std::tan(double(x)))));
+    EXPECT_LE(worst, 1);
 }
 
 TEST(PortableMath, ZerosInfinitiesAndNaNFollowTheCLibrary) {
@@ -58,6 +67,9 @@ TEST(PortableMath, ZerosInfinitiesAndNaNFollowTheCLibrary) {
     EXPECT_TRUE(std::isnan(PortableMath::Acos(-2.0f)));
     EXPECT_TRUE(std::isnan(PortableMath::Atan2(std::nanf(""), 1.0f)));
     EXPECT_TRUE(std::isnan(PortableMath::Atan(std::nanf(""))));
+    EXPECT_TRUE(std::signbit(PortableMath::Tan(-0.0f)));
+    EXPECT_TRUE(std::isnan(PortableMath::Tan(inf)));
+    EXPECT_TRUE(std::isnan(PortableMath::Tan(-inf)));
 }
 
 }  // namespace

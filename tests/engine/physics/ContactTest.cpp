@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsContacts.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace {
@@ -90,6 +91,42 @@ TEST_F(ContactTest, BouncinessAndFrictionOfTheTwoSidesAverage) {
         else
             EXPECT_NEAR(box->transform().Position().x, 9.0f / (2 * 0.6f * 9.81f), 0.1f)
                 << f[0] << "/" << f[1];
+    }
+}
+
+// Bullet drops the points of a resting pair now and then and makes them again a step later;
+// that is the same contact, with the same weight on it, not a new impact. Here the box is held
+// clear of the floor (every point gone) for some steps and put back a millimetre into it.
+TEST_F(ContactTest, APairWithoutPointsForAStepOrTwoIsTheSameContact) {
+    struct Case {
+        int liftedSteps;
+        size_t enters;  // on the box, the first landing included
+    };
+    const Case cases[] = {{1, 1}, {PhysicsContacts::kLostSteps, 1},
+                          {PhysicsContacts::kLostSteps + 1, 2}, {10, 2}};
+    for (const Case& c : cases) {
+        MakeEngine(0.02f);
+        GameObject* floor = MakeFloor();
+        auto* floorProbe = floor->AddComponent<ContactProbe>();
+        Rigidbody* box = MakeBox("Box", {0, 0.499f, 0}, {1, 1, 1}, 5.0f);
+        auto* probe = box->gameObject().AddComponent<ContactProbe>();
+        engine->RunFrames(20);
+        ASSERT_EQ(probe->entries.size(), 1u) << c.liftedSteps;
+        for (int i = 0; i < c.liftedSteps; ++i) {
+            box->transform().SetPosition({0, 0.7f, 0});
+            box->SetVelocity({});
+            engine->RunFrames(1);
+        }
+        box->transform().SetPosition({0, 0.499f, 0});
+        box->SetVelocity({});
+        engine->RunFrames(20);
+        EXPECT_EQ(probe->entries.size(), c.enters) << c.liftedSteps << " steps without points";
+        EXPECT_EQ(floorProbe->entries.size(), c.enters) << c.liftedSteps;
+        EXPECT_EQ(World().TouchingPairCount(), 1u) << "the pair touches again";
+        if (c.enters == 2) {
+            EXPECT_EQ(probe->entries[1].step, probe->entries[0].step + 20 + c.liftedSteps)
+                << "a pair gone for longer starts again the step it comes back";
+        }
     }
 }
 

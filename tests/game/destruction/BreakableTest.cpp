@@ -145,6 +145,38 @@ TEST_F(BreakableTest, GlowStartsAtATenthOfTheHitPoints) {
     EXPECT_NEAR(mat->GetColor("_EmissionColor").r, 0.0f, 1e-3) << "and falls back within 0.2 s";
 }
 
+// A level puts its props down resting exactly on their supports: a 20 kg cabinet on the floor
+// and a vase on the cabinet. Catching their weight is not a hit (it cost the cabinet over a
+// quarter of its hit points); a drop onto the cabinet a moment later is, on both sides.
+TEST_F(BreakableTest, PropsSetDownOnTheirSupportsSettleUndamagedButLaterImpactsCount) {
+    GameObject* floor = GameObject::Create("Floor", &room->transform());
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    group->SetActive(false);
+    group->AddComponent<BreakableParent>();
+    Breakable* cabinet = MakeProp(group->transform(), "Cabinet", 30, false, 1);
+    cabinet->transform().SetPosition({0, 0.5f, 0});
+    cabinet->gameObject().GetComponent<Rigidbody>()->SetMass(20.0f);
+    Breakable* vase = MakeProp(group->transform(), "Vase", 4, false, 1);
+    vase->transform().SetPosition({0, 1.15f, 0});
+    vase->gameObject().GetComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    group->SetActive(true);
+    engine->RunSeconds(1.5f);
+    EXPECT_EQ(cabinet->hp(), 30.0f);
+    EXPECT_EQ(vase->hp(), 4.0f);
+    EXPECT_NEAR(vase->transform().Position().y, 1.15f, 0.01f) << "it rests on the cabinet";
+
+    // Dropped from 20 cm it meets the cabinet at 1.98 m/s: the 1 kg vase's momentum then,
+    // plus its weight over the step or two of the landing.
+    vase->transform().SetPosition({0, 1.35f, 0});
+    engine->RunSeconds(1.0f);
+    const float lost = 4.0f - vase->hp();
+    EXPECT_GT(lost, 1.98f);
+    EXPECT_LT(lost, 1.98f + 3 * 9.81f * 0.02f);
+    EXPECT_NEAR(30.0f - cabinet->hp(), lost, 0.05f) << "the same impulse on both sides";
+    EXPECT_TRUE(vase->cracked());
+}
+
 TEST_F(BreakableTest, ExplosionDamagePushesPiecesOnlyWhenItBreaks) {
     group->SetActive(false);
     group->AddComponent<BreakableParent>();
