@@ -615,8 +615,8 @@ const std::vector<std::string> kLongOrder = {
     "Bedroom_2"};
 
 // The bonus list: each bonus room pays more than the long levels played around it.
-const std::vector<std::string> kBonusOrder = {"Bonus_ChinaShop", "Bonus_Toyshop",
-                                              "Bonus_Garden",    "Bonus_Pantry",
+const std::vector<std::string> kBonusOrder = {"Bonus_Garden",    "Bonus_Toyshop",
+                                              "Bonus_ChinaShop", "Bonus_Pantry",
                                               "Bonus_Patio",     "Bonus_Storeroom"};
 
 // Puts the levels of one kind in the order of the names (unnamed ones after, as they were).
