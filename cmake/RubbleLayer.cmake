@@ -31,6 +31,14 @@ function(rubble_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${name} PRIVATE RUBBLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  if(RUBBLE_UNITY_TESTS)
+    # Eight test files to a compile: the headers they share (GoogleTest, the engine) are read,
+    # and their inline code generated, once per eight files instead of once per file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Inside a unit a fixture in a file's anonymous namespace is no longer in the main file,
+    # which is all this warning looks at.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     # One ENVIRONMENT entry per variable: discovery splits a ;-list, keeping only the first.
     PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT ALSOFT_DRIVERS=null

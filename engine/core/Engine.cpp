@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneSerializer.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
@@ -34,26 +34,15 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     assert(!s_current && "only one engine at a time");
     s_current = this;
     Random::InitState(_config.seed);
-    auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1, _nextSceneHandle++);
-    persistent->_loaded = true;
-    _persistent = persistent.get();
-    _scenes.push_back(std::move(persistent));
-    auto templates = std::make_unique<Scene>("Templates", -1, _nextSceneHandle++);
-    _templateScene = templates.get();
-    _scenes.push_back(std::move(templates));
-    // Objects made before any scene is loaded go to an empty scene, as in a fresh editor.
-    _active = SceneManager::CreateScene("Untitled");
+    _scenes = std::make_unique<SceneSystem>(*this);
 }
 
 Engine::~Engine() {
     // Everything goes: destruction callbacks run so modules can let go of their objects.
-    for (Scene* s : _loaded)
-        for (Transform* t : s->_roots) QueueDestroy(&t->gameObject());
-    for (Transform* t : _persistent->_roots) QueueDestroy(&t->gameObject());
+    for (GameObject* root : _scenes->AllRoots()) QueueDestroy(root);
     ProcessDestroyQueue();
-    for (Transform* t : std::vector<Transform*>(_templateScene->_roots))
-        FreeObject(&t->gameObject());
-    _templates.clear();
+    for (GameObject* prototype : _scenes->TemplateStorage()->RootObjects()) FreeObject(prototype);
+    _scenes->ForgetTemplates();
     // Modules are destroyed in reverse creation order, before the objects they may reference.
     while (!_modules.empty()) _modules.pop_back();
     _moduleIndex.clear();
@@ -104,13 +93,13 @@ void Engine::Tick() {
     RunBehaviours(&Component::Update);
     _routines.RunStage(false);
     RunModules(&EngineModule::Tweens);
-    ProcessPendingLoads();
+    _scenes->ProcessPendingLoads();
     RunBehaviours(&Component::LateUpdate);
     RunModules(&EngineModule::PreRender);
     RunModules(&EngineModule::Render);
     _routines.RunStage(true);
     ProcessDestroyQueue();
-    FinishUnloads();
+    _scenes->FinishUnloads();
     RunModules(&EngineModule::EndFrame);
 }
 
@@ -170,11 +159,7 @@ GameObject* Engine::Find(const std::string& name) {
 }
 
 std::vector<GameObject*> Engine::AllRoots() const {
-    std::vector<GameObject*> out;
-    for (Scene* s : _loaded)
-        for (Transform* t : s->_roots) out.push_back(&t->gameObject());
-    for (Transform* t : _persistent->_roots) out.push_back(&t->gameObject());
-    return out;
+    return _scenes->AllRoots();
 }
 
 void Engine::AddModule(std::type_index key, std::unique_ptr<EngineModule> module) {
@@ -197,7 +182,7 @@ GameObject* Engine::NewObject(std::string name, Scene* scene, Transform* parent,
     GameObject* raw = go.get();
     raw->_name = std::move(name);
     raw->_prototype = prototype;
-    raw->_scene = prototype && !parent ? _templateScene : scene;
+    raw->_scene = prototype && !parent ? _scenes->TemplateStorage() : scene;
     raw->_ownerIndex = _objects.size();
     _objects.push_back(std::move(go));
     auto t = std::make_unique<Transform>();
@@ -410,77 +395,6 @@ void Engine::RunBehaviours(void (Component::*hook)()) {
     }
 }
 
-void Engine::ProcessPendingLoads() {
-    std::vector<PendingLoad> ready;
-    for (auto it = _pendingLoads.begin(); it != _pendingLoads.end();) {
-        if (it->frame < _clock.FrameCount()) {
-            ready.push_back(*it);
-            it = _pendingLoads.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (PendingLoad& p : ready) {
-        Scene* s = BuildScene(p.name, p.mode);
-        if (s) _sceneLoaded.Invoke(s, p.mode);
-    }
-}
-
-Scene* Engine::BuildScene(const std::string& name, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single) {
-        for (Scene* s : std::vector<Scene*>(_loaded)) BeginUnload(s);
-    }
-    int buildIndex = -1;
-    for (size_t i = 0; i < _buildList.size(); ++i)
-        if (_buildList[i] == name) buildIndex = static_cast<int>(i);
-    auto owned = std::make_unique<Scene>(name, buildIndex, _nextSceneHandle++);
-    Scene* scene = owned.get();
-    _scenes.push_back(std::move(owned));
-    _loaded.push_back(scene);
-    if (mode == LoadSceneMode::Single || !_active || _active->_unloading) _active = scene;
-    {
-        BuildScope scope(*this);
-        auto builder = _builders.find(name);
-        if (builder != _builders.end()) {
-            builder->second(*scene);
-        } else {
-            SceneSerializer::LoadSceneFile(ContentPath("scenes/" + name + ".json"),
-                                           "scene '" + name + "'", *scene);
-        }
-    }
-    scene->_loaded = true;
-    RunCreation(scene->RootObjects());
-    return scene;
-}
-
-void Engine::BeginUnload(Scene* scene) {
-    if (!scene || scene->_unloading || scene == _persistent || scene == _templateScene) return;
-    scene->_unloading = true;
-    _loaded.erase(std::remove(_loaded.begin(), _loaded.end(), scene), _loaded.end());
-    for (Transform* t : scene->_roots) QueueDestroy(&t->gameObject());
-    _unloading.push_back(scene);
-    if (_active == scene) _active = _loaded.empty() ? nullptr : _loaded.front();
-}
-
-void Engine::FinishUnloads() {
-    if (_unloading.empty()) return;
-    std::vector<Scene*> done;
-    done.swap(_unloading);
-    for (Scene* s : done) {
-        // Objects parented into the scene after the unload began go with it too.
-        for (Transform* t : std::vector<Transform*>(s->_roots)) QueueDestroy(&t->gameObject());
-        ProcessDestroyQueue();
-        std::string name = s->_name;
-        s->_loaded = false;
-        _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(),
-                                     [s](const auto& p) { return p.get() == s; }),
-                      _scenes.end());
-        _sceneUnloaded.Invoke(name);
-    }
-    if (!_active)
-        _active = _loaded.empty() ? SceneManager::CreateScene("Untitled") : _loaded.front();
-}
-
 void Engine::OnActivationChanged(const std::vector<GameObject*>& became,
                                  const std::vector<GameObject*>& lost) {
     for (GameObject* g : lost) {
@@ -494,4 +408,26 @@ void Engine::OnActivationChanged(const std::vector<GameObject*>& became,
         for (auto& c : g->_components)
             if (!c->_isTransform) list.push_back(c.get());
     ActivateComponents(std::move(list));
+}
+
+void Engine::MakePrototype(GameObject& root, Scene* storage) {
+    std::vector<GameObject*> lost;
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{root._transform};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->gameObject();
+        subtree.push_back(&go);
+        if (go._activeInHierarchy) lost.push_back(&go);
+        go._scene = storage;
+        for (auto it = t->_children.rbegin(); it != t->_children.rend(); ++it) stack.push_back(*it);
+    }
+    // OnDisable runs while the objects still read as live, then they freeze.
+    OnActivationChanged({}, lost);
+    for (GameObject* go : subtree) {
+        go->_prototype = true;
+        go->_activeInHierarchy = false;
+        for (auto& c : go->_components) UnregisterComponent(c.get());
+    }
 }

@@ -21,6 +21,7 @@
 class Component;
 class Object;
 class Scene;
+class SceneSystem;
 class Transform;
 
 // The engine of one run: it owns every object, scene, routine and module and runs the frame
@@ -91,6 +92,8 @@ public:
 
     // The roots of every loaded scene and of the persistent scene, in order.
     std::vector<GameObject*> AllRoots() const;
+    // The scenes, loads, builders and templates (what SceneManager and Templates forward to).
+    SceneSystem& Scenes() { return *_scenes; }
     // Number of objects alive (prototypes included).
     size_t ObjectCount() const { return _objects.size(); }
     // The routine scheduler.
@@ -111,25 +114,28 @@ public:
         return *raw;
     }
 
+    // While one lives, new objects wait for their creation steps (Awake, OnEnable) until the
+    // whole tree is built; the builder then calls RunCreation.
+    struct BuildScope {
+        explicit BuildScope(Engine& e) : engine(e) { ++engine._buildDepth; }
+        ~BuildScope() { --engine._buildDepth; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+        Engine& engine;
+    };
+    // Runs the creation steps of the built trees (nothing inside a BuildScope).
+    void RunCreation(const std::vector<GameObject*>& roots);
+    // Destroys every queued object now (OnDisable, OnDestroy, then the memory).
+    void ProcessDestroyQueue();
+    // Turns a live hierarchy into a prototype kept in the storage scene: what was live gets
+    // OnDisable, then the objects leave the update lists and read as inactive for good.
+    void MakePrototype(GameObject& root, Scene* storage);
+
 private:
     friend class Object;
     friend class GameObject;
     friend class Component;
     friend class Transform;
-    friend class SceneManager;
-    friend class Templates;
-    friend class SceneSerializer;
-
-    struct PendingLoad {
-        std::string name;
-        LoadSceneMode mode;
-        uint64_t frame;
-    };
-    struct BuildScope {
-        explicit BuildScope(Engine& e) : engine(e) { ++engine._buildDepth; }
-        ~BuildScope() { --engine._buildDepth; }
-        Engine& engine;
-    };
 
     void AddModule(std::type_index key, std::unique_ptr<EngineModule> module);
     void* FindOwned(std::type_index key) const;
@@ -139,19 +145,13 @@ private:
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
     void QueueDestroy(Object* object);
-    void ProcessDestroyQueue();
     void FreeObject(GameObject* go);
-    void RunCreation(const std::vector<GameObject*>& roots);
     void ActivateComponents(std::vector<Component*> components);
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void QueueStart(Component* c);
     void RunPendingStarts();
     void RunBehaviours(void (Component::*hook)());
-    void ProcessPendingLoads();
-    Scene* BuildScene(const std::string& name, LoadSceneMode mode);
-    void BeginUnload(Scene* scene);
-    void FinishUnloads();
     void OnActivationChanged(const std::vector<GameObject*>& became,
                              const std::vector<GameObject*>& lost);
 
@@ -166,20 +166,8 @@ private:
     std::vector<Object*> _destroyQueue;
     uint64_t _componentSequence = 0;
     int _buildDepth = 0;
-    // Scenes.
-    std::vector<std::unique_ptr<Scene>> _scenes;
-    std::vector<Scene*> _loaded;
-    Scene* _active = nullptr;
-    Scene* _persistent = nullptr;
-    Scene* _templateScene = nullptr;
-    std::vector<PendingLoad> _pendingLoads;
-    std::vector<Scene*> _unloading;
-    int _nextSceneHandle = 1;
-    std::vector<std::string> _buildList;
-    std::map<std::string, SceneManager::Builder, std::less<>> _builders;
-    std::map<std::string, GameObject*, std::less<>> _templates;
-    Event<Scene*, LoadSceneMode> _sceneLoaded;
-    Event<const std::string&> _sceneUnloaded;
+    // Scenes (destroyed after the modules, objects and owned state, as members go in reverse).
+    std::unique_ptr<SceneSystem> _scenes;
     Clock _clock;
     // Modules and routines.
     RoutineScheduler _routines;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/core/SerializeContext.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
@@ -20,7 +21,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Create(std::string name, Scene& scene) {
     Engine& e = Engine::Current();
-    return e.NewObject(std::move(name), &scene, nullptr, &scene == e._templateScene);
+    return e.NewObject(std::move(name), &scene, nullptr, &scene == e.Scenes().TemplateStorage());
 }
 
 namespace {

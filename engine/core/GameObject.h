@@ -112,9 +112,8 @@ public:
 private:
     friend class Engine;
     friend class Transform;
-    friend class Templates;
+    friend class SceneSystem;
     friend class SceneSerializer;
-    friend class SceneManager;
 
     GameObject() = default;
     static GameObject* CloneWithoutCreation(const GameObject& original, Transform* parent);

@@ -7,7 +7,7 @@ class GameObject;
 class Transform;
 
 // A loaded scene: a name, a build index and its ordered root objects. Owned by the scene
-// manager; objects belong to exactly one scene.
+// system; objects belong to exactly one scene.
 class Scene {
 public:
     Scene(std::string name, int buildIndex, int handle)
@@ -27,10 +27,9 @@ public:
 
 private:
     friend class Engine;
-    friend class SceneManager;
+    friend class SceneSystem;
     friend class Transform;
     friend class GameObject;
-    friend class Templates;
 
     std::string _name;
     int _buildIndex = -1;

@@ -1,55 +1,46 @@
 #include "engine/core/SceneManager.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/core/Transform.h"
 
+namespace {
+
+SceneSystem& Scenes() {
+    return Engine::Current().Scenes();
+}
+
+}  // namespace
+
 Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
-    return Engine::Current()._sceneLoaded;
+    return Scenes().SceneLoaded();
 }
 
 Event<const std::string&>& SceneManager::sceneUnloaded() {
-    return Engine::Current()._sceneUnloaded;
+    return Scenes().SceneUnloaded();
 }
 
 void SceneManager::SetBuildList(std::vector<std::string> names) {
-    Engine::Current()._buildList = std::move(names);
+    Scenes().SetBuildList(std::move(names));
 }
 
 const std::vector<std::string>& SceneManager::BuildList() {
-    return Engine::Current()._buildList;
+    return Scenes().BuildList();
 }
 
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
-    Engine::Current()._builders[name] = std::move(builder);
+    Scenes().RegisterBuilder(name, std::move(builder));
 }
 
 bool SceneManager::Exists(std::string_view name) {
-    if (!IsValidSceneName(name)) return false;
-    Engine& e = Engine::Current();
-    if (e._builders.find(name) != e._builders.end()) return true;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(e.ContentPath("scenes/" + std::string(name) + ".json"),
-                                            ec);
+    return Scenes().Exists(name);
 }
 
 bool SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    if (!IsValidSceneName(name)) {
-        Log::Error("scene load refused: invalid scene name '" + name + "'");
-        return false;
-    }
-    if (!Exists(name)) {
-        Log::Error("scene load refused: no scene named '" + name + "'");
-        return false;
-    }
-    Engine& e = Engine::Current();
-    e._pendingLoads.push_back({name, mode, e.FrameClock().FrameCount()});
-    return true;
+    return Scenes().LoadAsync(name, mode);
 }
 
 bool SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
@@ -62,14 +53,7 @@ bool SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
 }
 
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    if (!IsValidSceneName(name) || !Exists(name)) {
-        Log::Error("scene load refused: no scene named '" + name + "'");
-        return nullptr;
-    }
-    Engine& e = Engine::Current();
-    Scene* s = e.BuildScene(name, mode);
-    if (s) e._sceneLoaded.Invoke(s, mode);
-    return s;
+    return Scenes().LoadNow(name, mode);
 }
 
 bool SceneManager::UnloadSceneAsync(int buildIndex) {
@@ -79,79 +63,48 @@ bool SceneManager::UnloadSceneAsync(int buildIndex) {
                      std::to_string(buildIndex));
         return false;
     }
-    Engine::Current().BeginUnload(s);
-    return true;
+    return Scenes().Unload(s);
 }
 
 bool SceneManager::UnloadSceneAsync(Scene* scene) {
-    Engine& e = Engine::Current();
-    if (!scene || std::find(e._loaded.begin(), e._loaded.end(), scene) == e._loaded.end())
-        return false;
-    e.BeginUnload(scene);
-    return true;
+    return Scenes().Unload(scene);
 }
 
 Scene* SceneManager::CreateScene(const std::string& name) {
-    Engine& e = Engine::Current();
-    auto owned = std::make_unique<Scene>(name, -1, e._nextSceneHandle++);
-    Scene* s = owned.get();
-    s->_loaded = true;
-    e._scenes.push_back(std::move(owned));
-    e._loaded.push_back(s);
-    if (!e._active) e._active = s;
-    return s;
+    return Scenes().Create(name);
 }
 
 Scene* SceneManager::GetActiveScene() {
-    return Engine::Current()._active;
+    return Scenes().Active();
 }
 
 void SceneManager::SetActiveScene(Scene* scene) {
-    if (scene && scene->IsLoaded()) Engine::Current()._active = scene;
+    Scenes().SetActive(scene);
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
-    for (Scene* s : Engine::Current()._loaded)
+    for (Scene* s : Scenes().Loaded())
         if (s->Name() == name) return s;
     return nullptr;
 }
 
 Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
     if (buildIndex < 0) return nullptr;
-    for (Scene* s : Engine::Current()._loaded)
+    for (Scene* s : Scenes().Loaded())
         if (s->BuildIndex() == buildIndex) return s;
     return nullptr;
 }
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
-    return Engine::Current()._loaded;
+    return Scenes().Loaded();
 }
 
 int SceneManager::SceneCount() {
-    return static_cast<int>(Engine::Current()._loaded.size());
+    return static_cast<int>(Scenes().Loaded().size());
 }
 
 void SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
-    if (!object || !scene) return;
-    Transform& t = object->transform();
-    if (t.Parent()) {
-        Log::Warning("only root objects move between scenes: '" + object->Name() + "'");
-        return;
-    }
-    Scene* from = object->GetScene();
-    if (from == scene) return;
-    if (from) {
-        auto& roots = from->_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), &t), roots.end());
-    }
-    scene->_roots.push_back(&t);
-    std::vector<Transform*> stack{&t};
-    while (!stack.empty()) {
-        Transform* x = stack.back();
-        stack.pop_back();
-        x->gameObject()._scene = scene;
-        for (Transform* c : x->Children()) stack.push_back(c);
-    }
+    Scenes().MoveToScene(object, scene);
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
@@ -159,7 +112,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
         Log::Warning("DontDestroyOnLoad works on root objects only: '" + object->Name() + "'");
         return;
     }
-    MoveGameObjectToScene(object, Engine::Current()._persistent);
+    Scenes().MoveToScene(object, Scenes().Persistent());
 }
 
 bool SceneManager::IsValidSceneName(std::string_view name) {

@@ -2,14 +2,13 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 class GameObject;
-class Scene;
 
 // Templates: object hierarchies kept aside (never live) to be cloned with Instantiate.
 // A template is a file "templates/<name>.json" under the content folder, or one registered
-// from code. Prototypes are owned by the engine and live until it shuts down.
+// from code. Prototypes are owned by the engine and live until it shuts down; the engine's
+// SceneSystem keeps the table and these calls forward to it.
 class Templates {
 public:
     // The prototype root of the named template, loading it on first use; null (with a log
@@ -22,8 +21,4 @@ public:
     static GameObject* CreatePrototype(const std::string& name);
     // True when the name is safe as a path under the content folder ("props/Chair").
     static bool IsValidName(std::string_view name);
-
-private:
-    static void MarkPrototype(GameObject& go, Scene* storage, std::vector<GameObject*>& lost);
-    static void Freeze(GameObject& go);
 };

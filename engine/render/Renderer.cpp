@@ -46,10 +46,12 @@ uint64_t NextPassStamp() {
     return ++stamp;
 }
 
-std::vector<Renderer*>& Standalone() {
-    static std::vector<Renderer*> all;
-    return all;
-}
+// The renderers made while an engine runs, newest last; the engine owns the list, so a renderer
+// that outlives its engine (or one made before it) is never the next engine's active renderer.
+// The list sits behind a shared pointer so a renderer can leave it only while it still exists.
+struct RendererList {
+    std::shared_ptr<std::vector<Renderer*>> renderers = std::make_shared<std::vector<Renderer*>>();
+};
 
 struct Plane {
     Vector3 n;
@@ -190,18 +192,23 @@ struct Renderer::TransparentEntry {
 
 Renderer::Renderer() {
     _settings = RenderSettings::Fallback();
-    Standalone().push_back(this);
+    if (!Engine::HasCurrent()) return;
+    std::shared_ptr<std::vector<Renderer*>> list = Engine::Current().Owned<RendererList>().renderers;
+    list->push_back(this);
+    _madeIn = list;
 }
 
 Renderer::~Renderer() {
-    std::erase(Standalone(), this);
+    if (std::shared_ptr<std::vector<Renderer*>> list = _madeIn.lock()) std::erase(*list, this);
     _merged.clear();
 }
 
 Renderer* Renderer::Active() {
-    if (Engine::HasCurrent())
-        if (Renderer* r = Engine::Current().FindModule<Renderer>()) return r;
-    return Standalone().empty() ? nullptr : Standalone().back();
+    if (!Engine::HasCurrent()) return nullptr;
+    Engine& engine = Engine::Current();
+    if (Renderer* r = engine.FindModule<Renderer>()) return r;
+    const std::vector<Renderer*>& made = *engine.Owned<RendererList>().renderers;
+    return made.empty() ? nullptr : made.back();
 }
 
 void Renderer::RenderFrame() {

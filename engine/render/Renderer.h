@@ -41,7 +41,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer of the current engine, else the most recent standalone one; may be null.
+    // The current engine's renderer module, else the newest renderer made while that engine
+    // runs (the engine keeps the list); null without an engine or a renderer.
     static Renderer* Active();
 
     void Render() override { RenderFrame(); }
@@ -101,6 +102,8 @@ private:
     void CountDraw(int indexCount, int instances, int* passCounter);
     void DrawOverlays();
 
+    // The engine's list of renderers this one joined; empty when made without an engine.
+    std::weak_ptr<std::vector<Renderer*>> _madeIn;
     FrameStats _stats;
     RenderSettingsData _settings;
     bool _batching = true;

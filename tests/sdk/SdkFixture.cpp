@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/Screen.h"
 
 void SdkTest::SetUp() {
@@ -13,7 +12,6 @@ void SdkTest::SetUp() {
     dataDir = std::filesystem::path(::testing::TempDir()) / ("rubble-sdk-" + name);
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    DataFolder::SetOverride(dataDir);
     Screen::Reset();
     logs = std::make_unique<LogCapture>();
 }
@@ -22,7 +20,6 @@ void SdkTest::TearDown() {
     engine.reset();
     logs.reset();
     Screen::Reset();
-    DataFolder::SetOverride({});
 }
 
 void SdkTest::WriteData(std::string_view name, std::string_view text) const {
@@ -37,6 +34,7 @@ Engine& SdkTest::StartEngine(bool headless, uint32_t seed) {
     cfg.headless = headless;
     cfg.seed = seed;
     cfg.contentDir = (dataDir / "content").string();
+    cfg.dataDir = dataDir.string();
     engine = std::make_unique<Engine>(cfg);
     return *engine;
 }

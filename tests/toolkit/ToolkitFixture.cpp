@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "engine/core/Assets.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
@@ -34,7 +33,6 @@ void ToolkitTest::SetUp() {
     dataDir = Fresh("data");
     DataFolder::SetOverride(dataDir);
     KeyValueStore::ResetShared();
-    Assets::Clear();
     Screen::Reset();
     log = std::make_unique<LogCapture>();
     if (!deferStart) StartEngine();
@@ -44,7 +42,6 @@ void ToolkitTest::TearDown() {
     engine.reset();
     log.reset();
     KeyValueStore::ResetShared();
-    Assets::Clear();
     Screen::Reset();
 }
 

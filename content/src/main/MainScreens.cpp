@@ -33,6 +33,7 @@
 #include "game/screens/LevelDisplay.h"
 #include "game/screens/UIManager.h"
 #include "toolkit/menus/SafeArea.h"
+#include "toolkit/tween_presets/TweenScale.h"
 
 namespace {
 
@@ -352,9 +353,16 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
                        {0, -120});
     hint->outlineWidth = 10.0f;
     hint->shadowOffset = {0, -9};
-    auto* pulse = hint->gameObject().AddComponent<LoopMotion>();
-    pulse->pulse = 0.07f;
-    pulse->period = 1.1f;
+    // The toolkit's scale preset breathes the hint (107 % at the top, 1.1 s a breath), so a
+    // maker tunes it in the scene file like any other preset.
+    auto* pulse = hint->gameObject().AddComponent<PellmarkTools::TweenAnimations::TweenScale>();
+    pulse->startScale = Vector3::One();
+    pulse->endScale = Vector3::One() * 1.07f;
+    pulse->duration = 0.55f;
+    pulse->ease = Ease::InOutSine;
+    pulse->loops = -1;
+    pulse->loopType = LoopType::Yoyo;
+    pulse->playWhenCreated = true;
     Image* hand = UIBuilder::CreateImage("Hand", safe->transform(), "hand", Color::White(), kCenter,
                                          {190, 190}, {40, -300});
     hand->raycastTarget = false;
@@ -362,12 +370,13 @@ void BuildTitle(Transform& canvas, MainScreens::Parts& parts) {
     bob->bob = 26.0f;
     bob->period = 1.1f;
 
-    // The shop: a big round button under the wallet.
+    // The shop: a big round button under the wallet, below the level row, its gauge and the
+    // makers' DEBUG button.
     UIBuilder::ButtonStyle shopStyle;
     shopStyle.color = MainStyle::Orange();
     shopStyle.icon = "shop";
     Button* shop = UIBuilder::CreateButton("Shop Button", safe->transform(), "", kTopLeft,
-                                           {170, 180}, {130, -230}, shopStyle);
+                                           {170, 180}, {130, -640}, shopStyle);
     shop->gameObject().AddComponent<JuicyButton>();
     Label(shop->transform(), "Label", "SHOP", 40, kBottom, {170, 50}, {0, -16});
     BindUI(shop, parts, "OpenProjectileShop");

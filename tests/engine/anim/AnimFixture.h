@@ -36,10 +36,7 @@ protected:
         head = &GameObject::Create("Head", spine)->transform();
         animator = rig->AddComponent<Animator>();
     }
-    void TearDown() override {
-        engine.reset();
-        Assets::Clear();
-    }
+    void TearDown() override { engine.reset(); }
 
     // A clip holding one pose: the hips at height y, the head turned by yaw degrees.
     static std::shared_ptr<AnimationClip> Pose(float y, float yaw) {

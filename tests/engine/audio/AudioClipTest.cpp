@@ -200,7 +200,7 @@ TEST(AudioClipTest, MalformedFilesGiveEmptyClipsAndNameTheFile) {
         Bytes bytes;
     };
     Bytes fmtCut = MakeWav({.withData = false}, {});
-    fmtCut.resize(fmtCut.size() - 6);
+    fmtCut.erase(fmtCut.end() - 6, fmtCut.end());
     const Case cases[] = {
         {"text.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}},
         {"short.wav", {'R', 'I', 'F', 'F'}},
@@ -293,7 +293,6 @@ TEST(AudioClipTest, AssetNamesResolveUnderTheContentFolder) {
     EXPECT_NE(Assets::Get<AudioClip>("sounds/beep.wav"), nullptr);
     EXPECT_EQ(Assets::Get<AudioClip>("sounds/absent"), nullptr);
     EXPECT_FALSE(AudioClip::LoadContent("sounds/beep.wav")->Empty());
-    Assets::Clear();
 }
 
 TEST(AudioClipTest, DeferredClipsMatchTheirSamplesAndKeepTheirDeclaredLength) {

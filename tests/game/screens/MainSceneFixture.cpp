@@ -4,7 +4,6 @@
 
 #include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -112,7 +111,6 @@ void MainSceneTest::TearDown() {
     renderer.reset();
     window.reset();
     KeyValueStore::ResetShared();
-    Assets::Clear();
     DataFolder::SetOverride({});
     Screen::Reset();
 }

@@ -9,8 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -36,19 +34,14 @@ protected:
         dir = std::filesystem::path(::testing::TempDir()) /
               ("rubble-screens-" + std::string(info->name()));
         std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
-        KeyValueStore::ResetShared();
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
         cfg.headless = true;
+        cfg.dataDir = dir.string();
         engine = std::make_unique<Engine>(cfg);
         canvas = UIBuilder::CreateCanvas("Canvas");
     }
-    void TearDown() override {
-        engine.reset();
-        KeyValueStore::ResetShared();
-        DataFolder::SetOverride({});
-    }
+    void TearDown() override { engine.reset(); }
 
     // A UIManager whose level map has n numbered entries (plus the star when bonus) built from
     // a sample entry, and a LevelManager to ask about the bonus level.

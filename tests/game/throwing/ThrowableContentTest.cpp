@@ -31,7 +31,6 @@ class ThrowableContentTest : public ::testing::Test {
 protected:
     void Open(const std::string& contentDir) {
         engine.reset();
-        Assets::Clear();
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
         cfg.headless = true;
@@ -39,10 +38,7 @@ protected:
         engine = std::make_unique<Engine>(cfg);
         ThrowableCatalog::RegisterAssets();
     }
-    void TearDown() override {
-        engine.reset();
-        Assets::Clear();
-    }
+    void TearDown() override { engine.reset(); }
     static float Volume(const Mesh& m) {
         Vector3 s = m.GetBounds().Size();
         return s.x * s.y * s.z;

@@ -71,7 +71,6 @@ protected:
         renderer.reset();
         window.reset();
         KeyValueStore::ResetShared();
-        Assets::Clear();
         DataFolder::SetOverride({});
         Screen::Reset();
     }
