@@ -395,9 +395,10 @@ void Info() {
             if (prop.important) ++important;
         }
         std::printf(
-            "%-18s room %-11s props %3zu  kinds %2zu  groups %2zu  important %2d  bombs %d\n",
+            "%-18s room %-11s props %3zu  kinds %2zu  groups %2zu  important %2d  bombs %d  "
+            "break %2.0f%%  coins %3d\n",
             level.name().c_str(), level.room().name.c_str(), level.props().size(), kinds.size(),
-            level.groups().size(), important, bombs);
+            level.groups().size(), important, bombs, level.breakPercentage(), level.Coins());
     }
     for (const std::string& p : ContentGenerator::Problems())
         std::printf("problem: %s\n", p.c_str());

@@ -1,5 +1,6 @@
 #include "content/src/levels/LevelLayouts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -48,20 +49,24 @@ void Bottles(LevelPlan& p, float x, float z) {
     p.Floor("Bottle", x + 0.075f, z + 0.15f);
 }
 
+// The first room a player meets: each group hangs on one or two easy pieces (the TV, a vase,
+// the coffee table, a stool), so a good hit brings a whole corner down and the level clears in
+// a few throws.
 LevelPlan LivingRoom1() {
-    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 60.0f);
+    LevelPlan p("LivingRoom_1", RoomStyle::LivingRoom(), LevelKind::Long, 35.0f);
     p.Group("Media", kFurniture);
-    int cabinet = p.Floor("Cabinet", -1.0f, 6.7f, 0.0f, true);
+    int cabinet = p.Floor("Cabinet", -1.0f, 6.7f);
     p.On(cabinet, "TV", 0.0f, 0.0f, 0.0f, true);
-    int shelf = p.Floor("Bookshelf", -2.7f, 6.8f, 0.0f, true);
+    int shelf = p.Floor("Bookshelf", -2.7f, 6.8f);
     p.Floor("Lamp", 2.55f, 6.55f);
     p.Group("Shelf", kSmall);
-    p.Row(shelf, {"Vase", "Clock"});
+    p.On(shelf, "Vase", -0.2f, 0.0f, 0.0f, true);
+    p.On(shelf, "Clock", 0.2f, 0.0f);
     p.On(cabinet, "Bottle", -0.615f, 0.0f);
     p.On(cabinet, "Bottle", 0.615f, 0.0f);
     p.Floor("Plant", 0.25f, 6.75f);
     p.Group("Lounge", kFurniture);
-    int sofa = p.Floor("Sofa", 0.95f, 5.0f, 0.0f, true);
+    int sofa = p.Floor("Sofa", 0.95f, 5.0f);
     int coffee = p.Floor("CoffeeTable", 0.95f, 3.85f, 0.0f, true);
     p.Floor("Armchair", -1.55f, 4.55f, -25.0f);
     p.Floor("Armchair", 2.45f, 3.85f, 40.0f);
@@ -73,10 +78,10 @@ LevelPlan LivingRoom1() {
     DiningSet(p, "Dining", 1.85f, 2.2f, {"Bottle", "PlateStack", "Cup", "Urn", "Bottle"}, false);
     p.Group("Clutter", kRoom);
     CrateStack(p, -1.25f, 3.0f, 2, 10.0f, "Vase");
-    p.Floor("Barrel", -0.35f, 2.6f, 0.0f, true);
+    p.Floor("Barrel", -0.35f, 2.6f);
     Bottles(p, -2.35f, 3.3f);
     p.Floor("Bin", -2.85f, 4.1f);
-    int stool = p.Floor("Stool", 0.45f, 2.85f);
+    int stool = p.Floor("Stool", 0.45f, 2.85f, 0.0f, true);
     p.On(stool, "PlateStack", 0.0f, 0.0f);
     int stool2 = p.Floor("Stool", -0.55f, 3.55f);
     p.On(stool2, "Cup", 0.0f, 0.0f, 60.0f);
@@ -130,7 +135,7 @@ LevelPlan LivingRoom2() {
 }
 
 LevelPlan Kitchen1() {
-    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 62.0f);
+    LevelPlan p("Kitchen_1", RoomStyle::Kitchen(), LevelKind::Long, 48.0f);
     p.Group("Counter", kFurniture);
     int fridge = p.Floor("Fridge", -2.55f, 6.22f, 0.0f, true);
     int leftCounter = p.Floor("Cabinet", -1.35f, 6.33f, 0.0f, true);
@@ -218,7 +223,7 @@ void Workstation(LevelPlan& p, const std::string& name, float x, float z, float 
 }
 
 LevelPlan Office1() {
-    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 64.0f);
+    LevelPlan p("Office_1", RoomStyle::Office(), LevelKind::Long, 55.0f);
     Workstation(p, "Desk A", -1.6f, 6.3f, 0.0f, {"Clock", "Monitor", "Cup"}, true);
     Workstation(p, "Desk B", 1.6f, 6.3f, 0.0f, {"Cup", "Monitor", "Bottle"}, true);
     Workstation(p, "Desk C", -1.6f, 4.1f, 0.0f, {"Bottle", "Monitor", "Cup"}, false);
@@ -352,35 +357,37 @@ LevelPlan Garage1() {
     return p;
 }
 
-// A bedroom: wardrobe and dresser along the back, a reading corner, a desk by the wall and
-// moving boxes by the door.
+// A bedroom: the bed head to the back wall between the wardrobe and a bookshelf, the dresser
+// along the right wall, an armchair and a coffee table in the middle, a desk by the wall and
+// moving boxes by the door. Someone sleeps in the bed; someone else stands looking around.
 LevelPlan Bedroom1() {
     LevelPlan p("Bedroom_1", RoomStyle::Bedroom(), LevelKind::Long, 66.0f);
     p.Group("Wardrobe", kFurniture);
     int wardrobe = p.Floor("Wardrobe", -2.4f, 6.05f, 0.0f, true);
     p.On(wardrobe, "Crate", 0.0f, 0.0f);
-    int dresser = p.Floor("Cabinet", 0.2f, 6.12f, 0.0f, true);
     int shelf = p.Floor("Bookshelf", 2.55f, 6.2f);
-    p.Floor("Lamp", 1.55f, 6.0f);
-    p.Floor("Plant", -0.9f, 6.0f);
+    p.Floor("Lamp", 1.05f, 6.05f);
+    p.Floor("Plant", 1.7f, 6.1f);
+    int dresser = p.Floor("Cabinet", 2.81f, 4.95f, -90.0f, true);
+    p.Group("Bed", kFurniture);
+    int bed = p.Floor("Bed", -0.3f, 5.34f, 0.0f, true);
+    int nightstand = p.Floor("Stool", -1.25f, 6.1f);
+    int nightstand2 = p.Floor("Stool", 0.48f, 6.1f);
+    p.Floor("Bin", -1.3f, 5.3f);
     p.Group("Dresser", kSmall);
     p.Row(dresser, {"Vase", "Clock", "PlateStack", "Bottle"});
     p.Row(shelf, {"Vase", "Cup"});
+    p.On(nightstand, "Clock", 0.0f, 0.0f, 20.0f);
+    p.On(nightstand2, "Cup", 0.0f, 0.0f, -30.0f);
     p.Group("Reading Corner", kFurniture);
     p.Floor("Armchair", -2.3f, 4.4f, -30.0f, true);
-    int sofa = p.Floor("Sofa", 0.7f, 4.6f, 0.0f, true);
     int coffee = p.Floor("CoffeeTable", 0.7f, 3.5f);
-    p.Floor("Chair", -0.8f, 5.3f, 180.0f);
     p.Group("Cushions", kSmall);
-    p.On(sofa, "Cup", -0.5f, 0.05f, 30.0f);
-    p.On(sofa, "Clock", 0.5f, 0.05f, -20.0f);
     p.Row(coffee, {"Cup", "FruitBowl"});
     p.Group("Desk", kFurniture);
-    int desk = p.Floor("Desk", 2.75f, 3.6f, 90.0f, true);
-    p.Floor("Chair", 2.0f, 3.6f, -90.0f);
+    int desk = p.Floor("Desk", 2.75f, 3.1f, 90.0f, true);
+    p.Floor("Chair", 2.0f, 3.1f, -90.0f);
     p.Row(desk, {"Monitor", "Cup"});
-    int nightstand = p.Floor("Stool", 2.0f, 5.4f);
-    p.On(nightstand, "Cup", 0.0f, 0.0f, 80.0f);
     p.Group("Moving Boxes", kRoom);
     CrateStack(p, -2.4f, 2.5f, 2, 8.0f, "Bottle");
     p.Floor("Crate", -1.7f, 2.1f, 15.0f);
@@ -389,12 +396,12 @@ LevelPlan Bedroom1() {
     int s2 = p.Floor("Stool", 0.0f, 1.4f);
     p.On(s2, "Vase", 0.0f, 0.0f);
     p.Floor("Bin", 1.6f, 2.4f);
-    int hamper = p.Floor("Barrel", 2.5f, 2.2f);
+    int hamper = p.Floor("Barrel", 2.55f, 1.7f);
     p.On(hamper, "Plant", 0.0f, 0.0f);
     Bottles(p, 0.3f, 2.1f);
     p.Floor("Urn", -2.8f, 3.4f);
-    p.SeatedOn(sofa, -0.05f);
-    p.Person(Character::Actions::Sleeping, -0.9f, 3.1f, 90.0f);
+    p.LyingOn(bed);
+    p.Person(Character::Actions::LookingAround, 1.15f, 4.6f, 200.0f);
     return p;
 }
 
@@ -504,27 +511,35 @@ LevelPlan BonusGarden() {
     p.Group("Party Table", kOutside);
     int t1 = p.Floor("Table", -0.66f, 4.4f, 0.0f, true);
     int t2 = p.Floor("Table", 0.66f, 4.4f, 0.0f, true);
-    for (float x : {-0.95f, -0.35f, 0.35f, 0.95f}) p.Floor("Chair", x, 5.15f);
+    for (float x : {-0.95f, -0.35f, 0.35f, 0.95f}) {
+        p.Floor("Chair", x, 5.15f);
+        p.Floor("Chair", x, 3.65f, 180.0f);
+    }
     p.Group("Party Food", kSmall);
-    p.Row(t1, {"Bottle", "Cup", "FruitBowl", "PlateStack", "Bottle"});
-    p.Row(t2, {"Cup", "Bottle", "PlateStack", "Cup", "Bottle", "Bottle"});
+    p.Row(t1, {"PlateStack", "Cup", "Vase", "PlateStack"});
+    p.Row(t2, {"FruitBowl", "Cup", "PlateStack", "Bottle"});
     p.Group("Side Tables", kOutside);
     int left = p.Floor("Table", -2.6f, 5.6f, 90.0f, true);
     int right = p.Floor("Table", 2.6f, 5.6f, 90.0f, true);
-    p.Row(left, {"Vase", "Bottle", "Cup", "PlateStack", "Bottle"});
-    p.Row(right, {"Cup", "Vase", "Bottle", "Plant"});
+    p.Row(left, {"Vase", "PlateStack", "Cup", "Bottle"});
+    p.Row(right, {"PlateStack", "Vase", "Bottle", "Plant"});
+    for (float side : {-1.0f, 1.0f}) p.Floor("Armchair", side * 2.7f, 4.1f, side * 70.0f);
     p.Group("Planters", kOutside);
     int b1 = p.Floor("Barrel", -2.9f, 3.3f);
     p.On(b1, "Plant", 0.0f, 0.0f);
     int b2 = p.Floor("Barrel", 2.9f, 3.3f);
     p.On(b2, "Plant", 0.0f, 0.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        int butt = p.Floor("Barrel", side * 2.9f, 2.5f);
+        p.On(butt, "Plant", 0.0f, 0.0f);
+    }
     p.Floor("Lamp", -3.4f, 6.6f);
     p.Floor("Lamp", 3.4f, 6.6f);
     p.Floor("Bin", -1.4f, 6.6f);
     p.Floor("Bin", 1.4f, 6.6f);
     p.Group("Crates", kSmall);
-    CrateStack(p, -2.2f, 2.3f, 2, 6.0f, "Vase");
-    CrateStack(p, 2.2f, 2.4f, 2, -6.0f, "Bottle");
+    CrateStack(p, -2.2f, 2.3f, 3, 6.0f, "Vase");
+    CrateStack(p, 2.2f, 2.4f, 3, -6.0f, "FruitBowl");
     p.Group("Stools", kSmall);
     int s1 = p.Floor("Stool", -0.9f, 2.9f);
     p.On(s1, "Vase", 0.0f, 0.0f);
@@ -532,8 +547,10 @@ LevelPlan BonusGarden() {
     p.On(s2, "PlateStack", 0.0f, 0.0f);
     int s3 = p.Floor("Stool", 0.9f, 2.9f);
     p.On(s3, "Cup", 0.0f, 0.0f, 70.0f);
-    Bottles(p, -1.3f, 2.1f);
-    Bottles(p, 1.05f, 2.0f);
+    int butt1 = p.Floor("Barrel", -1.3f, 2.1f);
+    p.On(butt1, "Vase", 0.0f, 0.0f);
+    int butt2 = p.Floor("Barrel", 1.15f, 2.05f);
+    p.On(butt2, "PlateStack", 0.0f, 0.0f);
     p.Group("Barbecue Gas", kOutside);
     p.Floor("ExplosiveBarrel", -1.75f, 3.6f);
     p.Floor("ExplosiveBarrel", 1.75f, 3.6f);
@@ -549,22 +566,25 @@ LevelPlan BonusChinaShop() {
     std::vector<int> counters;
     for (float x : {-2.25f, -0.75f, 0.75f, 2.25f})
         counters.push_back(p.Floor("Cabinet", x, 6.52f, 0.0f, true));
-    p.Floor("Lamp", -3.0f, 5.75f);
-    p.Floor("Lamp", 3.0f, 5.75f);
+    int cab1 = p.Floor("Bookshelf", -3.22f, 5.65f, -90.0f);
+    int cab2 = p.Floor("Bookshelf", 3.22f, 5.65f, 90.0f);
     p.Group("China", kSmall);
     p.Row(counters[0], {"Vase", "PlateStack", "Urn"});
-    p.Row(counters[1], {"Urn", "Cup", "Vase", "Cup"});
+    p.Row(counters[1], {"Urn", "PlateStack", "Vase"});
     p.Row(counters[2], {"Vase", "Clock", "FruitBowl"});
     p.Row(counters[3], {"Bottle", "Urn", "Cup", "Vase"});
+    p.Row(cab1, {"Vase", "Clock"});
+    p.Row(cab2, {"Clock", "Vase"});
     p.Group("Tables", kFurniture);
     int t1 = p.Floor("Table", -1.0f, 4.4f, 0.0f, true);
     int t2 = p.Floor("Table", 1.0f, 4.4f, 0.0f, true);
     p.Floor("Chair", -1.0f, 5.15f);
     p.Floor("Chair", 1.0f, 5.15f);
-    p.Floor("Plant", 0.0f, 5.6f);
+    int display = p.Floor("Bookshelf", 0.0f, 5.7f);
     p.Group("Table China", kSmall);
-    p.Row(t1, {"PlateStack", "Urn", "Cup", "Bottle"});
-    p.Row(t2, {"FruitBowl", "Bottle", "Vase", "Cup"});
+    p.Row(t1, {"PlateStack", "Urn", "Vase"});
+    p.Row(t2, {"FruitBowl", "Cup", "Vase", "Bottle"});
+    p.Row(display, {"Clock", "Plant"});
     p.Group("Shelves", kFurniture);
     int b1 = p.Floor("Bookshelf", -3.22f, 4.6f, -90.0f);
     int b2 = p.Floor("Bookshelf", 3.22f, 4.6f, 90.0f);
@@ -577,9 +597,42 @@ LevelPlan BonusChinaShop() {
         p.On(stool, "Vase", 0.0f, 0.0f);
     }
     p.Floor("ExplosiveBarrel", 0.0f, 3.6f, 0.0f, true);
-    CrateStack(p, -2.7f, 3.0f, 2, 5.0f, "PlateStack");
-    CrateStack(p, 2.7f, 3.0f, 2, -5.0f, "PlateStack");
+    CrateStack(p, -2.7f, 3.0f, 3, 5.0f, "PlateStack");
+    CrateStack(p, 2.7f, 3.0f, 3, -5.0f, "PlateStack");
     return p;
+}
+
+// The long list in the order a player meets it: the built-in player's throws (the level
+// report, the mean of two seeds) rise along it, from the living room of the first level, which
+// clears in a few throws, to the rooms that take twenty. Levels missing here follow in the
+// order they are made.
+const std::vector<std::string> kLongOrder = {
+    "LivingRoom_1", "Kitchen_1",   "Office_1",    "Laundry_1",  "Garage_1",    "Office_4",
+    "Diner_2",      "Cellar_1",    "Office_2",    "Pub_1",      "Kitchen_2",   "Shop_2",
+    "LivingRoom_3", "Bedroom_4",   "Bakery_1",    "Garage_2",   "LivingRoom_2", "Bedroom_3",
+    "Attic_1",      "Classroom_1", "Office_3",    "Classroom_2", "Bathroom_1", "Kitchen_3",
+    "LivingRoom_4", "Bedroom_1",   "Garden_1",    "Shop_1",     "Garage_3",    "Library_1",
+    "Bedroom_2"};
+
+// The bonus list: each bonus room pays more than the long levels played around it.
+const std::vector<std::string> kBonusOrder = {"Bonus_Garden",    "Bonus_Toyshop",
+                                              "Bonus_ChinaShop", "Bonus_Pantry",
+                                              "Bonus_Patio",     "Bonus_Storeroom"};
+
+// Puts the levels of one kind in the order of the names (unnamed ones after, as they were).
+void Order(std::vector<LevelPlan>& levels, LevelKind kind, const std::vector<std::string>& names) {
+    auto rank = [&](const LevelPlan& p) {
+        return std::find(names.begin(), names.end(), p.name()) - names.begin();
+    };
+    std::vector<LevelPlan> ofKind, rest;
+    for (LevelPlan& p : levels) (p.kind() == kind ? ofKind : rest).push_back(std::move(p));
+    std::stable_sort(ofKind.begin(), ofKind.end(),
+                     [&](const LevelPlan& a, const LevelPlan& b) { return rank(a) < rank(b); });
+    // Kinds stay in their blocks: long, short, bonus.
+    levels.clear();
+    for (LevelKind k : {LevelKind::Long, LevelKind::Short, LevelKind::Bonus})
+        for (LevelPlan& p : k == kind ? ofKind : rest)
+            if (p.kind() == k) levels.push_back(std::move(p));
 }
 
 }  // namespace
@@ -601,6 +654,8 @@ const std::vector<LevelPlan>& LevelLayouts::All() {
         out.push_back(BonusGarden());
         out.push_back(BonusChinaShop());
         themed(LevelKind::Bonus);
+        Order(out, LevelKind::Long, kLongOrder);
+        Order(out, LevelKind::Bonus, kBonusOrder);
         return out;
     }();
     return all;

@@ -11,6 +11,7 @@
 #include "content/src/rooms/RoomStyle.h"
 #include "engine/core/EnumRegistry.h"
 #include "engine/core/Quaternion.h"
+#include "game/flow/Level.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ std::vector<Vector3> Corners(const Footprint& f) {
 
 // The top of a sofa's seat, where a seated person's clip puts them.
 constexpr float kSeatHeight = 0.55f;
+// A sleeper's rig stands this far above the bed's top: the lying clip's lowest collider (the
+// head) then starts clear of the bed's box, so nothing pushes the bed when the people turn solid.
+constexpr float kBedClearance = 0.02f;
 
 // The floor plan a person takes in the behaviour (arms swinging, legs out, lying down).
 Footprint PersonPrint(const PlacedCharacter& c) {
@@ -76,8 +80,8 @@ Footprint PersonPrint(const PlacedCharacter& c) {
     f.v = Turn(Vector3::Forward(), c.yaw);
     f.centre = c.position;
     f.eu = f.ev = 0.3f;
-    f.y0 = 0.0f;
-    f.y1 = 1.9f;
+    f.y0 = c.position.y;
+    f.y1 = c.position.y + 1.9f;
     switch (c.action) {
         case Character::Actions::SillyDancing:
         case Character::Actions::Breakdancing:
@@ -86,14 +90,14 @@ Footprint PersonPrint(const PlacedCharacter& c) {
         case Character::Actions::Sleeping:
             f.eu = 0.4f;
             f.ev = 1.0f;
-            f.y1 = 0.45f;
+            f.y1 = c.position.y + 0.45f;
             break;
         case Character::Actions::Sitting:
             // Knees and shins reach out in front of the seat.
             f.centre = c.position + f.v * 0.2f;
             f.ev = 0.45f;
-            f.y0 = 0.05f;
-            f.y1 = 1.5f;
+            f.y0 = c.position.y + 0.05f;
+            f.y1 = c.position.y + 1.5f;
             break;
         case Character::Actions::LookingAround:
             break;
@@ -220,8 +224,67 @@ int LevelPlan::SeatedOn(int sofa, float dx) {
     return static_cast<int>(_characters.size()) - 1;
 }
 
+int LevelPlan::LyingOn(int bed) {
+    PlacedCharacter c;
+    c.action = Character::Actions::Sleeping;
+    const PlacedProp* b = bed >= 0 && bed < static_cast<int>(_props.size())
+                              ? &_props[static_cast<size_t>(bed)]
+                              : nullptr;
+    const PropModel* m = b ? ModelOf(b->kind) : nullptr;
+    if (!b || !m || b->kind != "Bed" || b->support >= 0 || m->surfaces.empty()) {
+        _buildProblems.push_back("a sleeper is not on a bed standing on the floor");
+        _characters.push_back(c);
+        return static_cast<int>(_characters.size()) - 1;
+    }
+    // The lying clip puts the head towards the rig's -Z, so the rig is turned half round from
+    // the bed; the hips over the middle of its length leave the head clear of the headboard.
+    c.position = b->position + Turn({m->bounds.center.x, 0.0f, m->bounds.center.z}, b->yaw);
+    c.position.y = b->position.y + m->surfaces.front().center.y + kBedClearance;
+    c.yaw = b->yaw + 180.0f;
+    c.seat = bed;
+    _characters.push_back(c);
+    return static_cast<int>(_characters.size()) - 1;
+}
+
+bool LevelPlan::PersonFits(Character::Actions action, float x, float z, float yaw) const {
+    PlacedCharacter c;
+    c.action = action;
+    c.position = {x, 0.0f, z};
+    c.yaw = yaw;
+    return PersonProblems(c, 0).empty();
+}
+
+std::vector<std::string> LevelPlan::PersonProblems(const PlacedCharacter& person,
+                                                   size_t firstOther) const {
+    std::vector<std::string> out;
+    const float hw = _room->width * 0.5f;
+    const Footprint f = PersonPrint(person);
+    for (const Vector3& corner : Corners(f))
+        if (corner.x < -hw || corner.x > hw || corner.z < 0.0f || corner.z > _room->depth) {
+            out.push_back("reaches outside the room");
+            break;
+        }
+    for (size_t i = 0; i < _props.size(); ++i) {
+        const PropModel* m = ModelOf(_props[i].kind);
+        if (m && static_cast<int>(i) != person.seat &&
+            Overlap(f, FootprintOf(_props[i], *m), 0.0f))
+            out.push_back("stands in the way of " + _props[i].kind + " #" + std::to_string(i));
+    }
+    for (size_t o = firstOther; o < _characters.size(); ++o)
+        if (Overlap(f, PersonPrint(_characters[o]), 0.0f))
+            out.push_back("is in the way of person #" + std::to_string(o));
+    return out;
+}
+
 std::string LevelPlan::TemplateFor(const PlacedProp& p) const {
     return _room->props->TemplateName(p.kind) + (p.important ? "-Important" : "");
+}
+
+int LevelPlan::Coins() const {
+    int coins = 0;
+    for (const PlacedProp& p : _props)
+        if (const PropModel* m = ModelOf(p.kind)) coins += Level::CoinsFor(m->hitpoints);
+    return coins;
 }
 
 std::vector<std::string> LevelPlan::Templates() const {
@@ -295,25 +358,14 @@ std::vector<std::string> LevelPlan::Problems() const {
     for (const PlacedProp& p : _props) kinds.insert(p.kind);
     if (kinds.size() < 15)
         out.push_back(std::to_string(kinds.size()) + " prop kinds; a level has at least 15");
-    if (_breakPercentage < 60.0f || _breakPercentage > 85.0f)
-        out.push_back("breakPercentage outside 60-85");
+    if (_breakPercentage < 35.0f || _breakPercentage > 85.0f)
+        out.push_back("breakPercentage outside 35-85");
     if (_characters.size() > 4) out.push_back("more than four people");
     for (size_t c = 0; c < _characters.size(); ++c) {
         const PlacedCharacter& person = _characters[c];
         const std::string who =
             Character::ActionName(person.action) + " person #" + std::to_string(c);
-        const Footprint f = PersonPrint(person);
-        for (const Vector3& corner : Corners(f))
-            if (corner.x < -hw || corner.x > hw || corner.z < 0.0f || corner.z > _room->depth) {
-                out.push_back(who + " reaches outside the room");
-                break;
-            }
-        for (size_t i = 0; i < _props.size(); ++i)
-            if (known[i] && static_cast<int>(i) != person.seat && Overlap(f, prints[i], 0.0f))
-                out.push_back(who + " stands in the way of " + label(i));
-        for (size_t o = c + 1; o < _characters.size(); ++o)
-            if (Overlap(f, PersonPrint(_characters[o]), 0.0f))
-                out.push_back(who + " is in the way of person #" + std::to_string(o));
+        for (const std::string& line : PersonProblems(person, c + 1)) out.push_back(who + " " + line);
     }
     for (std::string& line : out) line = _name + ": " + line;
     return out;

@@ -72,6 +72,12 @@ public:
     int Person(Character::Actions action, float x, float z, float yaw = 180.0f);
     // A seated person on a sofa standing on the floor, dx along its seat; returns its index.
     int SeatedOn(int sofa, float dx);
+    // A sleeper on a bed standing on the floor, on the back with the head on the pillow (the
+    // bed's +Z end); nothing else may stand on that bed's top. Returns its index.
+    int LyingOn(int bed);
+    // Whether a person doing the behaviour at (x, z) turned by yaw would be inside the room and
+    // clear of every prop and person placed so far.
+    bool PersonFits(Character::Actions action, float x, float z, float yaw) const;
 
     const std::string& name() const { return _name; }
     const RoomStyle& room() const { return *_room; }
@@ -82,6 +88,8 @@ public:
     const std::vector<PlacedCharacter>& characters() const { return _characters; }
     // The template a placed prop is an instance of.
     std::string TemplateFor(const PlacedProp& p) const;
+    // The coins completing the level pays: what Level adds up over its props' hit points.
+    int Coins() const;
     // Every template the level uses, sorted, without repeats.
     std::vector<std::string> Templates() const;
     // What is wrong with the layout, one line each: props overlapping, outside the room, off
@@ -95,6 +103,9 @@ public:
 
 private:
     const PropModel* ModelOf(const std::string& kind) const;
+    // What is in the way of a person: the room's edges, props other than its seat, and the
+    // people from index firstOther on.
+    std::vector<std::string> PersonProblems(const PlacedCharacter& person, size_t firstOther) const;
 
     std::string _name;
     const RoomStyle* _room;

@@ -61,7 +61,7 @@ public:
                 backDepth = std::max(backDepth, d);
                 // Two important pieces: the group falls only once both have broken.
                 int at = _plan.Floor(k, x + w * 0.5f, depth - 0.05f - d * 0.5f, 0.0f, i < 2);
-                _tops.push_back(at);
+                if (!TakeBed(k, at)) _tops.push_back(at);
                 x += w + gap;
             }
         }
@@ -86,7 +86,7 @@ public:
                 if (furniture) sideDepth = std::max(sideDepth, d);
                 int at = _plan.Floor(k, sign * (halfW - 0.05f - d * 0.5f), z - along * 0.5f,
                                      sign * 90.0f, i == 0);
-                if (HasTop(k)) _tops.push_back(at);
+                if (!TakeBed(k, at) && HasTop(k)) _tops.push_back(at);
                 z -= along + kGap + 0.08f;
             }
         }
@@ -109,11 +109,59 @@ public:
         _plan.Group(_t.groups[3], _room.outdoor ? kOutside : kRoom);
         for (int row = 0; row < _t.rows; ++row) FrontRow(row == 0 ? kFrontRow : kSecondRow, row);
         Bombs();
+        if (_bed >= 0) _plan.LyingOn(_bed);
+        Standing();
         for (const std::string& p : _plan.Problems()) Log::Error("ThemedLevels: " + p);
         return std::move(_plan);
     }
 
 private:
+    // Keeps the first bed for the sleeper when the theme has one; true when it took this one.
+    bool TakeBed(const std::string& kind, int at) {
+        if (!_t.sleeper || _bed >= 0 || kind != "Bed") return false;
+        _bed = at;
+        return true;
+    }
+
+    // People up and about, each in the first free spot behind the front rows, facing the
+    // player; those looking around turn a little aside, one way then the other. The best
+    // spots are in the middle of the room's depth and off to a side, where a person is seen
+    // whole without hiding the room; right, then left, then further from there.
+    void Standing() {
+        const float halfW = _room.width * 0.5f;
+        struct Spot {
+            Vector2 at;
+            float cost;
+        };
+        std::vector<Spot> spots;
+        const float zBest = std::max(3.6f, _room.depth * 0.62f);
+        for (float z = 3.2f; z <= _room.depth - 0.7f; z += 0.1f)
+            // The phone's view is narrow: further than this off the middle, a person is cut by
+            // the screen's edge or out of sight.
+            for (float x = 0.0f; x <= std::min(halfW - 0.6f, 1.1f); x += 0.1f)
+                for (float side : {1.0f, -1.0f}) {
+                    const float cost = std::fabs(z - zBest) + 0.6f * std::fabs(x - 0.7f) +
+                                       (side < 0.0f ? 0.05f : 0.0f);
+                    spots.push_back({{side * x, z}, cost});
+                }
+        std::stable_sort(spots.begin(), spots.end(),
+                         [](const Spot& a, const Spot& b) { return a.cost < b.cost; });
+        int looking = 0;
+        for (Character::Actions a : _t.standing) {
+            float yaw = 180.0f;
+            if (a == Character::Actions::LookingAround) yaw = looking++ % 2 == 0 ? 200.0f : 160.0f;
+            auto spot = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) {
+                return _plan.PersonFits(a, s.at.x, s.at.y, yaw);
+            });
+            if (spot == spots.end()) {
+                Log::Error("ThemedLevels: " + _t.name + ": no free spot for a " +
+                           Character::ActionName(a) + " person");
+                continue;
+            }
+            _plan.Person(a, spot->at.x, spot->at.y, yaw);
+        }
+    }
+
     // The theme's own kinds interleaved with the household ones it lacks: own kinds come up
     // at least every other time, and every room gets some of everything.
     static std::vector<std::string> Merged(const std::vector<std::string>& own,
@@ -380,6 +428,8 @@ private:
     const RoomStyle& _room;
     LevelPlan _plan;
     std::vector<int> _tops;
+    // The bed the sleeper lies on (-1: none yet).
+    int _bed = -1;
     size_t _topCursor = 0;
     size_t _clutterCursor = 0;
     std::vector<Vector2> _bombSpots;
@@ -403,7 +453,8 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
     constexpr LevelKind L = LevelKind::Long, S = LevelKind::Short, B = LevelKind::Bonus;
     // name, room, kind, break percentage, back, left, right, centre, tops, fill, clutter,
     // rows, bombs, group names.
-    static const std::vector<Theme> themes = {
+    static const std::vector<Theme> themes = [] {
+    std::vector<Theme> all = {
         // The long list, after the hand-made levels, in the order the built-in player finds
         // them harder (the level report's throws): more props, a higher share to break.
         {"Laundry_1",
@@ -679,12 +730,12 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          "HotelRoom",
          L,
          80.0f,
-         {"Cabinet", "Lamp", "Wardrobe"},
+         {"Cabinet", "Lamp", "Wardrobe", "Plant"},
          {"Bed", "Stool"},
          {"Cabinet", "Plant"},
          C::Lounge,
          {"Clock", "Vase", "Bottle", "Cup", "FruitBowl"},
-         3,
+         4,
          {"Crate", "Bin", "Stool", "Plant"},
          2,
          2,
@@ -838,12 +889,12 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          B,
          70.0f,
          {"Table", "Cabinet", "Table", "Table"},
-         {"Barrel", "Table", "Lamp"},
-         {"Armchair", "CoffeeTable", "Barrel"},
+         {"Armchair", "Table", "Armchair"},
+         {"Armchair", "Table", "Barrel"},
          C::Party,
-         {"Bottle", "Cup", "PlateStack", "Vase", "FruitBowl"},
+         {"Vase", "FruitBowl", "PlateStack", "Urn", "Plant"},
          5,
-         {"Urn", "Stool", "Plant", "Bin", "Crate"},
+         {"Barrel", "Crate", "Barrel", "Crate", "Urn"},
          2,
          2,
          {"Buffet", "Planters", "Party Table", "Pots"}},
@@ -851,13 +902,13 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          "Storeroom",
          B,
          70.0f,
-         {"Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf", "Bookshelf"},
-         {"Bookshelf", "Lamp", "Crate", "Crate"},
-         {"Bookshelf", "Bookshelf", "Crate", "Crate"},
+         {"Wardrobe", "Bookshelf", "Wardrobe", "Bookshelf", "Wardrobe"},
+         {"Bookshelf", "Wardrobe", "Crate", "Crate"},
+         {"Bookshelf", "Wardrobe", "Crate", "Crate"},
          C::Shelves,
-         {"Vase", "Urn", "Bottle", "Clock", "Cup", "FruitBowl", "PlateStack"},
+         {"Vase", "Urn", "Clock", "FruitBowl", "PlateStack"},
          3,
-         {"Crate", "Stool", "Crate", "Urn", "Lamp", "Barrel", "Bin"},
+         {"Crate", "Barrel", "Crate", "Barrel", "Stool"},
          2,
          2,
          {"Shelving", "Left Stack", "Sorting Table", "Boxes"}},
@@ -865,13 +916,13 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          "Toyshop",
          B,
          70.0f,
-         {"Bookshelf", "Cabinet", "Cabinet", "Bookshelf"},
-         {"Bookshelf", "Bookshelf"},
-         {"Bookshelf", "Bookshelf"},
+         {"Wardrobe", "Bookshelf", "Cabinet", "Bookshelf", "Wardrobe"},
+         {"Bookshelf", "Wardrobe", "Bookshelf"},
+         {"Bookshelf", "Wardrobe", "Bookshelf"},
          C::Shelves,
-         {"Clock", "Vase", "FruitBowl", "Cup", "Urn"},
-         2,
-         {"Stool", "Crate", "Stool", "Urn"},
+         {"Clock", "Vase", "FruitBowl", "Urn"},
+         3,
+         {"Crate", "Stool", "Barrel", "Crate"},
          2,
          2,
          {"Till", "Left Shelves", "Aisle", "Baskets"}},
@@ -879,16 +930,44 @@ const std::vector<ThemedLevels::Theme>& ThemedLevels::Themes() {
          "Pantry",
          B,
          70.0f,
-         {"Cabinet", "Bookshelf", "Cabinet", "Bookshelf"},
-         {"Cabinet", "Cabinet", "Cabinet"},
-         {"Cabinet", "Cabinet", "Cabinet"},
+         {"Fridge", "Wardrobe", "Fridge", "Wardrobe"},
+         {"Cabinet", "Fridge", "Cabinet"},
+         {"Cabinet", "Fridge", "Cabinet"},
          C::Islands,
-         {"PlateStack", "Vase", "Cup", "Urn", "FruitBowl", "Bottle"},
+         {"PlateStack", "Vase", "Urn", "FruitBowl", "Clock"},
          5,
-         {"Barrel", "Stool", "Crate", "Stool"},
+         {"Barrel", "Crate", "Barrel", "Crate"},
          2,
          2,
          {"Dressers", "China Wall", "Tables", "Jars"}},
     };
+    // The people up and about, and the sleepers in the bedrooms.
+    using A = Character::Actions;
+    const std::vector<std::pair<std::string, std::vector<A>>> standing = {
+        {"Laundry_1", {A::LookingAround}},
+        {"Diner_2", {A::LookingAround}},
+        {"Office_4", {A::LookingAround}},
+        {"Bakery_1", {A::LookingAround}},
+        {"Shop_2", {A::LookingAround}},
+        {"Pub_1", {A::LookingAround, A::LookingAround}},
+        {"Garden_1", {A::SillyDancing}},
+        {"Classroom_2", {A::Breakdancing}},
+        {"Attic_1", {A::LookingAround}},
+        {"Kitchen_3", {A::LookingAround}},
+        {"Library_1", {A::LookingAround}},
+        {"Short_Diner", {A::LookingAround}},
+        {"Short_Office", {A::Breakdancing}},
+        {"Bonus_Patio", {A::SillyDancing, A::SillyDancing}},
+        {"Bonus_Toyshop", {A::LookingAround}},
+    };
+    const std::vector<std::string> sleepers = {"Bedroom_2", "Bedroom_3", "Bedroom_4",
+                                               "Short_Loft"};
+    for (Theme& t : all) {
+        for (const auto& [name, actions] : standing)
+            if (t.name == name) t.standing = actions;
+        t.sleeper = std::find(sleepers.begin(), sleepers.end(), t.name) != sleepers.end();
+    }
+    return all;
+    }();
     return themes;
 }

@@ -40,6 +40,11 @@ public:
         std::string groups[4] = {"Back Wall", "Side Walls", "Centre", "Clutter"};
         // People sitting on the sofa of a sofa corner (0 to 2; other centre sets seat none).
         int people = 0;
+        // Someone asleep in the room's first bed (whose top then holds nothing else).
+        bool sleeper = false;
+        // People up and about (looking around, dancing), each in the first free spot behind
+        // the front rows, nearest the player and the middle first.
+        std::vector<Character::Actions> standing = {};
     };
 
     // The level a theme lays out (the room must be a known RoomStyle).

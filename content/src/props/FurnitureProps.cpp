@@ -291,7 +291,8 @@ PropModel FurnitureProps::Bed(const PropStyle& s) {
     for (float x : {-0.47f, 0.47f})
         Shapes::Block(d.Piece(), {x, 0.22f, 0.0f}, {0.06f, 0.2f, 1.96f}, 0.012f, s.wood);
     Shapes::Block(d.Piece(), {0, 0.55f, 0.98f}, {1.0f, 1.1f, 0.06f}, 0.02f, s.woodDark, 2);
-    Shapes::Block(d.Piece(), {0, 0.33f, -0.98f}, {1.0f, 0.66f, 0.06f}, 0.02f, s.woodDark, 2);
+    // A low footboard, so a sleeper reads whole from the front of the room.
+    Shapes::Block(d.Piece(), {0, 0.26f, -0.98f}, {1.0f, 0.52f, 0.06f}, 0.02f, s.woodDark, 2);
     for (float z : {-0.45f, 0.45f})
         Shapes::Block(d.Piece(0.6f), {0, 0.38f, z}, {0.88f, 0.2f, 0.92f}, 0.06f,
                       Color::FromHex("#F6F2EA"), 2);
@@ -307,7 +308,7 @@ PropModel FurnitureProps::Bed(const PropStyle& s) {
         Shapes::Block(d.Piece(), {x, 0.06f, 0.0f}, {0.07f, 0.12f, 1.9f}, 0.01f, s.woodDark);
     d.Collider({0, 0.265f, 0}, {1.0f, 0.53f, 1.96f});
     d.Collider({0, 0.55f, 0.98f}, {1.0f, 1.1f, 0.06f});
-    d.Collider({0, 0.33f, -0.98f}, {1.0f, 0.66f, 0.06f});
+    d.Collider({0, 0.26f, -0.98f}, {1.0f, 0.52f, 0.06f});
     d.Surface({0, 0.53f, -0.35f}, {0.8f, 0.9f});
     d.Tuning(45, 24, BreakableTypes::Furniture);
     d.Dust(Color::FromHex("#F4EEE6"), Shapes::Shade(s.wood, 1.15f));

@@ -9,6 +9,7 @@
 #include "content/src/levels/ContentGenerator.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/levels/LevelLayouts.h"
+#include "content/src/main/MainScene.h"
 #include "content/src/props/PropCatalog.h"
 #include "content/src/rooms/RoomKit.h"
 #include "content/src/rooms/RoomStyle.h"
@@ -93,6 +94,29 @@ TEST(LevelLayouts, AreSoundAndCoverTheLists) {
     // Every level has a room of its own, and several hold super bombs.
     EXPECT_EQ(rooms.size(), LevelLayouts::All().size());
     EXPECT_GE(withBombs, 3);
+}
+
+// A bonus room is a treat: it pays more than each long level played within two of it (the
+// bonus list is played one room after every kBonusLevelInterval long levels).
+TEST(LevelLayouts, BonusLevelsPayMoreThanTheLongLevelsAroundThem) {
+    std::vector<const LevelPlan*> longs, bonuses;
+    for (const LevelPlan& p : LevelLayouts::All()) {
+        if (p.kind() == LevelKind::Long) longs.push_back(&p);
+        if (p.kind() == LevelKind::Bonus) bonuses.push_back(&p);
+    }
+    const int n = MainScene::kBonusLevelInterval;
+    ASSERT_FALSE(bonuses.empty());
+    ASSERT_GE(longs.size(), bonuses.size() * static_cast<size_t>(n));
+    for (size_t b = 0; b < bonuses.size(); ++b) {
+        // Level numbers count from 1; the bonus comes between long levels `after` and after + 1.
+        const int after = static_cast<int>(b + 1) * n;
+        for (int level = after - 1; level <= after + 2; ++level) {
+            if (level < 1 || level > static_cast<int>(longs.size())) continue;
+            const LevelPlan& around = *longs[static_cast<size_t>(level - 1)];
+            EXPECT_GT(bonuses[b]->Coins(), around.Coins())
+                << bonuses[b]->name() << " against " << around.name();
+        }
+    }
 }
 
 TEST_F(ContentTest, EveryTemplateAndLevelSceneLoadsWithoutFaults) {

@@ -40,8 +40,10 @@ TEST_F(ContentTest, LevelScenesSettleWithEveryPropInPlace) {
         ASSERT_EQ(roots.size(), 1u);
         Level* level = roots[0]->GetComponent<Level>();
         ASSERT_NE(level, nullptr);
-        EXPECT_GE(level->breakPercentage, 60.0f);
+        EXPECT_GE(level->breakPercentage, 35.0f);
         EXPECT_LE(level->breakPercentage, 85.0f);
+        // What the level pays is what makers see in the plan (generate_content --info).
+        EXPECT_EQ(level->coins(), plan.Coins());
         ASSERT_NE(level->currentRoom(), nullptr);
         ASSERT_EQ(level->props().size(), plan.props().size());
         int important = 0;
