@@ -317,21 +317,24 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     Tree(decor, -hw - 1.8f, s.depth + 2.5f, 1.3f, p);
     Tree(decor, hw + 2.2f, s.depth + 1.5f, 1.1f, p);
     Tree(decor, 1.2f, s.depth + 6.0f, 1.6f, p);
-    // Bunting across the deck: a cord with triangle flags in the accents.
-    for (float z : {3.0f, 5.4f}) {
-        decor.SetColor(p.dark)
-            .PushTransform({0, 3.3f, z}, {0, 0, 90})
-            .Cylinder(0.01f, s.width, 6)
-            .PopTransform();
-        for (int i = 0; i < 14; ++i) {
-            float x = -hw + 0.3f + (s.width - 0.6f) * static_cast<float>(i) / 13.0f;
-            decor.PushTransform({x, 3.3f, z});
-            decor.SetColor(p.accent[i % 4]);
-            decor.Prism({{-0.13f, 0.0f}, {0.13f, 0.0f}, {0.0f, -0.26f}}, 0.01f);
-            decor.PopTransform();
-        }
-        for (float x : {-hw, hw}) Shapes::Post(decor, {x, 1.7f, z}, 0.04f, 3.4f, s.trim, 8);
+    // Bunting across the back of the deck: a cord with triangle flags in the accents, hung low
+    // enough that the player's view shows it under the level map and its gauge, never through
+    // them.
+    const float buntingZ = 5.4f, buntingY = 2.4f;
+    decor.SetColor(p.dark)
+        .PushTransform({0, buntingY, buntingZ}, {0, 0, 90})
+        .Cylinder(0.01f, s.width, 6)
+        .PopTransform();
+    for (int i = 0; i < 14; ++i) {
+        float x = -hw + 0.3f + (s.width - 0.6f) * static_cast<float>(i) / 13.0f;
+        decor.PushTransform({x, buntingY, buntingZ});
+        decor.SetColor(p.accent[i % 4]);
+        decor.Prism({{-0.13f, 0.0f}, {0.13f, 0.0f}, {0.0f, -0.26f}}, 0.01f);
+        decor.PopTransform();
     }
+    for (float x : {-hw, hw})
+        Shapes::Post(decor, {x, 0.5f * (buntingY + 0.1f), buntingZ}, 0.04f, buntingY + 0.1f,
+                     s.trim, 8);
     // The sky: a wide curved backdrop shading from pale at the horizon to blue overhead.
     const int segments = 24;
     const float radius = 40.0f, arc = 150.0f;
