@@ -417,23 +417,9 @@ void Renderer::BuildOpaqueOps(const std::vector<DrawItem*>& items) {
         for (int part = 0; part < 2; ++part)
             if (!merge[part].empty()) BuildMergedOp(hash, part, g.material, merge[part]);
         for (auto& [key, list] : instanced) {
-            const Mesh* mesh = key.first;
             DrawOp op;
             op.material = g.material;
-            op.vao = mesh->GpuVertexArray();
-            if (!op.vao) continue;
-            const Mesh::SubMesh& sm = mesh->SubMeshes()[key.second];
-            op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
-            op.indexCount = sm.indexCount;
-            op.instanceOffset = _instanceData.size();
-            op.instanceCount = static_cast<int>(list.size());
-            for (DrawItem* it : list) {
-                GpuInstance inst;
-                inst.Set(it->model);
-                const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&inst);
-                _instanceData.insert(_instanceData.end(), bytes, bytes + sizeof(inst));
-            }
-            _ops.push_back(op);
+            if (FillInstancedOp(*key.first, key.second, list, op)) _ops.push_back(op);
         }
     }
 }
@@ -450,6 +436,24 @@ void Renderer::BuildMergedOp(size_t groupHash, int part, Material* material,
     op.indexCount = slot->indexCount;
     op.merged = true;
     _ops.push_back(op);
+}
+
+bool Renderer::FillInstancedOp(const Mesh& mesh, int subMesh, const std::vector<DrawItem*>& items,
+                               DrawOp& op) {
+    op.vao = mesh.GpuVertexArray();
+    if (!op.vao) return false;
+    const Mesh::SubMesh& sm = mesh.SubMeshes()[subMesh];
+    op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
+    op.indexCount = sm.indexCount;
+    op.instanceOffset = _instanceData.size();
+    op.instanceCount = static_cast<int>(items.size());
+    for (DrawItem* it : items) {
+        GpuInstance inst;
+        inst.Set(it->model);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&inst);
+        _instanceData.insert(_instanceData.end(), bytes, bytes + sizeof(inst));
+    }
+    return true;
 }
 
 bool Renderer::Moving(const DrawItem& it) {
@@ -544,22 +548,8 @@ void Renderer::BuildShadowOps(const std::vector<DrawItem*>& casters) {
         _shadowOps.push_back(op);
     }
     for (auto& [key, list] : instanced) {
-        const Mesh* mesh = key.first;
         DrawOp op;
-        op.vao = mesh->GpuVertexArray();
-        if (!op.vao) continue;
-        const Mesh::SubMesh& sm = mesh->SubMeshes()[key.second];
-        op.indexOffset = static_cast<uintptr_t>(sm.indexStart) * 4;
-        op.indexCount = sm.indexCount;
-        op.instanceOffset = _instanceData.size();
-        op.instanceCount = static_cast<int>(list.size());
-        for (DrawItem* it : list) {
-            GpuInstance inst;
-            inst.Set(it->model);
-            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&inst);
-            _instanceData.insert(_instanceData.end(), bytes, bytes + sizeof(inst));
-        }
-        _shadowOps.push_back(op);
+        if (FillInstancedOp(*key.first, key.second, list, op)) _shadowOps.push_back(op);
     }
 }
 

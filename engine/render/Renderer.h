@@ -83,6 +83,10 @@ private:
     void BuildOpaqueOps(const std::vector<DrawItem*>& items);
     void BuildMergedOp(size_t groupHash, int part, Material* material,
                        const std::vector<DrawItem*>& items);
+    // Fills op with one instanced draw of the sub-mesh for every item of the list (their
+    // models appended to the instance data); false when the mesh has no GPU geometry.
+    bool FillInstancedOp(const Mesh& mesh, int subMesh, const std::vector<DrawItem*>& items,
+                         DrawOp& op);
     // Fits the light's box to what the camera sees and picks the casters inside it; false when
     // nothing is in shadow range.
     bool PrepareShadows(const std::vector<DrawItem*>& opaque);
