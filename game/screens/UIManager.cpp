@@ -7,8 +7,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTween.h"
@@ -167,6 +167,22 @@ TweenHandle FadeImage(Image* img, float to, float duration) {
 
 void SetActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.Get()) g->SetActive(active);
+}
+
+// A shop screen's featured element breathes between 100 % and 110 % while the screen is open.
+void StartBreathing(const Ref<GameObject>& go) {
+    GameObject* g = go.Get();
+    if (!g) return;
+    Transform* t = &g->transform();
+    Tweens::CompleteAndKill(t);
+    TransformTween::Scale(*t, 1.1f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+void StopBreathing(const Ref<GameObject>& go) {
+    GameObject* g = go.Get();
+    if (!g) return;
+    Tweens::CompleteAndKill(&g->transform());
+    g->transform().SetLocalScale(Vector3::One());
 }
 
 void SetCanvasEnabled(const Ref<Canvas>& c, bool enabled) {
@@ -532,20 +548,13 @@ void UIManager::OpenProjectileShop() {
     OpenShop();
     SetActive(characterShopScreen, false);
     SetActive(projectileShopScreen, true);
-    GameObject* preview = projectilePreviewContainer.Get();
-    if (!preview) return;
-    Transform* t = &preview->transform();
-    Tweens::CompleteAndKill(t);
-    TransformTween::Scale(*t, 1.1f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    StartBreathing(projectilePreviewContainer);
 }
 
 void UIManager::CloseProjectileShop() {
     CloseShop();
     SetActive(projectileShopScreen, false);
-    if (GameObject* preview = projectilePreviewContainer.Get()) {
-        Tweens::CompleteAndKill(&preview->transform());
-        preview->transform().SetLocalScale(Vector3::One());
-    }
+    StopBreathing(projectilePreviewContainer);
 }
 
 void UIManager::OnRatioChanged() {
@@ -771,20 +780,13 @@ void UIManager::OpenCharacterShop() {
     OpenShop();
     SetActive(projectileShopScreen, false);
     SetActive(characterShopScreen, true);
-    GameObject* lock = characterLockImg.Get();
-    if (!lock) return;
-    Transform* t = &lock->transform();
-    Tweens::CompleteAndKill(t);
-    TransformTween::Scale(*t, 1.1f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    StartBreathing(characterLockImg);
 }
 
 void UIManager::CloseCharacterShop() {
     CloseShop();
     SetActive(characterShopScreen, false);
-    if (GameObject* lock = characterLockImg.Get()) {
-        Tweens::CompleteAndKill(&lock->transform());
-        lock->transform().SetLocalScale(Vector3::One());
-    }
+    StopBreathing(characterLockImg);
 }
 
 void UIManager::SetupCharacterShop() {

@@ -112,6 +112,34 @@ GameObject* StarRow(Transform& parent, const std::string& name, float size, floa
     return &row->gameObject();
 }
 
+// A shop item's locked look and progress: a padlock badge in the corner, the rewarded-video
+// gauge with its "n/N" count along the bottom (`counterY` up from it) and a spark burst.
+void LockAndProgress(UIShopItemBtn& btn, Transform& b, float counterY, Color fillColor,
+                     const char* countText) {
+    Image* badge =
+        Picture(b, "Lock Badge", "circle_lip", MainStyle::Ink(), kTopRight, {84, 90}, {-44, -44});
+    Picture(badge->transform(), "Lock", "lock", Color::White(), kCenter, {50, 50}, {0, 4});
+    btn.lockBadge = &badge->gameObject();
+    RectTransform* counter =
+        UIBuilder::CreateRect("Rewarded Counter", b, kBottom, {236, 52}, {0, counterY});
+    Image* track = Picture(counter->transform(), "Track", "pill", MainStyle::Ink().WithAlpha(0.6f),
+                           kCenter, {236, 50});
+    Image* fill = Picture(track->transform(), "Fill", "", fillColor, kCenter, {224, 38});
+    fill->sprite = MainSprites::Get("bar");
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    fill->fillAmount = 0.0f;
+    Picture(counter->transform(), "Video Icon", "", Color::White(), {0, 0.5f}, {60, 60}, {-6, 2})
+        ->sprite = MainSprites::Get("video");
+    Text* count = Label(counter->transform(), "Count", countText, 38, kCenter, {140, 50}, {16, 2});
+    count->outlineWidth = 4.0f;
+    btn.rewardedCounter = &counter->gameObject();
+    btn.rewardedGaugeFill = fill;
+    btn.rewardedCounterTxt = count;
+    Sparks(b, "Sparks", 3.0f, 18);
+}
+
 // A cover over a button that cannot pay now: the face greys out and the price stays readable.
 GameObject* Unavailable(Button& button, Vector2 size, const std::string& name) {
     Image* cover = Picture(button.transform(), name, "button",
@@ -180,29 +208,7 @@ UIProjectileBtn* SampleButton(Transform& page) {
     model->modelRotation = {-18.0f, 35.0f, 0.0f};
     btn->skinView = model;
     btn->starContainer = StarRow(b->transform(), "Stars", 62, 2, kBottom, {0, 56});
-    // Locked: a padlock badge in the corner and the video progress along the bottom.
-    Image* badge = Picture(b->transform(), "Lock Badge", "circle_lip", MainStyle::Ink(), kTopRight,
-                           {84, 90}, {-44, -44});
-    Picture(badge->transform(), "Lock", "lock", Color::White(), kCenter, {50, 50}, {0, 4});
-    btn->lockBadge = &badge->gameObject();
-    RectTransform* counter =
-        UIBuilder::CreateRect("Rewarded Counter", b->transform(), kBottom, {236, 52}, {0, 50});
-    Image* track = Picture(counter->transform(), "Track", "pill", MainStyle::Ink().WithAlpha(0.6f),
-                           kCenter, {236, 50});
-    Image* fill = Picture(track->transform(), "Fill", "", MainStyle::Blue(), kCenter, {224, 38});
-    fill->sprite = MainSprites::Get("bar");
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->fillOrigin = 0;
-    fill->fillAmount = 0.0f;
-    Picture(counter->transform(), "Video Icon", "", Color::White(), {0, 0.5f}, {60, 60}, {-6, 2})
-        ->sprite = MainSprites::Get("video");
-    Text* count = Label(counter->transform(), "Count", "0/3", 38, kCenter, {140, 50}, {16, 2});
-    count->outlineWidth = 4.0f;
-    btn->rewardedCounter = &counter->gameObject();
-    btn->rewardedGaugeFill = fill;
-    btn->rewardedCounterTxt = count;
-    Sparks(b->transform(), "Sparks", 3.0f, 18);
+    LockAndProgress(*btn, b->transform(), 50.0f, MainStyle::Blue(), "0/3");
     return btn;
 }
 
@@ -371,28 +377,7 @@ UICharacterBtn* SampleCharacterButton(Transform& page) {
     model->modelRotation = {-6.0f, 200.0f, 0.0f};
     model->zoom = 1.25f;
     btn->skinView = model;
-    Image* badge = Picture(b->transform(), "Lock Badge", "circle_lip", MainStyle::Ink(), kTopRight,
-                           {84, 90}, {-44, -44});
-    Picture(badge->transform(), "Lock", "lock", Color::White(), kCenter, {50, 50}, {0, 4});
-    btn->lockBadge = &badge->gameObject();
-    RectTransform* counter =
-        UIBuilder::CreateRect("Rewarded Counter", b->transform(), kBottom, {236, 52}, {0, 40});
-    Image* track = Picture(counter->transform(), "Track", "pill", MainStyle::Ink().WithAlpha(0.6f),
-                           kCenter, {236, 50});
-    Image* fill = Picture(track->transform(), "Fill", "", MainStyle::Purple(), kCenter, {224, 38});
-    fill->sprite = MainSprites::Get("bar");
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->fillOrigin = 0;
-    fill->fillAmount = 0.0f;
-    Picture(counter->transform(), "Video Icon", "", Color::White(), {0, 0.5f}, {60, 60}, {-6, 2})
-        ->sprite = MainSprites::Get("video");
-    Text* count = Label(counter->transform(), "Count", "0/2", 38, kCenter, {140, 50}, {16, 2});
-    count->outlineWidth = 4.0f;
-    btn->rewardedCounter = &counter->gameObject();
-    btn->rewardedGaugeFill = fill;
-    btn->rewardedCounterTxt = count;
-    Sparks(b->transform(), "Sparks", 3.0f, 18);
+    LockAndProgress(*btn, b->transform(), 40.0f, MainStyle::Purple(), "0/2");
     return btn;
 }
 
