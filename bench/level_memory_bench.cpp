@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
             engine.RunSeconds(0.5f);
             LevelManager::instance()->ChangeLevel(load % levelCount + 1);
             if (!untilTitle()) {
-                std::fprintf(stderr, "level_memory_bench: load %d never reached its title\n",
-                             load);
+                std::fprintf(stderr, "level_memory_bench: load %d never reached its title\n", load);
                 ++failed;
             }
             const double resident = ResidentBytes();

@@ -19,15 +19,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/src/characters/CharacterCatalog.h"
+#include "content/src/levels/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
-#include "content/src/characters/CharacterCatalog.h"
-#include "content/src/levels/ContentLibrary.h"
-#include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/Character.h"

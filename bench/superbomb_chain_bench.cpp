@@ -702,9 +702,9 @@ struct BoxRoom {
                 for (int z = 0; z < kBoxColumnsZ; ++z) {
                     btRigidBody::btRigidBodyConstructionInfo info(2.0f, nullptr, &box, inertia);
                     info.m_startWorldTransform.setIdentity();
-                    info.m_startWorldTransform.setOrigin(
-                        btVector3(-halfX + pitch * (x + 0.5f), kBoxSize * (y + 0.5f),
-                                  -halfZ + pitch * (z + 0.5f)));
+                    info.m_startWorldTransform.setOrigin(btVector3(-halfX + pitch * (x + 0.5f),
+                                                                   kBoxSize * (y + 0.5f),
+                                                                   -halfZ + pitch * (z + 0.5f)));
                     info.m_friction = 0.6f;
                     bodies.push_back(std::make_unique<btRigidBody>(info));
                     world.addRigidBody(bodies.back().get());

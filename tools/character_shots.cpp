@@ -1,6 +1,7 @@
 // character_shots: pictures of the people for makers to judge, rendered headless.
 //
-//   SDL_VIDEODRIVER=offscreen build/<dir>/tools/character_shots DIR [--size WxH] [--compare-skinning]
+//   SDL_VIDEODRIVER=offscreen build/<dir>/tools/character_shots DIR [--size WxH]
+//   [--compare-skinning]
 //
 // writes DIR/characters_sheet.png (the 18 skins side by side), characters_<Behaviour>.png (each
 // idle behaviour in its room, from the player's spot, phone shape), characters_blast.png (a
@@ -117,9 +118,10 @@ void CompareSkinning(Renderer& renderer, const fs::path& path) {
         largest = std::max(largest, d);
         if (d > 6) ++apart;
     }
-    std::printf("%s: %d people skinned on the GPU; GPU and CPU skinning: %d of %d pixels apart "
-                "by more than 6 levels, largest difference %d\n",
-                path.filename().string().c_str(), onGpu, apart, w * h, largest);
+    std::printf(
+        "%s: %d people skinned on the GPU; GPU and CPU skinning: %d of %d pixels apart "
+        "by more than 6 levels, largest difference %d\n",
+        path.filename().string().c_str(), onGpu, apart, w * h, largest);
 }
 
 bool Shoot(const fs::path& path, const Options& options) {

@@ -82,7 +82,7 @@ bool ReadNumber(const json& j, double& out, LoadContext& ctx) {
     if (j.is_string()) {
         const std::string& text = j.get_ref<const std::string&>();
         if (text == "Infinity" || text == "-Infinity" || text == "NaN") {
-            out = text == "NaN"         ? std::numeric_limits<double>::quiet_NaN()
+            out = text == "NaN"        ? std::numeric_limits<double>::quiet_NaN()
                   : text == "Infinity" ? std::numeric_limits<double>::infinity()
                                        : -std::numeric_limits<double>::infinity();
             return true;

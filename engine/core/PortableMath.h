@@ -1,11 +1,11 @@
 #pragma once
 
 // Inverse trigonometry and tan that give the same bits on every processor. The C library's
-// atan, atan2, asin, acos and tan differ in the last bit between its x86-64 and arm64 builds (and, on
-// x86-64, between machines with and without FMA), so a seed would aim and turn differently on
-// a phone than on the machine that tested it. These use only +, -, *, / and sqrt in double,
-// which IEEE 754 rounds the same everywhere (our code is built with -ffp-contract=off, so no
-// fused multiply-add changes a rounding). Within one float ulp of the exact value.
+// atan, atan2, asin, acos and tan differ in the last bit between its x86-64 and arm64 builds (and,
+// on x86-64, between machines with and without FMA), so a seed would aim and turn differently on a
+// phone than on the machine that tested it. These use only +, -, *, / and sqrt in double, which
+// IEEE 754 rounds the same everywhere (our code is built with -ffp-contract=off, so no fused
+// multiply-add changes a rounding). Within one float ulp of the exact value.
 struct PortableMath {
     // The angle in radians whose tangent is x, in [-pi/2, pi/2].
     static float Atan(float x);

@@ -202,8 +202,8 @@ GameObject* SceneSystem::RegisterTemplate(const std::string& name, GameObject* r
 
 GameObject* SceneSystem::CreatePrototype(const std::string& name) {
     size_t slash = name.rfind('/');
-    GameObject* root =
-        GameObject::Create(name.substr(slash == std::string::npos ? 0 : slash + 1), *_templateScene);
+    GameObject* root = GameObject::Create(name.substr(slash == std::string::npos ? 0 : slash + 1),
+                                          *_templateScene);
     root->_templateName = name;
     _templates[name] = root;
     return root;

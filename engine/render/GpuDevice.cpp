@@ -167,8 +167,9 @@ void GpuDevice::UploadGeometry(GpuGeometry& g, const std::vector<GpuVertex>& ver
     if (bones) {
         if (!g.boneVbo) glGenBuffers(1, &g.boneVbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.boneVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bones->size() * sizeof(GpuBoneVertex)),
-                     bones->data(), usage);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(bones->size() * sizeof(GpuBoneVertex)), bones->data(),
+                     usage);
         GpuSetBoneLayout();
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);

@@ -193,7 +193,8 @@ struct Renderer::TransparentEntry {
 Renderer::Renderer() {
     _settings = RenderSettings::Fallback();
     if (!Engine::HasCurrent()) return;
-    std::shared_ptr<std::vector<Renderer*>> list = Engine::Current().Owned<RendererList>().renderers;
+    std::shared_ptr<std::vector<Renderer*>> list =
+        Engine::Current().Owned<RendererList>().renderers;
     list->push_back(this);
     _madeIn = list;
 }

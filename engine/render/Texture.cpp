@@ -74,8 +74,8 @@ void Texture::Paint() const {
     const size_t expected = static_cast<size_t>(_width) * _height * BytesPerPixel(_format);
     if (bytes.size() != expected) {
         Log::Error("Texture: the pixel source of '" + AssetName() + "' gave " +
-                   std::to_string(bytes.size()) + " bytes for a " + std::to_string(_width) +
-                   "x" + std::to_string(_height) + " image; left clear");
+                   std::to_string(bytes.size()) + " bytes for a " + std::to_string(_width) + "x" +
+                   std::to_string(_height) + " image; left clear");
         bytes.assign(expected, 0);
     }
     _bytes = std::move(bytes);

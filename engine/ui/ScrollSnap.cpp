@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/UIEventSystem.h"
 

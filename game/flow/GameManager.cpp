@@ -2,9 +2,9 @@
 
 #include "engine/core/EnumRegistry.h"
 #include "engine/core/LoadSceneMode.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/MethodRegistry.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/flow/GameServices.h"

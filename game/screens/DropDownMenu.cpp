@@ -1,8 +1,8 @@
 #include "game/screens/DropDownMenu.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/tween/Tween.h"

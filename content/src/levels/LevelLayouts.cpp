@@ -607,17 +607,16 @@ LevelPlan BonusChinaShop() {
 // clears in a few throws, to the rooms that take twenty. Levels missing here follow in the
 // order they are made.
 const std::vector<std::string> kLongOrder = {
-    "LivingRoom_1", "Kitchen_1",   "Office_1",    "Laundry_1",  "Garage_1",    "Office_4",
-    "Diner_2",      "Cellar_1",    "Office_2",    "Pub_1",      "Kitchen_2",   "Shop_2",
-    "LivingRoom_3", "Bedroom_4",   "Bakery_1",    "Garage_2",   "LivingRoom_2", "Bedroom_3",
-    "Attic_1",      "Classroom_1", "Office_3",    "Classroom_2", "Bathroom_1", "Kitchen_3",
-    "LivingRoom_4", "Bedroom_1",   "Garden_1",    "Shop_1",     "Garage_3",    "Library_1",
+    "LivingRoom_1", "Kitchen_1",   "Office_1", "Laundry_1",   "Garage_1",     "Office_4",
+    "Diner_2",      "Cellar_1",    "Office_2", "Pub_1",       "Kitchen_2",    "Shop_2",
+    "LivingRoom_3", "Bedroom_4",   "Bakery_1", "Garage_2",    "LivingRoom_2", "Bedroom_3",
+    "Attic_1",      "Classroom_1", "Office_3", "Classroom_2", "Bathroom_1",   "Kitchen_3",
+    "LivingRoom_4", "Bedroom_1",   "Garden_1", "Shop_1",      "Garage_3",     "Library_1",
     "Bedroom_2"};
 
 // The bonus list: each bonus room pays more than the long levels played around it.
-const std::vector<std::string> kBonusOrder = {"Bonus_Garden",    "Bonus_Toyshop",
-                                              "Bonus_ChinaShop", "Bonus_Pantry",
-                                              "Bonus_Patio",     "Bonus_Storeroom"};
+const std::vector<std::string> kBonusOrder = {"Bonus_Garden", "Bonus_Toyshop", "Bonus_ChinaShop",
+                                              "Bonus_Pantry", "Bonus_Patio",   "Bonus_Storeroom"};
 
 // Puts the levels of one kind in the order of the names (unnamed ones after, as they were).
 void Order(std::vector<LevelPlan>& levels, LevelKind kind, const std::vector<std::string>& names) {

@@ -266,8 +266,7 @@ std::vector<std::string> LevelPlan::PersonProblems(const PlacedCharacter& person
         }
     for (size_t i = 0; i < _props.size(); ++i) {
         const PropModel* m = ModelOf(_props[i].kind);
-        if (m && static_cast<int>(i) != person.seat &&
-            Overlap(f, FootprintOf(_props[i], *m), 0.0f))
+        if (m && static_cast<int>(i) != person.seat && Overlap(f, FootprintOf(_props[i], *m), 0.0f))
             out.push_back("stands in the way of " + _props[i].kind + " #" + std::to_string(i));
     }
     for (size_t o = firstOther; o < _characters.size(); ++o)
@@ -365,7 +364,8 @@ std::vector<std::string> LevelPlan::Problems() const {
         const PlacedCharacter& person = _characters[c];
         const std::string who =
             Character::ActionName(person.action) + " person #" + std::to_string(c);
-        for (const std::string& line : PersonProblems(person, c + 1)) out.push_back(who + " " + line);
+        for (const std::string& line : PersonProblems(person, c + 1))
+            out.push_back(who + " " + line);
     }
     for (std::string& line : out) line = _name + ": " + line;
     return out;

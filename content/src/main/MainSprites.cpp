@@ -1,9 +1,9 @@
 #include "content/src/main/MainSprites.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "content/src/main/MainStyle.h"
 #include "engine/core/Assets.h"

@@ -333,8 +333,8 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
         decor.PopTransform();
     }
     for (float x : {-hw, hw})
-        Shapes::Post(decor, {x, 0.5f * (buntingY + 0.1f), buntingZ}, 0.04f, buntingY + 0.1f,
-                     s.trim, 8);
+        Shapes::Post(decor, {x, 0.5f * (buntingY + 0.1f), buntingZ}, 0.04f, buntingY + 0.1f, s.trim,
+                     8);
     // The sky: a wide curved backdrop shading from pale at the horizon to blue overhead.
     const int segments = 24;
     const float radius = 40.0f, arc = 150.0f;

@@ -45,9 +45,12 @@ struct Whoosh {
     uint32_t sound;
 };
 
-const Whoosh kHeavyWhoosh = {.length = 0.6f, .fromHz = 220.0f, .toHz = 520.0f, .q = 1.4f, .tremoloHz = 7.0f, .sound = 5};
-const Whoosh kMediumWhoosh = {.length = 0.42f, .fromHz = 550.0f, .toHz = 1300.0f, .q = 1.3f, .tremoloHz = 11.0f, .sound = 6};
-const Whoosh kLightWhoosh = {.length = 0.27f, .fromHz = 1400.0f, .toHz = 3400.0f, .q = 1.2f, .tremoloHz = 16.0f, .sound = 7};
+const Whoosh kHeavyWhoosh = {
+    .length = 0.6f, .fromHz = 220.0f, .toHz = 520.0f, .q = 1.4f, .tremoloHz = 7.0f, .sound = 5};
+const Whoosh kMediumWhoosh = {
+    .length = 0.42f, .fromHz = 550.0f, .toHz = 1300.0f, .q = 1.3f, .tremoloHz = 11.0f, .sound = 6};
+const Whoosh kLightWhoosh = {
+    .length = 0.27f, .fromHz = 1400.0f, .toHz = 3400.0f, .q = 1.2f, .tremoloHz = 16.0f, .sound = 7};
 
 // A throw's length: the variation's first pick, so the length is known without the sound.
 float WhooshLength(const Whoosh& w, SoundSynth::Noise& pick) {
@@ -135,7 +138,8 @@ struct Kind {
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {"explosion", "Explosion", 3, &SoundBank::Explosion, &ExplosionSeconds},
-        {"furniture_break", "Furniture_Break", 3, &SoundBank::FurnitureBreak, &FurnitureBreakSeconds},
+        {"furniture_break", "Furniture_Break", 3, &SoundBank::FurnitureBreak,
+         &FurnitureBreakSeconds},
         {"small_break", "Small_Object_Break", 3, &SoundBank::SmallBreak, &SmallBreakSeconds},
         {"impact", "Impact", 3, &SoundBank::Impact, &ImpactSeconds},
         {"throw_heavy", "Throw_Heavy", 2, &SoundBank::ThrowHeavy, &WhooshSeconds<kHeavyWhoosh>},

@@ -298,7 +298,8 @@ TEST(AudioClipTest, AssetNamesResolveUnderTheContentFolder) {
 TEST(AudioClipTest, DeferredClipsMatchTheirSamplesAndKeepTheirDeclaredLength) {
     const std::vector<float> samples = {0.0f, 0.5f, -1.5f, 0.25f};
     std::shared_ptr<AudioClip> now = AudioClip::FromSamples("now", samples, 1000);
-    std::shared_ptr<AudioClip> later = AudioClip::Deferred("later", 4, 1000, [&] { return samples; });
+    std::shared_ptr<AudioClip> later =
+        AudioClip::Deferred("later", 4, 1000, [&] { return samples; });
     ASSERT_TRUE(later);
     EXPECT_FALSE(later->SoundMade());
     EXPECT_FALSE(later->Empty());

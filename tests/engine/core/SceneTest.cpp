@@ -199,11 +199,8 @@ TEST_F(SceneTest, SavedDocumentLoadsBackTheSameTree) {
 // JSON cannot write as numbers.
 TEST_F(SceneTest, SavedRotationsAndInfiniteNumbersComeBackExactly) {
     const Quaternion rotations[] = {
-        Quaternion::Identity(),
-        Quaternion::Euler(0, 45, 0),
-        Quaternion::Euler(0, 0, 180),
-        Quaternion::Euler(11.64f, 0, 0),
-        Quaternion::Euler(0, 0, 5),
+        Quaternion::Identity(),          Quaternion::Euler(0, 45, 0), Quaternion::Euler(0, 0, 180),
+        Quaternion::Euler(11.64f, 0, 0), Quaternion::Euler(0, 0, 5),
     };
     const float speeds[] = {std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(), 1.0e-30f};

@@ -102,8 +102,8 @@ TEST_F(ContactTest, APairWithoutPointsForAStepOrTwoIsTheSameContact) {
         int liftedSteps;
         size_t enters;  // on the box, the first landing included
     };
-    const Case cases[] = {{1, 1}, {PhysicsContacts::kLostSteps, 1},
-                          {PhysicsContacts::kLostSteps + 1, 2}, {10, 2}};
+    const Case cases[] = {
+        {1, 1}, {PhysicsContacts::kLostSteps, 1}, {PhysicsContacts::kLostSteps + 1, 2}, {10, 2}};
     for (const Case& c : cases) {
         MakeEngine(0.02f);
         GameObject* floor = MakeFloor();

@@ -68,8 +68,8 @@ TEST_F(HullTest, SmallAndLargePointSetsRestOnTheirHull) {
     const Case cases[] = {{0}, {40}, {300}};
     float x = 0;
     std::vector<Rigidbody*> pieces;
-    for (const Case& c : cases) pieces.push_back(MakePiece("Piece", {x += 3, 1, 0},
-                                                           BoxPoints({1, 0.5f, 1}, c.inside)));
+    for (const Case& c : cases)
+        pieces.push_back(MakePiece("Piece", {x += 3, 1, 0}, BoxPoints({1, 0.5f, 1}, c.inside)));
     engine->RunSeconds(2.0f);
     for (size_t i = 0; i < pieces.size(); ++i)
         EXPECT_NEAR(pieces[i]->transform().Position().y, 0.25f, 0.02f) << cases[i].inside;

@@ -17,9 +17,9 @@ class GameManager;
 class LevelManager;
 class UIManager;
 
-// The real main scene (its file, MainScene::kFile) over small code-made levels: a content folder of its own
-// holds the level design (levels "T1", "T2", "T3", bonus "TB1"), each level is a room with a
-// row of box props, and each test gets its own data folder. Rendering tests open a headless
+// The real main scene (its file, MainScene::kFile) over small code-made levels: a content folder of
+// its own holds the level design (levels "T1", "T2", "T3", bonus "TB1"), each level is a room with
+// a row of box props, and each test gets its own data folder. Rendering tests open a headless
 // window and draw frames on demand with a standalone renderer.
 class MainSceneTest : public ::testing::Test {
 protected:

@@ -48,9 +48,8 @@ void MoveAndFade::At(Menu& menu, float elapsed) {
         SetAlpha(menu, p.FromAlpha + Mathf::Clamp01(t) * (p.ToAlpha - p.FromAlpha));
     if (Window{p.MoveDelay, p.MoveDuration}.Progress(elapsed, p.MoveCurve, t))
         if (RectTransform* rect = Rect(menu))
-            rect->anchoredPosition =
-                Vector2::Scale(p.FromPosition + (p.ToPosition - p.FromPosition) * t,
-                               SizeOf(menu, *rect));
+            rect->anchoredPosition = Vector2::Scale(
+                p.FromPosition + (p.ToPosition - p.FromPosition) * t, SizeOf(menu, *rect));
 }
 
 void MoveAndFade::End(Menu& menu) {
