@@ -376,7 +376,6 @@ PhysicsId PhysicsWorld::AddBody(Rigidbody& owner, PhysicsId id) {
     rb.body->setLinearVelocity(btVector3(0, 0, 0));
     rb.body->setAngularVelocity(btVector3(0, 0, 0));
     rb.body->clearForces();
-    rb.pushes.clear();
     // At the end, in enable order; the next sort merges it in (see SortBodies).
     _bodies.push_back(&rb);
     _bodiesUnsorted = true;
@@ -416,12 +415,10 @@ void PhysicsWorld::RemoveBody(BodyState& rb) {
     rb.triggers.clear();
     rb.body->setCollisionShape(&_bullet->EmptyShape());
     rb.compound.reset();
-    if (!rb.pushes.empty()) {
-        // The Bullet body keeps what it was given, as it would have with the pushes applied at
-        // once; enabling it again starts it at rest.
-        ApplyPushes(rb);
-        Erase(_pushedBodies, &rb);
-    }
+    // The Bullet body keeps what it was given, as it would have with the pushes applied at once;
+    // enabling it again starts it at rest.
+    ApplyPushes(rb);
+    Erase(_pushedBodies, &rb);
     rb.live = false;
     rb.placed = false;
     rb.queued = false;

@@ -183,7 +183,7 @@ TEST_F(ForceTest, PushesWaitForTheStepButActAsIfAppliedAtOnce) {
     const Push pushes[] = {
         {{0.1f, 0.2f, 0.3f}, ForceMode::VelocityChange}, {{3.3f, 0, -1.7f}, ForceMode::Force},
         {{0.7f, 0.01f, 0}, ForceMode::Impulse},          {{1e-3f, 5, 0}, ForceMode::VelocityChange},
-        {{-2.2f, 0.4f, 9}, ForceMode::Acceleration},      {{0.3f, 0.3f, 0.3f}, ForceMode::Force},
+        {{-2.2f, 0.4f, 9}, ForceMode::Acceleration},     {{0.3f, 0.3f, 0.3f}, ForceMode::Force},
     };
     for (const Push& p : pushes) {
         eager->AddForce(p.value, p.mode);
