@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputModule.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -21,8 +20,6 @@ namespace {
 class InspectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::Reset();
-        Input::Reset();
         WindowConfig wc;
         wc.width = 540;
         wc.height = 960;
@@ -44,7 +41,6 @@ protected:
     void TearDown() override {
         engine.reset();
         window.reset();
-        Screen::Reset();
     }
 
     static bool Near(const Color& a, const Color& b) {
