@@ -13,6 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
         cfg.headless = true;
+        cfg.dataDir = folder.Path().string();
         engine = std::make_unique<Engine>(cfg);
         engine->Module<InputModule>();
         renderer = &engine->Module<Renderer>();
@@ -48,6 +50,7 @@ protected:
     }
 
     const Color sky = Color(0.2f, 0.6f, 0.9f, 1.0f);
+    TestFolder folder{"inspector"};
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;

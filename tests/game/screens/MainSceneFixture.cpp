@@ -76,6 +76,8 @@ void BuildLevel(Scene& scene, const std::string& name, int props, float hitpoint
 }  // namespace
 
 void MainSceneTest::SetUp() {
+    // Emptied here too: a test may start over with TearDown and SetUp.
+    std::filesystem::remove_all(root);
     Write(root / "content/data/LevelDesign.json",
           R"({"longLevels": ["T1", "T2", "T3"], "shortLevels": ["T1"], "bonusLevels": ["TB1"],
               "longLevelNames": ["T1", "T2", "T3"], "shortLevelNames": ["T1"], "bonusLevelNames": ["TB1"]})");

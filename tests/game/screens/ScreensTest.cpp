@@ -31,6 +31,8 @@ const Color kCompleted = Color::FromHex("#5BC236");
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Emptied here too: a table's rows start over with TearDown and SetUp.
+        std::filesystem::remove_all(dir);
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
         cfg.headless = true;
