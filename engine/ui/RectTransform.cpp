@@ -132,10 +132,12 @@ bool RectTransform::ContainsScreenPoint(Vector2 pixel) const {
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
-void RectTransform::NoteSize(Vector2 size) {
+bool RectTransform::NoteSize(Vector2 size) {
     bool first = _lastSize.x < 0.0f;
     bool changed =
         std::fabs(size.x - _lastSize.x) > 1e-3f || std::fabs(size.y - _lastSize.y) > 1e-3f;
     _lastSize = size;
-    if (changed && !first) onDimensionsChanged.Invoke();
+    if (!changed || first) return false;
+    onDimensionsChanged.Invoke();
+    return true;
 }

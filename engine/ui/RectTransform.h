@@ -77,8 +77,10 @@ public:
     float PressScale() const { return _pressScale; }
     void SetPressScale(float scale) { _pressScale = scale; }
     // Compares the size with the one seen last time and raises onDimensionsChanged when it
-    // changed (the layout pass calls it).
-    void NoteSize(Vector2 size);
+    // changed (the layout pass calls it); true when it raised it.
+    bool NoteSize(Vector2 size);
+    // The size the layout pass saw last ((-1, -1) before the first pass).
+    Vector2 NotedSize() const { return _lastSize; }
 
 private:
     float _pressScale = 1.0f;

@@ -1,5 +1,7 @@
 #include "engine/ui/UIEventSystem.h"
 
+#include <bit>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -52,7 +55,8 @@ std::vector<I*> HandlersOn(GameObject* go) {
 // Lays out the tree below go, parents first. parentRect is the rectangle of the nearest
 // ancestor with a RectTransform (null at a root canvas): it is carried down the walk, so no
 // element asks its ancestors again for theirs.
-void LayoutTree(GameObject& go, const Rect* parentRect) {
+// raised is set when a size change event was raised.
+void LayoutTree(GameObject& go, const Rect* parentRect, bool& raised) {
     if (!go.ActiveSelf()) return;
     RectTransform* rt = nullptr;
     for (const auto& c : go.Components())
@@ -60,13 +64,79 @@ void LayoutTree(GameObject& go, const Rect* parentRect) {
     Rect own;
     if (rt) {
         own = parentRect ? rt->LocalRectIn(*parentRect) : rt->LocalRect();
-        rt->NoteSize(own.Size());
+        if (rt->NoteSize(own.Size())) raised = true;
         parentRect = &own;
         for (const auto& c : go.Components())
             if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get()); g && g->Enabled())
                 g->ApplyIn(own);
     }
-    for (Transform* child : go.transform().Children()) LayoutTree(child->gameObject(), parentRect);
+    for (Transform* child : go.transform().Children())
+        LayoutTree(child->gameObject(), parentRect, raised);
+}
+
+void PushLayoutWord(std::vector<uint64_t>& out, const void* p) {
+    out.push_back(reinterpret_cast<uintptr_t>(p));
+}
+
+// Floats go in by their bits: equal bits give the pass the same arithmetic.
+void PushLayoutFloats(std::vector<uint64_t>& out, float a, float b) {
+    out.push_back(uint64_t{std::bit_cast<uint32_t>(a)} << 32 | std::bit_cast<uint32_t>(b));
+}
+
+// Appends every value LayoutTree reads below go, in the order it reads them, plus the fields
+// it writes (the rectangles a group places and each noted size), so that equal lists mean the
+// pass would change nothing. hasParentRect mirrors LayoutTree's parentRect; underGroup is set
+// for the children of an object with a layout group, which read their LayoutElement.
+void AppendLayoutInputs(GameObject& go, bool hasParentRect, bool underGroup,
+                        std::vector<uint64_t>& out) {
+    PushLayoutWord(out, &go);
+    out.push_back(go.ActiveSelf());
+    if (!go.ActiveSelf()) return;
+    RectTransform* rt = nullptr;
+    bool group = false;
+    for (const auto& c : go.Components()) {
+        Component* comp = c.get();
+        if (!rt && (rt = dynamic_cast<RectTransform*>(comp))) {
+            PushLayoutWord(out, rt);
+            PushLayoutFloats(out, rt->anchorMin.x, rt->anchorMin.y);
+            PushLayoutFloats(out, rt->anchorMax.x, rt->anchorMax.y);
+            PushLayoutFloats(out, rt->pivot.x, rt->pivot.y);
+            PushLayoutFloats(out, rt->anchoredPosition.x, rt->anchoredPosition.y);
+            PushLayoutFloats(out, rt->sizeDelta.x, rt->sizeDelta.y);
+            PushLayoutFloats(out, rt->NotedSize().x, rt->NotedSize().y);
+            if (!hasParentRect) {
+                // A root's rectangle comes from the screen and the canvas' scaling.
+                Rect r = rt->LocalRect();
+                PushLayoutFloats(out, r.x, r.y);
+                PushLayoutFloats(out, r.width, r.height);
+            }
+        } else if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(comp)) {
+            group = true;
+            PushLayoutWord(out, g);
+            out.push_back(g->Enabled());
+            PushLayoutFloats(out, g->paddingLeft, g->paddingRight);
+            PushLayoutFloats(out, g->paddingTop, g->paddingBottom);
+            PushLayoutFloats(out, g->spacing, 0.0f);
+            out.push_back(static_cast<uint64_t>(g->childAlignment) << 4 |
+                          uint64_t{g->childControlWidth} << 3 |
+                          uint64_t{g->childControlHeight} << 2 |
+                          uint64_t{g->childForceExpandWidth} << 1 | g->childForceExpandHeight);
+        }
+    }
+    if (underGroup) {
+        auto* le = go.GetComponent<LayoutElement>();
+        PushLayoutWord(out, le);
+        if (le) {
+            out.push_back(uint64_t{le->Enabled()} << 1 | le->ignoreLayout);
+            PushLayoutFloats(out, le->minWidth, le->minHeight);
+            PushLayoutFloats(out, le->preferredWidth, le->preferredHeight);
+            PushLayoutFloats(out, le->flexibleWidth, le->flexibleHeight);
+        }
+    }
+    const auto& children = go.transform().Children();
+    out.push_back(children.size());
+    for (Transform* child : children)
+        AppendLayoutInputs(child->gameObject(), hasParentRect || rt, group && rt, out);
 }
 
 // The object a press landing on `hit` goes to, and its pointer-down handler when it has one:
@@ -99,7 +169,7 @@ void UIEventSystem::Input() {
     if (!events) return;
     // Hit tests need the layout the last frame was drawn with; it is laid out here only when
     // that frame was not (the first frame, or one drawn without this module).
-    if (_laidOutFrame + 1 < Time::frameCount()) UpdateLayout();
+    if (_laidOutFrame + 1 < Time::frameCount()) LayoutWhenChanged();
     if (platform)
         for (const PointerEvent& e : ::Input::PointerEvents()) Process(e);
     std::vector<PointerEvent> injected;
@@ -109,7 +179,7 @@ void UIEventSystem::Input() {
 
 void UIEventSystem::PreRender() {
     // Once a frame, after the game's updates and tweens have changed the UI.
-    UpdateLayout();
+    LayoutWhenChanged();
     EnsureOverlay();
 }
 
@@ -169,8 +239,34 @@ bool UIEventSystem::IsPointerOverUI(int pointerId) const {
 }
 
 void UIEventSystem::UpdateLayout() {
-    for (Canvas* c : UIFrame::RootCanvases()) LayoutTree(c->gameObject(), nullptr);
+    ++_layoutsDone;
+    bool raised = false;
+    std::vector<Canvas*> roots = UIFrame::RootCanvases();
+    for (Canvas* c : roots) LayoutTree(c->gameObject(), nullptr, raised);
     _laidOutFrame = Time::frameCount();
+    _layoutInputs.clear();
+    // Size handlers may have changed what the pass had read already: the next frame lays out
+    // again, as it always did.
+    if (raised) return;
+    for (Canvas* c : roots) {
+        PushLayoutWord(_layoutInputs, c);
+        AppendLayoutInputs(c->gameObject(), false, false, _layoutInputs);
+    }
+}
+
+void UIEventSystem::LayoutWhenChanged() {
+    if (!_layoutInputs.empty()) {
+        _layoutScratch.clear();
+        for (Canvas* c : UIFrame::RootCanvases()) {
+            PushLayoutWord(_layoutScratch, c);
+            AppendLayoutInputs(c->gameObject(), false, false, _layoutScratch);
+        }
+        if (_layoutScratch == _layoutInputs) {
+            _laidOutFrame = Time::frameCount();
+            return;
+        }
+    }
+    UpdateLayout();
 }
 
 InputField* UIEventSystem::FocusedField() const {

@@ -58,10 +58,13 @@ public:
     GameObject* PressReceiverAt(Vector2 pixel);
     // True while the pointer is pressed and went down on a UI element.
     bool IsPointerOverUI(int pointerId) const;
-    // Applies every layout group (parents first) and notes rectangle size changes. The module
-    // does it once a frame before drawing (and before the first frame's hit tests); call it to
+    // Applies every layout group (parents first) and notes rectangle size changes, always. The
+    // module does it at most once a frame before drawing (and before the first frame's hit
+    // tests), and only when something the layout reads changed since the last pass; call it to
     // see a change made since at once.
     void UpdateLayout();
+    // The number of layout passes run so far (forced or because something changed).
+    uint64_t LayoutsDone() const { return _layoutsDone; }
     // The input field that takes typed text, or null. A press anywhere but on it ends its edit.
     InputField* FocusedField() const;
     // Moves the keyboard focus to the field (null: to none); the field that had it ends its
@@ -75,6 +78,8 @@ private:
     void Move(PointerEventData& data, Vector2 position);
     void Up(const PointerEvent& event, bool cancelled);
     void EnsureOverlay();
+    // Runs the layout pass unless every value it reads equals what the last pass left.
+    void LayoutWhenChanged();
 
     Ref<InputField> _focused;
     std::map<int, PointerEventData> _pointers;
@@ -86,4 +91,10 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // The frame of the last layout pass (Time::frameCount()).
     uint64_t _laidOutFrame = 0;
+    uint64_t _layoutsDone = 0;
+    // Every value the layout pass reads (object and component identities, active and enabled
+    // states, rectangle fields, group and element settings, root rectangles), as the last pass
+    // left them; empty when that pass raised size events, whose handlers may change anything.
+    std::vector<uint64_t> _layoutInputs;
+    std::vector<uint64_t> _layoutScratch;
 };
