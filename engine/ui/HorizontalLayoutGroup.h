@@ -12,7 +12,7 @@
 // forced to expand, else takes the preferred height. The row (when it does not fill the
 // width) and each child (when shorter than the row) are placed by childAlignment. The layout
 // pass applies it once a frame before hit tests and drawing; Apply does it now.
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup final : public Component {
     RUBBLE_COMPONENT(HorizontalLayoutGroup)
 
 public:

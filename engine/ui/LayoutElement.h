@@ -5,7 +5,7 @@
 // Size wishes of one child of a layout group, in canvas units. Negative values mean "not
 // set": a controlled child without a wish has minimum and preferred size 0 and shares the
 // free space by flexibility. ignoreLayout leaves the child where it is.
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
     RUBBLE_COMPONENT(LayoutElement)
 
 public:

@@ -17,7 +17,7 @@ class Canvas;
 // Transform keeps the hierarchy and adds its local rotation (about the view axis) and scale
 // about the pivot; its position is not used. Sizes are canvas units. A root canvas' own
 // rectangle always covers the screen.
-class RectTransform : public Component {
+class RectTransform final : public Component {
     RUBBLE_COMPONENT(RectTransform)
 
 public:

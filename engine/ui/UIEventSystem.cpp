@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
@@ -52,28 +53,6 @@ std::vector<I*> HandlersOn(GameObject* go) {
     return out;
 }
 
-// Lays out the tree below go, parents first. parentRect is the rectangle of the nearest
-// ancestor with a RectTransform (null at a root canvas): it is carried down the walk, so no
-// element asks its ancestors again for theirs.
-// raised is set when a size change event was raised.
-void LayoutTree(GameObject& go, const Rect* parentRect, bool& raised) {
-    if (!go.ActiveSelf()) return;
-    RectTransform* rt = nullptr;
-    for (const auto& c : go.Components())
-        if ((rt = dynamic_cast<RectTransform*>(c.get()))) break;
-    Rect own;
-    if (rt) {
-        own = parentRect ? rt->LocalRectIn(*parentRect) : rt->LocalRect();
-        if (rt->NoteSize(own.Size())) raised = true;
-        parentRect = &own;
-        for (const auto& c : go.Components())
-            if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get()); g && g->Enabled())
-                g->ApplyIn(own);
-    }
-    for (Transform* child : go.transform().Children())
-        LayoutTree(child->gameObject(), parentRect, raised);
-}
-
 void PushLayoutWord(std::vector<uint64_t>& out, const void* p) {
     out.push_back(reinterpret_cast<uintptr_t>(p));
 }
@@ -83,48 +62,52 @@ void PushLayoutFloats(std::vector<uint64_t>& out, float a, float b) {
     out.push_back(uint64_t{std::bit_cast<uint32_t>(a)} << 32 | std::bit_cast<uint32_t>(b));
 }
 
-// Appends every value LayoutTree reads below go, in the order it reads them, plus the fields
-// it writes (the rectangles a group places and each noted size), so that equal lists mean the
-// pass would change nothing. hasParentRect mirrors LayoutTree's parentRect; underGroup is set
-// for the children of an object with a layout group, which read their LayoutElement.
-void AppendLayoutInputs(GameObject& go, bool hasParentRect, bool underGroup,
-                        std::vector<uint64_t>& out) {
-    PushLayoutWord(out, &go);
-    out.push_back(go.ActiveSelf());
-    if (!go.ActiveSelf()) return;
-    RectTransform* rt = nullptr;
-    bool group = false;
-    for (const auto& c : go.Components()) {
-        Component* comp = c.get();
-        if (!rt && (rt = dynamic_cast<RectTransform*>(comp))) {
-            PushLayoutWord(out, rt);
-            PushLayoutFloats(out, rt->anchorMin.x, rt->anchorMin.y);
-            PushLayoutFloats(out, rt->anchorMax.x, rt->anchorMax.y);
-            PushLayoutFloats(out, rt->pivot.x, rt->pivot.y);
-            PushLayoutFloats(out, rt->anchoredPosition.x, rt->anchoredPosition.y);
-            PushLayoutFloats(out, rt->sizeDelta.x, rt->sizeDelta.y);
-            PushLayoutFloats(out, rt->NotedSize().x, rt->NotedSize().y);
-            if (!hasParentRect) {
-                // A root's rectangle comes from the screen and the canvas' scaling.
-                Rect r = rt->LocalRect();
-                PushLayoutFloats(out, r.x, r.y);
-                PushLayoutFloats(out, r.width, r.height);
-            }
-        } else if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(comp)) {
-            group = true;
-            PushLayoutWord(out, g);
-            out.push_back(g->Enabled());
-            PushLayoutFloats(out, g->paddingLeft, g->paddingRight);
-            PushLayoutFloats(out, g->paddingTop, g->paddingBottom);
-            PushLayoutFloats(out, g->spacing, 0.0f);
-            out.push_back(static_cast<uint64_t>(g->childAlignment) << 4 |
-                          uint64_t{g->childControlWidth} << 3 |
-                          uint64_t{g->childControlHeight} << 2 |
-                          uint64_t{g->childForceExpandWidth} << 1 | g->childForceExpandHeight);
+// Appends what the layout pass reads and writes at one active element: its rectangle (with
+// the noted size, and a root's whole rectangle, which comes from the screen and the canvas'
+// scaling), its layout groups, and its LayoutElement when its parent has a group. The types
+// are final, so comparing type descriptions finds what the pass's casts find, for less.
+// Returns true when the element has a layout group.
+bool PushLayoutElement(GameObject& go, RectTransform* rt, bool hasParentRect, bool underGroup,
+                       std::vector<uint64_t>& out) {
+    PushLayoutWord(out, rt);
+    if (rt) {
+        PushLayoutFloats(out, rt->anchorMin.x, rt->anchorMin.y);
+        PushLayoutFloats(out, rt->anchorMax.x, rt->anchorMax.y);
+        PushLayoutFloats(out, rt->pivot.x, rt->pivot.y);
+        PushLayoutFloats(out, rt->anchoredPosition.x, rt->anchoredPosition.y);
+        PushLayoutFloats(out, rt->sizeDelta.x, rt->sizeDelta.y);
+        PushLayoutFloats(out, rt->NotedSize().x, rt->NotedSize().y);
+        if (!hasParentRect) {
+            Rect r = rt->LocalRect();
+            PushLayoutFloats(out, r.x, r.y);
+            PushLayoutFloats(out, r.width, r.height);
         }
     }
+    // The number of groups goes first, so that the list reads back one way only.
+    const size_t groups = out.size();
+    out.push_back(0);
+    const TypeInfo& groupType = HorizontalLayoutGroup::StaticType();
+    for (const auto& c : go.Components()) {
+        if (&c->GetType() != &groupType) continue;
+        auto* g = static_cast<HorizontalLayoutGroup*>(c.get());
+        ++out[groups];
+        PushLayoutWord(out, g);
+        out.push_back(g->Enabled());
+        PushLayoutFloats(out, g->paddingLeft, g->paddingRight);
+        PushLayoutFloats(out, g->paddingTop, g->paddingBottom);
+        PushLayoutFloats(out, g->spacing, 0.0f);
+        out.push_back(static_cast<uint64_t>(g->childAlignment) << 4 |
+                      uint64_t{g->childControlWidth} << 3 | uint64_t{g->childControlHeight} << 2 |
+                      uint64_t{g->childForceExpandWidth} << 1 | g->childForceExpandHeight);
+    }
     if (underGroup) {
-        auto* le = go.GetComponent<LayoutElement>();
+        LayoutElement* le = nullptr;
+        const TypeInfo& elementType = LayoutElement::StaticType();
+        for (const auto& c : go.Components())
+            if (&c->GetType() == &elementType) {
+                le = static_cast<LayoutElement*>(c.get());
+                break;
+            }
         PushLayoutWord(out, le);
         if (le) {
             out.push_back(uint64_t{le->Enabled()} << 1 | le->ignoreLayout);
@@ -133,10 +116,63 @@ void AppendLayoutInputs(GameObject& go, bool hasParentRect, bool underGroup,
             PushLayoutFloats(out, le->flexibleWidth, le->flexibleHeight);
         }
     }
-    const auto& children = go.transform().Children();
-    out.push_back(children.size());
-    for (Transform* child : children)
-        AppendLayoutInputs(child->gameObject(), hasParentRect || rt, group && rt, out);
+    const bool group = out[groups] > 0;
+    out.push_back(go.transform().Children().size());
+    return group;
+}
+
+// Lays out the tree below go, parents first. parentRect is the rectangle of the nearest
+// ancestor with a RectTransform (null at a root canvas): it is carried down the walk, so no
+// element asks its ancestors again for theirs. raised is set when a size change event was
+// raised. Each element's inputs go to `inputs` once the pass has written it, so the list ends
+// as what AppendLayoutInputs would find after the pass (unless a size handler changed more).
+void LayoutTree(GameObject& go, const Rect* parentRect, bool underGroup, bool& raised,
+                std::vector<uint64_t>& inputs) {
+    if (!go.ActiveSelf()) {
+        PushLayoutWord(inputs, &go);
+        inputs.push_back(0);
+        return;
+    }
+    PushLayoutWord(inputs, &go);
+    inputs.push_back(1);
+    RectTransform* rt = nullptr;
+    for (const auto& c : go.Components())
+        if ((rt = dynamic_cast<RectTransform*>(c.get()))) break;
+    const bool hasParentRect = parentRect != nullptr;
+    Rect own;
+    if (rt) {
+        own = parentRect ? rt->LocalRectIn(*parentRect) : rt->LocalRect();
+        if (rt->NoteSize(own.Size())) raised = true;
+        parentRect = &own;
+        for (const auto& c : go.Components())
+            if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c.get()); g && g->Enabled())
+                g->ApplyIn(own);
+    }
+    bool group = PushLayoutElement(go, rt, hasParentRect, underGroup, inputs) && rt;
+    for (Transform* child : go.transform().Children())
+        LayoutTree(child->gameObject(), parentRect, group, raised, inputs);
+}
+
+// Appends what LayoutTree would read below go, in the order it records it.
+void AppendLayoutInputs(GameObject& go, bool hasParentRect, bool underGroup,
+                        std::vector<uint64_t>& out) {
+    if (!go.ActiveSelf()) {
+        PushLayoutWord(out, &go);
+        out.push_back(0);
+        return;
+    }
+    PushLayoutWord(out, &go);
+    out.push_back(1);
+    RectTransform* rt = nullptr;
+    const TypeInfo& rectType = RectTransform::StaticType();
+    for (const auto& c : go.Components())
+        if (&c->GetType() == &rectType) {
+            rt = static_cast<RectTransform*>(c.get());
+            break;
+        }
+    bool group = PushLayoutElement(go, rt, hasParentRect, underGroup, out) && rt;
+    for (Transform* child : go.transform().Children())
+        AppendLayoutInputs(child->gameObject(), hasParentRect || rt, group, out);
 }
 
 // The object a press landing on `hit` goes to, and its pointer-down handler when it has one:
@@ -241,17 +277,15 @@ bool UIEventSystem::IsPointerOverUI(int pointerId) const {
 void UIEventSystem::UpdateLayout() {
     ++_layoutsDone;
     bool raised = false;
-    std::vector<Canvas*> roots = UIFrame::RootCanvases();
-    for (Canvas* c : roots) LayoutTree(c->gameObject(), nullptr, raised);
-    _laidOutFrame = Time::frameCount();
     _layoutInputs.clear();
+    for (Canvas* c : UIFrame::RootCanvases()) {
+        PushLayoutWord(_layoutInputs, c);
+        LayoutTree(c->gameObject(), nullptr, false, raised, _layoutInputs);
+    }
+    _laidOutFrame = Time::frameCount();
     // Size handlers may have changed what the pass had read already: the next frame lays out
     // again, as it always did.
-    if (raised) return;
-    for (Canvas* c : roots) {
-        PushLayoutWord(_layoutInputs, c);
-        AppendLayoutInputs(c->gameObject(), false, false, _layoutInputs);
-    }
+    if (raised) _layoutInputs.clear();
 }
 
 void UIEventSystem::LayoutWhenChanged() {
