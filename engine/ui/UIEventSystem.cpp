@@ -1,5 +1,6 @@
 #include "engine/ui/UIEventSystem.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/core/Engine.h"
@@ -64,7 +65,7 @@ void PushLayoutFloats(std::vector<uint64_t>& out, float a, float b) {
 
 // Appends what the layout pass reads and writes at one active element: its rectangle (with
 // the noted size, and a root's whole rectangle, which comes from the screen and the canvas'
-// scaling), its layout groups, and its LayoutElement when its parent has a group. The types
+// scaling), its layout groups, and its LayoutElement and position when its parent has a group. The types
 // are final, so comparing type descriptions finds what the pass's casts find, for less.
 // Returns true when the element has a layout group.
 bool PushLayoutElement(GameObject& go, RectTransform* rt, bool hasParentRect, bool underGroup,
@@ -74,7 +75,8 @@ bool PushLayoutElement(GameObject& go, RectTransform* rt, bool hasParentRect, bo
         PushLayoutFloats(out, rt->anchorMin.x, rt->anchorMin.y);
         PushLayoutFloats(out, rt->anchorMax.x, rt->anchorMax.y);
         PushLayoutFloats(out, rt->pivot.x, rt->pivot.y);
-        PushLayoutFloats(out, rt->anchoredPosition.x, rt->anchoredPosition.y);
+        // The position only matters where a group writes it: sizes never read it.
+        if (underGroup) PushLayoutFloats(out, rt->anchoredPosition.x, rt->anchoredPosition.y);
         PushLayoutFloats(out, rt->sizeDelta.x, rt->sizeDelta.y);
         PushLayoutFloats(out, rt->NotedSize().x, rt->NotedSize().y);
         if (!hasParentRect) {
@@ -153,26 +155,33 @@ void LayoutTree(GameObject& go, const Rect* parentRect, bool underGroup, bool& r
         LayoutTree(child->gameObject(), parentRect, group, raised, inputs);
 }
 
-// Appends what LayoutTree would read below go, in the order it records it.
-void AppendLayoutInputs(GameObject& go, bool hasParentRect, bool underGroup,
-                        std::vector<uint64_t>& out) {
-    if (!go.ActiveSelf()) {
-        PushLayoutWord(out, &go);
-        out.push_back(0);
-        return;
-    }
+// Appends what LayoutTree would read below go, in the order it records it, and stops with
+// false at the first element whose words differ from `last` at the same place.
+bool AppendLayoutInputs(GameObject& go, bool hasParentRect, bool underGroup,
+                        const std::vector<uint64_t>& last, std::vector<uint64_t>& out) {
+    const size_t from = out.size();
     PushLayoutWord(out, &go);
-    out.push_back(1);
+    out.push_back(go.ActiveSelf());
+    bool group = false;
     RectTransform* rt = nullptr;
-    const TypeInfo& rectType = RectTransform::StaticType();
-    for (const auto& c : go.Components())
-        if (&c->GetType() == &rectType) {
-            rt = static_cast<RectTransform*>(c.get());
-            break;
-        }
-    bool group = PushLayoutElement(go, rt, hasParentRect, underGroup, out) && rt;
+    if (go.ActiveSelf()) {
+        const TypeInfo& rectType = RectTransform::StaticType();
+        for (const auto& c : go.Components())
+            if (&c->GetType() == &rectType) {
+                rt = static_cast<RectTransform*>(c.get());
+                break;
+            }
+        group = PushLayoutElement(go, rt, hasParentRect, underGroup, out) && rt;
+    }
+    if (out.size() > last.size() ||
+        !std::equal(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                    last.begin() + static_cast<std::ptrdiff_t>(from)))
+        return false;
+    if (!go.ActiveSelf()) return true;
     for (Transform* child : go.transform().Children())
-        AppendLayoutInputs(child->gameObject(), hasParentRect || rt, group, out);
+        if (!AppendLayoutInputs(child->gameObject(), hasParentRect || rt, group, last, out))
+            return false;
+    return true;
 }
 
 // The object a press landing on `hit` goes to, and its pointer-down handler when it has one:
@@ -291,11 +300,13 @@ void UIEventSystem::UpdateLayout() {
 void UIEventSystem::LayoutWhenChanged() {
     if (!_layoutInputs.empty()) {
         _layoutScratch.clear();
+        bool same = true;
         for (Canvas* c : UIFrame::RootCanvases()) {
             PushLayoutWord(_layoutScratch, c);
-            AppendLayoutInputs(c->gameObject(), false, false, _layoutScratch);
+            same = AppendLayoutInputs(c->gameObject(), false, false, _layoutInputs, _layoutScratch);
+            if (!same) break;
         }
-        if (_layoutScratch == _layoutInputs) {
+        if (same && _layoutScratch == _layoutInputs) {
             _laidOutFrame = Time::frameCount();
             return;
         }

@@ -109,12 +109,16 @@ TEST_F(LayoutPassTest, EveryInputOfTheLayoutCausesOnePassThatMatchesAForcedOne) 
 TEST_F(LayoutPassTest, UnchangedFramesDoNoLayoutAndAForcedPassStillRuns) {
     uint64_t settled = ui->LayoutsDone();
     for (int i = 0; i < 5; ++i) Frame();
-    // Rotation, scale and the press feedback are drawn, not laid out.
+    // Rotation, scale, the press feedback and the position of an element no group places are
+    // drawn, not laid out.
     kids[1]->transform().SetLocalScale({2, 2, 1});
     kids[1]->SetPressScale(0.9f);
+    Rect sideBefore = side->ScreenRect();
+    side->anchoredPosition += Vector2{30, 0};
     Frame();
     EXPECT_EQ(ui->LayoutsDone(), settled);
     EXPECT_GT(kids[1]->ScreenRect().width, kids[0]->ScreenRect().width * 2.0f);
+    EXPECT_GT(side->ScreenRect().x, sideBefore.x + 10.0f);
 
     // A change made mid-frame is seen at once through a forced pass, as a scroller needs.
     row->sizeDelta = {400, 200};
