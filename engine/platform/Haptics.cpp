@@ -24,14 +24,14 @@ struct HapticsState {
     SDL_Haptic* device = nullptr;
 };
 
-HapticsState& State() {
+HapticsState& CurrentHaptics() {
     static HapticsState s;
     return s;
 }
 
 // Opens the first rumble-capable device once; later calls reuse the answer.
 SDL_Haptic* Device() {
-    HapticsState& s = State();
+    HapticsState& s = CurrentHaptics();
     if (s.probed) return s.device;
     s.probed = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
@@ -56,7 +56,7 @@ void Haptics::Play(HapticType type) {
         Log::Warning("Haptics: unknown haptic type " + std::to_string(index));
         return;
     }
-    HapticsState& s = State();
+    HapticsState& s = CurrentHaptics();
     ++s.counts[index];
     ++s.total;
     float strength = 0.0f;
@@ -70,21 +70,21 @@ void Haptics::Play(HapticType type) {
 }
 
 int Haptics::PulseCount() {
-    return State().total;
+    return CurrentHaptics().total;
 }
 
 int Haptics::PulseCount(HapticType type) {
     int index = static_cast<int>(type);
-    return index >= 0 && index < kTypeCount ? State().counts[index] : 0;
+    return index >= 0 && index < kTypeCount ? CurrentHaptics().counts[index] : 0;
 }
 
 void Haptics::ResetCounters() {
-    State().counts.fill(0);
-    State().total = 0;
+    CurrentHaptics().counts.fill(0);
+    CurrentHaptics().total = 0;
 }
 
 void Haptics::SetLogging(bool on) {
-    State().logging = on;
+    CurrentHaptics().logging = on;
 }
 
 bool Haptics::HasDevice() {
@@ -92,7 +92,7 @@ bool Haptics::HasDevice() {
 }
 
 void Haptics::Shutdown() {
-    HapticsState& s = State();
+    HapticsState& s = CurrentHaptics();
     if (s.device) SDL_HapticClose(s.device);
     if (s.subsystem) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     s.device = nullptr;

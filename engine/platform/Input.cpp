@@ -28,13 +28,13 @@ struct InputState {
     bool quit = false;
 };
 
-InputState& State() {
+InputState& CurrentInput() {
     static InputState s;
     return s;
 }
 
 void Queue(PointerPhase phase, Vector2 position, int id) {
-    InputState& s = State();
+    InputState& s = CurrentInput();
     PointerEvent e;
     e.pointerId = id;
     e.phase = phase;
@@ -63,7 +63,7 @@ Vector2 MousePixels(SDL_Window* window, int x, int y) {
 }
 
 int FingerId(SDL_FingerID finger, bool create) {
-    InputState& s = State();
+    InputState& s = CurrentInput();
     auto it = s.fingers.find(finger);
     if (it != s.fingers.end()) return it->second;
     if (!create) return -1;
@@ -82,11 +82,11 @@ int FingerId(SDL_FingerID finger, bool create) {
 }  // namespace
 
 const std::vector<PointerEvent>& Input::PointerEvents() {
-    return State().framePointers;
+    return CurrentInput().framePointers;
 }
 
 const std::vector<KeyEvent>& Input::KeyEvents() {
-    return State().frameKeys;
+    return CurrentInput().frameKeys;
 }
 
 void Input::InjectPointer(PointerPhase phase, Vector2 position, int pointerId) {
@@ -94,15 +94,15 @@ void Input::InjectPointer(PointerPhase phase, Vector2 position, int pointerId) {
 }
 
 void Input::InjectKey(int key, bool down) {
-    State().queuedKeys.push_back({key, down, false});
+    CurrentInput().queuedKeys.push_back({key, down, false});
 }
 
 const std::string& Input::TextInput() {
-    return State().frameText;
+    return CurrentInput().frameText;
 }
 
 void Input::InjectText(const std::string& utf8) {
-    State().queuedText += utf8;
+    CurrentInput().queuedText += utf8;
 }
 
 void Input::SetTextInputActive(bool on) {
@@ -114,7 +114,7 @@ void Input::SetTextInputActive(bool on) {
 }
 
 bool SdlEvents::ToInput(const SDL_Event& event) {
-    InputState& s = State();
+    InputState& s = CurrentInput();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -171,7 +171,7 @@ bool SdlEvents::ToInput(const SDL_Event& event) {
 }
 
 void Input::BeginFrame() {
-    InputState& s = State();
+    InputState& s = CurrentInput();
     s.framePointers.swap(s.queuedPointers);
     s.queuedPointers.clear();
     s.frameKeys.swap(s.queuedKeys);
@@ -193,42 +193,42 @@ void Input::BeginFrame() {
 }
 
 bool Input::IsPointerDown(int pointerId) {
-    return State().pressed.count(pointerId) > 0;
+    return CurrentInput().pressed.count(pointerId) > 0;
 }
 
 Vector2 Input::PointerPosition(int pointerId) {
-    auto it = State().positions.find(pointerId);
-    return it == State().positions.end() ? Vector2{} : it->second;
+    auto it = CurrentInput().positions.find(pointerId);
+    return it == CurrentInput().positions.end() ? Vector2{} : it->second;
 }
 
 int Input::PressedPointerCount() {
-    return static_cast<int>(State().pressed.size());
+    return static_cast<int>(CurrentInput().pressed.size());
 }
 
 bool Input::GetKey(int key) {
-    return State().keysHeld.count(key) > 0;
+    return CurrentInput().keysHeld.count(key) > 0;
 }
 
 bool Input::GetKeyDown(int key) {
-    const auto& keys = State().frameKeys;
+    const auto& keys = CurrentInput().frameKeys;
     return std::any_of(keys.begin(), keys.end(),
                        [key](const KeyEvent& k) { return k.key == key && k.down && !k.repeat; });
 }
 
 bool Input::GetKeyUp(int key) {
-    const auto& keys = State().frameKeys;
+    const auto& keys = CurrentInput().frameKeys;
     return std::any_of(keys.begin(), keys.end(),
                        [key](const KeyEvent& k) { return k.key == key && !k.down; });
 }
 
 bool Input::QuitRequested() {
-    return State().quit;
+    return CurrentInput().quit;
 }
 
 void Input::RequestQuit() {
-    State().quit = true;
+    CurrentInput().quit = true;
 }
 
 void Input::Reset() {
-    State() = InputState{};
+    CurrentInput() = InputState{};
 }

@@ -13,7 +13,7 @@ struct ScreenState {
     uint64_t version = 1;
 };
 
-ScreenState& State() {
+ScreenState& CurrentScreen() {
     static ScreenState s;
     return s;
 }
@@ -21,24 +21,24 @@ ScreenState& State() {
 }  // namespace
 
 int Screen::Width() {
-    return State().width;
+    return CurrentScreen().width;
 }
 
 int Screen::Height() {
-    return State().height;
+    return CurrentScreen().height;
 }
 
 float Screen::Dpi() {
-    return State().dpi;
+    return CurrentScreen().dpi;
 }
 
 ScreenOrientation Screen::Orientation() {
-    return State().height >= State().width ? ScreenOrientation::Portrait
+    return CurrentScreen().height >= CurrentScreen().width ? ScreenOrientation::Portrait
                                            : ScreenOrientation::Landscape;
 }
 
 Rect Screen::SafeArea() {
-    const ScreenState& s = State();
+    const ScreenState& s = CurrentScreen();
     Rect full(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
     if (!s.simulated) return full;
     // Clamp to the current size so a rotation never leaves the area outside the screen.
@@ -50,22 +50,22 @@ Rect Screen::SafeArea() {
 }
 
 void Screen::SetSimulatedSafeArea(const Rect& area) {
-    State().simulated = true;
-    State().safeArea = area;
-    ++State().version;
+    CurrentScreen().simulated = true;
+    CurrentScreen().safeArea = area;
+    ++CurrentScreen().version;
 }
 
 void Screen::ClearSimulatedSafeArea() {
-    State().simulated = false;
-    ++State().version;
+    CurrentScreen().simulated = false;
+    ++CurrentScreen().version;
 }
 
 uint64_t Screen::Version() {
-    return State().version;
+    return CurrentScreen().version;
 }
 
 void Screen::SetSize(int width, int height) {
-    ScreenState& s = State();
+    ScreenState& s = CurrentScreen();
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (s.width == width && s.height == height) return;
@@ -76,12 +76,12 @@ void Screen::SetSize(int width, int height) {
 
 void Screen::SetDpi(float dpi) {
     if (dpi <= 0.0f) return;
-    State().dpi = dpi;
-    ++State().version;
+    CurrentScreen().dpi = dpi;
+    ++CurrentScreen().version;
 }
 
 void Screen::Reset() {
-    uint64_t v = State().version;
-    State() = ScreenState{};
-    State().version = v + 1;
+    uint64_t v = CurrentScreen().version;
+    CurrentScreen() = ScreenState{};
+    CurrentScreen().version = v + 1;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/EnumRegistry.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered = EnumRegistry::RegisterSequential<ProjectileTypes>(
+[[maybe_unused]] const bool kProjectileTypesRegistered = EnumRegistry::RegisterSequential<ProjectileTypes>(
     {"Nokia",       "Anvil",     "Ball",      "Barrel",    "Bomb",
      "Boot",        "Brick",     "C4",        "Clock",     "CRT",
      "Dynamite",    "Fireworks", "Grenade",   "Hammer",    "Iron",
