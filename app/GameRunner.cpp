@@ -118,6 +118,8 @@ bool GameRunner::Start() {
     cfg.fixedFrameTime = _options.headless ? 1.0f / 60.0f : 0.0f;
     cfg.seed = _options.seed;
     _engine = std::make_unique<Engine>(cfg);
+    // The engine's screen starts from the window; without one it is the asked-for size.
+    if (!_window) Screen::SetSize(_options.width, _options.height);
     if (_window) _renderer = &_engine->Module<Renderer>();
     // Scripts inject pointer events into the platform's queue, which the input module delivers.
     if (!_options.headless || _script) _engine->Module<InputModule>();
@@ -145,10 +147,7 @@ bool GameRunner::Start() {
 bool GameRunner::OpenWindow() {
     // A headless run draws only when it has to write pictures.
     bool draws = !_options.headless || !_options.screenshotDir.empty();
-    if (!draws) {
-        Screen::SetSize(_options.width, _options.height);
-        return true;
-    }
+    if (!draws) return true;
     WindowConfig wc;
     wc.width = _options.width;
     wc.height = _options.height;

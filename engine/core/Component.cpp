@@ -27,9 +27,9 @@ void Component::SetEnabled(bool enabled) {
     if (!_awoken || !_gameObject->ActiveInHierarchy()) return;
     Engine& e = Engine::Current();
     if (enabled)
-        e.CallEnable(this);
+        e.CallEnable(LifecycleKey{}, this);
     else
-        e.CallDisable(this);
+        e.CallDisable(LifecycleKey{}, this);
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -212,8 +212,16 @@ void Engine::RegisterComponent(Component* c) {
 }
 
 void Engine::UnregisterComponent(Component* c) {
-    auto it = std::find(_behaviours.begin(), _behaviours.end(), c);
-    if (it != _behaviours.end()) _behaviours.erase(it);
+    // The list is ordered by execution order and sequence (unique keys): a binary search finds
+    // the entry, and a component that is not listed (transforms, prototypes, already gone) is
+    // found missing just as fast.
+    auto it = std::lower_bound(_behaviours.begin(), _behaviours.end(), c,
+                               [](const Component* a, const Component* b) {
+                                   return BehaviourBefore(a, b, a->_sequence, b->_sequence);
+                               });
+    assert(std::find(_behaviours.begin(), _behaviours.end(), c) ==
+           (it != _behaviours.end() && *it == c ? it : _behaviours.end()));
+    if (it != _behaviours.end() && *it == c) _behaviours.erase(it);
     _pendingStarts.erase(std::remove(_pendingStarts.begin(), _pendingStarts.end(), c),
                          _pendingStarts.end());
 }

@@ -14,6 +14,7 @@
 #include "engine/core/EngineConfig.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LifecycleKey.h"
 #include "engine/core/LoadSceneMode.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -131,12 +132,32 @@ public:
     // OnDisable, then the objects leave the update lists and read as inactive for good.
     void MakePrototype(GameObject& root, Scene* storage);
 
-private:
-    friend class Object;
-    friend class GameObject;
-    friend class Component;
-    friend class Transform;
+    // The object types' lifecycle steps; only they hold the key (LifecycleKey.h).
+    // Makes an object in the scene, under the parent (or a root when null); owned by the engine.
+    GameObject* NewObject(LifecycleKey, std::string name, Scene* scene, Transform* parent,
+                          bool prototype) {
+        return NewObject(std::move(name), scene, parent, prototype);
+    }
+    // Adds a component just attached to its object to the update lists.
+    void RegisterComponent(LifecycleKey, Component* c) { RegisterComponent(c); }
+    // Runs the creation steps of components added to a live object.
+    void ActivateComponents(LifecycleKey, std::vector<Component*> components) {
+        ActivateComponents(std::move(components));
+    }
+    // OnEnable / OnDisable of a component whose enabled flag changed on a live object.
+    void CallEnable(LifecycleKey, Component* c) { CallEnable(c); }
+    void CallDisable(LifecycleKey, Component* c) { CallDisable(c); }
+    // Queues an object (with its children) or a component for the end of the frame.
+    void QueueDestroy(LifecycleKey, Object* object) { QueueDestroy(object); }
+    // Runs the enable and disable steps of the objects whose active state changed.
+    void OnActivationChanged(LifecycleKey, const std::vector<GameObject*>& became,
+                             const std::vector<GameObject*>& lost) {
+        OnActivationChanged(became, lost);
+    }
+    // True inside a BuildScope (creation steps wait for the whole tree).
+    bool Building() const { return _buildDepth > 0; }
 
+private:
     void AddModule(std::type_index key, std::unique_ptr<EngineModule> module);
     void* FindOwned(std::type_index key) const;
     void AddOwned(std::type_index key, std::shared_ptr<void> state);

@@ -16,12 +16,13 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     Engine& e = Engine::Current();
     Scene* scene = parent ? parent->gameObject().GetScene() : SceneManager::GetActiveScene();
     bool prototype = parent && parent->gameObject()._prototype;
-    return e.NewObject(std::move(name), scene, parent, prototype);
+    return e.NewObject(LifecycleKey{}, std::move(name), scene, parent, prototype);
 }
 
 GameObject* GameObject::Create(std::string name, Scene& scene) {
     Engine& e = Engine::Current();
-    return e.NewObject(std::move(name), &scene, nullptr, &scene == e.Scenes().TemplateStorage());
+    return e.NewObject(LifecycleKey{}, std::move(name), &scene, nullptr,
+                       &scene == e.Scenes().TemplateStorage());
 }
 
 namespace {
@@ -101,7 +102,7 @@ void GameObject::SetActive(bool active) {
     if (GameObject* p = ParentObject()) parentActive = p->_activeInHierarchy;
     std::vector<GameObject*> became, lost;
     RefreshActive(parentActive, became, lost);
-    Engine::Current().OnActivationChanged(became, lost);
+    Engine::Current().OnActivationChanged(LifecycleKey{}, became, lost);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -110,8 +111,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->_gameObject = this;
     _components.push_back(std::move(component));
     Engine& e = Engine::Current();
-    e.RegisterComponent(raw);
-    if (_activeInHierarchy && e._buildDepth == 0) e.ActivateComponents({raw});
+    e.RegisterComponent(LifecycleKey{}, raw);
+    if (_activeInHierarchy && !e.Building()) e.ActivateComponents(LifecycleKey{}, {raw});
     return raw;
 }
 

@@ -16,5 +16,5 @@ Object::~Object() {
 
 void Object::Destroy(Object* object) {
     if (!object || object->_destroyQueued) return;
-    Engine::Current().QueueDestroy(object);
+    Engine::Current().QueueDestroy(LifecycleKey{}, object);
 }

@@ -76,7 +76,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool parentActive = parent ? parent->gameObject().ActiveInHierarchy() : true;
     std::vector<GameObject*> became, lost;
     go.RefreshActive(parentActive, became, lost);
-    if (!became.empty() || !lost.empty()) Engine::Current().OnActivationChanged(became, lost);
+    if (!became.empty() || !lost.empty())
+        Engine::Current().OnActivationChanged(LifecycleKey{}, became, lost);
 }
 
 Transform& Transform::Root() {

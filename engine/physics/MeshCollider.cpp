@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,30 @@ namespace {
 // A hull's margin lies outside its points, so it stays small (objects rest that far apart).
 constexpr float kMaxHullMargin = 0.01f;
 
+// The convex hull of the points at the scale: the one in the cache when it has it, else a new
+// one, remembered there.
+std::shared_ptr<btConvexHullShape> MeshHullFor(const std::vector<Vector3>& points,
+                                               const Vector3& scale, HullCache* cache) {
+    // Every collider with these points at this scale shares one hull (the pieces of a prop kind).
+    if (cache)
+        if (std::shared_ptr<btConvexHullShape> shared = cache->Find(points, scale)) return shared;
+    auto hull = std::make_shared<btConvexHullShape>();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const Vector3& v : points) {
+        btVector3 p = bullet_math::ToBt(Vector3::Scale(v, scale));
+        lo.setMin(p);
+        hi.setMax(p);
+        hull->addPoint(p, false);
+    }
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    btVector3 extent = hi - lo;
+    hull->setMargin(std::min(
+        kMaxHullMargin, 0.1f * std::max(1e-4f, std::min({extent.x(), extent.y(), extent.z()}))));
+    if (cache) cache->Add(points, scale, hull);
+    return hull;
+}
+
 }  // namespace
 
 MeshCollider::MeshCollider() = default;
@@ -38,6 +63,7 @@ void MeshCollider::SetConvex(bool convex) {
 
 void MeshCollider::SetVertices(std::vector<Vector3> vertices) {
     _vertices = std::move(vertices);
+    _preparedHull.reset();
     ShapeChanged();
 }
 
@@ -49,6 +75,7 @@ void MeshCollider::SetIndices(std::vector<int> indices) {
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
     _vertices = std::move(vertices);
     _indices = std::move(indices);
+    _preparedHull.reset();
     ShapeChanged();
 }
 
@@ -68,26 +95,15 @@ std::unique_ptr<PhysicsShape> MeshCollider::BuildShape(const Vector3& scale, boo
 }
 
 std::unique_ptr<PhysicsShape> MeshCollider::BuildHull(const Vector3& scale) const {
-    // Every collider with these points at this scale shares one hull (the pieces of a prop kind).
-    HullCache* cache = World() ? &World()->Hulls() : nullptr;
-    if (cache)
-        if (std::shared_ptr<btConvexHullShape> shared = cache->Find(_vertices, scale))
-            return std::make_unique<PhysicsShape>(std::move(shared));
-    auto hull = std::make_shared<btConvexHullShape>();
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    for (const Vector3& v : _vertices) {
-        btVector3 p = bullet_math::ToBt(Vector3::Scale(v, scale));
-        lo.setMin(p);
-        hi.setMax(p);
-        hull->addPoint(p, false);
-    }
-    hull->recalcLocalAabb();
-    hull->optimizeConvexHull();
-    btVector3 extent = hi - lo;
-    hull->setMargin(std::min(
-        kMaxHullMargin, 0.1f * std::max(1e-4f, std::min({extent.x(), extent.y(), extent.z()}))));
-    if (cache) cache->Add(_vertices, scale, hull);
-    return std::make_unique<PhysicsShape>(std::move(hull));
+    return std::make_unique<PhysicsShape>(
+        MeshHullFor(_vertices, scale, World() ? &World()->Hulls() : nullptr));
+}
+
+void MeshCollider::PrepareHull(const Vector3& worldScale) {
+    if (!_convex || _vertices.empty() || !Engine::HasCurrent()) return;
+    // The scale the world builds shapes at (PhysicsWorld: absolute lossy scale).
+    const Vector3 scale{std::fabs(worldScale.x), std::fabs(worldScale.y), std::fabs(worldScale.z)};
+    _preparedHull = MeshHullFor(_vertices, scale, &Engine::Current().Module<PhysicsWorld>().Hulls());
 }
 
 std::unique_ptr<PhysicsShape> MeshCollider::BuildTriangles(const Vector3& scale) const {

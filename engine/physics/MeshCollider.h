@@ -27,6 +27,12 @@ public:
     void SetIndices(std::vector<int> indices);
     // Sets both at once (one rebuild).
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
+    // Builds now, in the current engine's physics world, the convex hull this collider will use
+    // at the given world scale (signs ignored, as for every shape), and keeps it while the
+    // collider lives or until its points change: enabled later at that scale, the collider only
+    // looks its hull up. For the pieces of a prop, made at load and enabled when it breaks. Does
+    // nothing for a triangle mesh or without vertices.
+    void PrepareHull(const Vector3& worldScale);
 
 protected:
     std::unique_ptr<PhysicsShape> BuildShape(const Vector3& scale, bool dynamic) override;
@@ -39,4 +45,6 @@ private:
     bool _convex = true;
     std::vector<Vector3> _vertices;
     std::vector<int> _indices;
+    // The hull made by PrepareHull, held so that the world's hull cache keeps it.
+    std::shared_ptr<const void> _preparedHull;
 };

@@ -54,6 +54,30 @@ Rigidbody* BodyOwner(const ColliderState& c) {
     return c.body ? c.body->owner : nullptr;
 }
 
+// True when the whole bounding box of a convex object (or of a compound of convex shapes) lies
+// well inside the sphere, so the exact pair test could only say that it overlaps. Triangle
+// meshes always take the exact test.
+bool InsideQuerySphere(const btCollisionObject& object, const btVector3& centre, btScalar radius) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape) return false;
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!compound->getChildShape(i)->isConvex()) return false;
+    } else if (!shape->isConvex()) {
+        return false;
+    }
+    btVector3 lo, hi;
+    shape->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 far = (lo - centre).absolute();
+    const btVector3 farHi = (hi - centre).absolute();
+    // A little inside the radius, so rounding at the surface is left to the exact test.
+    const btScalar inner = radius * btScalar(0.99);
+    return btVector3(std::max(far.x(), farHi.x()), std::max(far.y(), farHi.y()),
+                     std::max(far.z(), farHi.z()))
+               .length2() < inner * inner;
+}
+
 btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorld) {
     return inWorld ? normal : object->getWorldTransform().getBasis() * normal;
 }
@@ -175,6 +199,16 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const Vector3& centre, floa
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
     for (btCollisionObject* object : candidates.objects) {
         if (!touches.filter.MayMatch(object)) continue;
+        if (InsideQuerySphere(*object, c, radius)) {
+            // Every shape of it lies inside the sphere: each collider overlaps, no exact test.
+            if (const BodyState* rb = BodyStateOf(object)) {
+                for (ColliderState* col : rb->children)
+                    if (touches.filter.Accepts(*col)) out.push_back(col->owner);
+            } else {
+                out.push_back(static_cast<ColliderState*>(object->getUserPointer())->owner);
+            }
+            continue;
+        }
         touches.target = object;
         _bullet.World().contactPairTest(&probe, object, touches);
     }

@@ -417,6 +417,8 @@ void PhysicsWorld::RemoveBody(BodyState& rb) {
     rb.live = false;
     rb.placed = false;
     rb.queued = false;
+    // Taking an entry out of the sorted front part leaves it sorted, one shorter.
+    if (rb.order <= _sortedThroughOrder && _sortedCount > 0) --_sortedCount;
     Erase(_bodies, &rb);
     Erase(_dirtyBodies, &rb);
 }
@@ -959,6 +961,8 @@ void PhysicsWorld::SetDepth(BodyState& rb, int depth) {
     if (depth == rb.depth) return;
     rb.depth = depth;
     _bodiesUnsorted = true;
+    // A body of the sorted front part changed its key: the next sort checks the whole list.
+    if (rb.order <= _sortedThroughOrder) _sortedCount = 0;
 }
 
 void PhysicsWorld::SortBodies() {
@@ -968,8 +972,13 @@ void PhysicsWorld::SortBodies() {
     };
     // The list is sorted up to the bodies enabled since (at the end, in enable order) or up to
     // one whose depth changed: only the rest is sorted and merged in, never the whole world.
-    // Keys are unique, so the order is the one a full sort gives.
-    auto rest = std::is_sorted_until(_bodies.begin(), _bodies.end(), before);
+    // Keys are unique, so the order is the one a full sort gives. The front part known sorted
+    // since the last sort is not checked again.
+    size_t from = _sortedCount > 0 ? std::min(_sortedCount, _bodies.size()) - 1 : 0;
+    auto rest = std::is_sorted_until(_bodies.begin() + static_cast<std::ptrdiff_t>(from),
+                                     _bodies.end(), before);
+    _sortedCount = _bodies.size();
+    _sortedThroughOrder = _nextOrder - 1;
     if (rest == _bodies.end()) return;
     std::sort(rest, _bodies.end(), before);
     std::inplace_merge(_bodies.begin(), rest, _bodies.end(), before);

@@ -184,6 +184,10 @@ private:
     uint64_t _drawVersion = 0;
     uint64_t _steps = 0;
     uint64_t _nextOrder = 1;
+    // The front of _bodies known sorted since the last sort: its length, and the last enable
+    // order it can hold (bodies enabled since sit behind it).
+    size_t _sortedCount = 0;
+    uint64_t _sortedThroughOrder = 0;
     uint32_t _nextPairId = 1;
     float _lastStepTime = 0.0f;
 };

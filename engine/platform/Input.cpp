@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 
 namespace {
@@ -28,13 +29,16 @@ struct InputState {
     bool quit = false;
 };
 
-InputState& CurrentInput() {
-    static InputState s;
-    return s;
+// The running engine owns the input (a new engine starts with nothing queued or held); engine-
+// less use (the platform's own tests) has one for the process.
+InputState& CurrentInputState() {
+    if (Engine::HasCurrent()) return Engine::Current().Owned<InputState>();
+    static InputState process;
+    return process;
 }
 
 void Queue(PointerPhase phase, Vector2 position, int id) {
-    InputState& s = CurrentInput();
+    InputState& s = CurrentInputState();
     PointerEvent e;
     e.pointerId = id;
     e.phase = phase;
@@ -63,7 +67,7 @@ Vector2 MousePixels(SDL_Window* window, int x, int y) {
 }
 
 int FingerId(SDL_FingerID finger, bool create) {
-    InputState& s = CurrentInput();
+    InputState& s = CurrentInputState();
     auto it = s.fingers.find(finger);
     if (it != s.fingers.end()) return it->second;
     if (!create) return -1;
@@ -82,11 +86,11 @@ int FingerId(SDL_FingerID finger, bool create) {
 }  // namespace
 
 const std::vector<PointerEvent>& Input::PointerEvents() {
-    return CurrentInput().framePointers;
+    return CurrentInputState().framePointers;
 }
 
 const std::vector<KeyEvent>& Input::KeyEvents() {
-    return CurrentInput().frameKeys;
+    return CurrentInputState().frameKeys;
 }
 
 void Input::InjectPointer(PointerPhase phase, Vector2 position, int pointerId) {
@@ -94,15 +98,15 @@ void Input::InjectPointer(PointerPhase phase, Vector2 position, int pointerId) {
 }
 
 void Input::InjectKey(int key, bool down) {
-    CurrentInput().queuedKeys.push_back({key, down, false});
+    CurrentInputState().queuedKeys.push_back({key, down, false});
 }
 
 const std::string& Input::TextInput() {
-    return CurrentInput().frameText;
+    return CurrentInputState().frameText;
 }
 
 void Input::InjectText(const std::string& utf8) {
-    CurrentInput().queuedText += utf8;
+    CurrentInputState().queuedText += utf8;
 }
 
 void Input::SetTextInputActive(bool on) {
@@ -114,7 +118,7 @@ void Input::SetTextInputActive(bool on) {
 }
 
 bool SdlEvents::ToInput(const SDL_Event& event) {
-    InputState& s = CurrentInput();
+    InputState& s = CurrentInputState();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -171,7 +175,7 @@ bool SdlEvents::ToInput(const SDL_Event& event) {
 }
 
 void Input::BeginFrame() {
-    InputState& s = CurrentInput();
+    InputState& s = CurrentInputState();
     s.framePointers.swap(s.queuedPointers);
     s.queuedPointers.clear();
     s.frameKeys.swap(s.queuedKeys);
@@ -193,42 +197,42 @@ void Input::BeginFrame() {
 }
 
 bool Input::IsPointerDown(int pointerId) {
-    return CurrentInput().pressed.count(pointerId) > 0;
+    return CurrentInputState().pressed.count(pointerId) > 0;
 }
 
 Vector2 Input::PointerPosition(int pointerId) {
-    auto it = CurrentInput().positions.find(pointerId);
-    return it == CurrentInput().positions.end() ? Vector2{} : it->second;
+    auto it = CurrentInputState().positions.find(pointerId);
+    return it == CurrentInputState().positions.end() ? Vector2{} : it->second;
 }
 
 int Input::PressedPointerCount() {
-    return static_cast<int>(CurrentInput().pressed.size());
+    return static_cast<int>(CurrentInputState().pressed.size());
 }
 
 bool Input::GetKey(int key) {
-    return CurrentInput().keysHeld.count(key) > 0;
+    return CurrentInputState().keysHeld.count(key) > 0;
 }
 
 bool Input::GetKeyDown(int key) {
-    const auto& keys = CurrentInput().frameKeys;
+    const auto& keys = CurrentInputState().frameKeys;
     return std::any_of(keys.begin(), keys.end(),
                        [key](const KeyEvent& k) { return k.key == key && k.down && !k.repeat; });
 }
 
 bool Input::GetKeyUp(int key) {
-    const auto& keys = CurrentInput().frameKeys;
+    const auto& keys = CurrentInputState().frameKeys;
     return std::any_of(keys.begin(), keys.end(),
                        [key](const KeyEvent& k) { return k.key == key && !k.down; });
 }
 
 bool Input::QuitRequested() {
-    return CurrentInput().quit;
+    return CurrentInputState().quit;
 }
 
 void Input::RequestQuit() {
-    CurrentInput().quit = true;
+    CurrentInputState().quit = true;
 }
 
 void Input::Reset() {
-    CurrentInput() = InputState{};
+    CurrentInputState() = InputState{};
 }

@@ -9,7 +9,9 @@
 
 // The frame's input. Events from SDL and from InjectPointer / InjectKey / InjectText wait in a
 // queue; the input module moves them into the frame lists at the start of each frame
-// (BeginFrame), so every reader of one frame sees the same events in arrival order.
+// (BeginFrame), so every reader of one frame sees the same events in arrival order. The running
+// engine owns the queues and pressed state (a new engine starts clean); engine-less use has one
+// copy for the process.
 class Input {
 public:
     // The pointer events of this frame, oldest first.

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+
 namespace {
+
+// Versions are drawn from one counter for every screen state, so a cache filled under one
+// engine never mistakes the next engine's screen for the one it saw.
+uint64_t NextScreenVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
 
 struct ScreenState {
     int width = 540;
@@ -10,35 +20,54 @@ struct ScreenState {
     float dpi = 160.0f;
     bool simulated = false;
     Rect safeArea;
-    uint64_t version = 1;
+    uint64_t version = NextScreenVersion();
 };
 
-ScreenState& CurrentScreen() {
+// The running engine's screen: it starts from the open window (the device's size and density)
+// or from the defaults, so what one run simulated never reaches the next.
+struct EngineScreenState {
+    EngineScreenState() {
+        if (const Window* window = Window::Current(); window && window->IsOpen()) {
+            state.width = std::max(window->Width(), 1);
+            state.height = std::max(window->Height(), 1);
+            state.dpi = window->Dpi();
+        }
+    }
+    ScreenState state;
+};
+
+// Engine-less use (the window's own tests, a program before its engine) has one for the process.
+ScreenState& ProcessScreenState() {
     static ScreenState s;
     return s;
+}
+
+ScreenState& CurrentScreenState() {
+    return Engine::HasCurrent() ? Engine::Current().Owned<EngineScreenState>().state
+                                : ProcessScreenState();
 }
 
 }  // namespace
 
 int Screen::Width() {
-    return CurrentScreen().width;
+    return CurrentScreenState().width;
 }
 
 int Screen::Height() {
-    return CurrentScreen().height;
+    return CurrentScreenState().height;
 }
 
 float Screen::Dpi() {
-    return CurrentScreen().dpi;
+    return CurrentScreenState().dpi;
 }
 
 ScreenOrientation Screen::Orientation() {
-    return CurrentScreen().height >= CurrentScreen().width ? ScreenOrientation::Portrait
-                                           : ScreenOrientation::Landscape;
+    const ScreenState& s = CurrentScreenState();
+    return s.height >= s.width ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
 }
 
 Rect Screen::SafeArea() {
-    const ScreenState& s = CurrentScreen();
+    const ScreenState& s = CurrentScreenState();
     Rect full(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
     if (!s.simulated) return full;
     // Clamp to the current size so a rotation never leaves the area outside the screen.
@@ -50,38 +79,39 @@ Rect Screen::SafeArea() {
 }
 
 void Screen::SetSimulatedSafeArea(const Rect& area) {
-    CurrentScreen().simulated = true;
-    CurrentScreen().safeArea = area;
-    ++CurrentScreen().version;
+    ScreenState& s = CurrentScreenState();
+    s.simulated = true;
+    s.safeArea = area;
+    s.version = NextScreenVersion();
 }
 
 void Screen::ClearSimulatedSafeArea() {
-    CurrentScreen().simulated = false;
-    ++CurrentScreen().version;
+    ScreenState& s = CurrentScreenState();
+    s.simulated = false;
+    s.version = NextScreenVersion();
 }
 
 uint64_t Screen::Version() {
-    return CurrentScreen().version;
+    return CurrentScreenState().version;
 }
 
 void Screen::SetSize(int width, int height) {
-    ScreenState& s = CurrentScreen();
+    ScreenState& s = CurrentScreenState();
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (s.width == width && s.height == height) return;
     s.width = width;
     s.height = height;
-    ++s.version;
+    s.version = NextScreenVersion();
 }
 
 void Screen::SetDpi(float dpi) {
     if (dpi <= 0.0f) return;
-    CurrentScreen().dpi = dpi;
-    ++CurrentScreen().version;
+    ScreenState& s = CurrentScreenState();
+    s.dpi = dpi;
+    s.version = NextScreenVersion();
 }
 
 void Screen::Reset() {
-    uint64_t v = CurrentScreen().version;
-    CurrentScreen() = ScreenState{};
-    CurrentScreen().version = v + 1;
+    CurrentScreenState() = ScreenState{};
 }

@@ -9,7 +9,9 @@ enum class ScreenOrientation { Portrait, Landscape };
 // The screen the game draws to: size in pixels, density and the safe area (the part clear of
 // notches and rounded corners). The window keeps it up to date; tests and headless runs may
 // set a size, density and a simulated safe area. Pixel coordinates have their origin at the
-// bottom-left corner, y up, like pointer events and the UI.
+// bottom-left corner, y up, like pointer events and the UI. The running engine owns this state:
+// it starts from the open window's size and density (else the defaults) and goes with the engine;
+// engine-less use has one copy for the process.
 class Screen {
 public:
     // Width of the drawable area in pixels.
@@ -36,6 +38,7 @@ public:
     static void SetSize(int width, int height);
     // Sets the density in dots per inch (the window reports it; tests may simulate it).
     static void SetDpi(float dpi);
-    // Back to the defaults: 540 x 960 pixels, 160 dpi, no simulated safe area.
+    // Back to the defaults: 540 x 960 pixels, 160 dpi, no simulated safe area (for tests of the
+    // process copy; an engine starts from a clean one).
     static void Reset();
 };

@@ -138,7 +138,8 @@ Window::Window(const WindowConfig& config) {
         int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
         if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
     }
-    Screen::SetDpi(dpi > 0.0f ? dpi : 160.0f);
+    _dpi = dpi > 0.0f ? dpi : 160.0f;
+    Screen::SetDpi(_dpi);
     Screen::SetSize(_width, _height);
     Log::Info("Window: " + std::to_string(_width) + "x" + std::to_string(_height) +
               (_headless ? " offscreen, " : ", ") + _glVersion + ", " + _glRenderer);

@@ -32,6 +32,8 @@ public:
     int Width() const { return _width; }
     // Drawable height in pixels.
     int Height() const { return _height; }
+    // Pixel density in dots per inch (the display's, the configured one, or 160).
+    float Dpi() const { return _dpi; }
     // Multisample count of the frame buffer.
     int Samples() const { return _samples; }
     // The GL version text of the context ("OpenGL ES 3.2 Mesa ...").
@@ -66,6 +68,7 @@ private:
     bool _vsync = true;
     int _width = 0;
     int _height = 0;
+    float _dpi = 160.0f;
     int _samples = 1;
     unsigned _fbo = 0;
     unsigned _colorRb = 0;

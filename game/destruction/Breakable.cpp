@@ -1,6 +1,7 @@
 #include "game/destruction/Breakable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/CollisionDetectionMode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -37,10 +39,51 @@ bool IsVisualPiece(const GameObject& child, const std::string& propName) {
     return !child.GetComponentsInChildren<Rigidbody>(true).empty();
 }
 
+// The world scale a collider of a piece has once the break has moved the piece under newParent
+// keeping its world pose: worked out with the very operations Transform::SetParent and
+// LossyScale use, in their order, so a hull made for it at load is the one the break looks up.
+Vector3 BreakablePieceScaleAfterMove(const Transform& collider, const Transform& piece,
+                                     const Transform* newParent) {
+    if (newParent == piece.Parent()) return collider.LossyScale();
+    Vector3 pieceLocal = piece.LossyScale();
+    if (newParent) {
+        const Vector3 ps = newParent->LossyScale();
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+        pieceLocal = {div(pieceLocal.x, ps.x), div(pieceLocal.y, ps.y), div(pieceLocal.z, ps.z)};
+    }
+    Vector3 s = pieceLocal;
+    if (&collider != &piece) {
+        s = collider.LocalScale();
+        const Transform* t = collider.Parent();
+        for (; t && t != &piece; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
+        s = Vector3::Scale(s, pieceLocal);
+    }
+    for (const Transform* t = newParent; t; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
+    return s;
+}
+
 }  // namespace
 
 BreakableParent* Breakable::group() const {
     return _breakableParent.Get();
+}
+
+Transform* Breakable::PiecesParent() const {
+    if (BreakableParent* g = _breakableParent.Get()) return g->transform().Parent();
+    // No group above the prop is a content error: the pieces stay in the prop's parent.
+    return transform().Parent();
+}
+
+void Breakable::PreparePieceHulls() {
+    // Each piece kind's hull is made once per world and shared, so props of a kind after the
+    // first only find it; the break then builds no hull in the middle of play.
+    Transform* parent = PiecesParent();
+    for (const Ref<BreakableShatter>& s : _shatters) {
+        BreakableShatter* piece = s.Get();
+        if (!piece) continue;
+        for (MeshCollider* c : piece->gameObject().GetComponentsInChildren<MeshCollider>(true))
+            c->PrepareHull(BreakablePieceScaleAfterMove(c->transform(), piece->transform(), parent));
+    }
 }
 
 void Breakable::TakeDamage(float pDamage) {
@@ -82,15 +125,11 @@ void Breakable::Break() {
     for (const Ref<GameObject>& v : _visualShatters)
         if (GameObject* piece = v.Get()) piece->SetActive(false);
     if (GameObject* core = _crackCore.Get()) Object::Destroy(core);
-    Transform* groupParent = nullptr;
-    if (BreakableParent* g = _breakableParent.Get()) groupParent = g->transform().Parent();
     for (const Ref<BreakableShatter>& s : _shatters) {
         BreakableShatter* piece = s.Get();
         if (!piece) continue;
         piece->gameObject().SetActive(true);
-        // No group above the prop is a content error: the pieces stay in the prop's parent.
-        Transform* newParent = _breakableParent ? groupParent : transform().Parent();
-        piece->transform().SetParent(newParent, true);
+        piece->transform().SetParent(PiecesParent(), true);
         float x = Random::Range(-2.5f, 2.5f);
         float y = Random::Range(0.5f, 2.0f);
         float z = Random::Range(-2.5f, 2.5f);
@@ -220,4 +259,5 @@ void Breakable::Awake() {
     _breakFXs.clear();
     for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(false))
         _breakFXs.emplace_back(p);
+    PreparePieceHulls();
 }

@@ -67,6 +67,11 @@ protected:
     void Awake() override;
 
 private:
+    // Where the pieces go at the break: the group's parent, else the prop's parent.
+    Transform* PiecesParent() const;
+    // Makes the convex hulls the pieces will use once broken, at the scale they will have then.
+    void PreparePieceHulls();
+
     bool _broke = false;
     Ref<Rigidbody> _rb;
     Ref<MeshRenderer> _mr;

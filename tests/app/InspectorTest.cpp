@@ -10,10 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputModule.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -21,8 +21,6 @@ namespace {
 class InspectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::Reset();
-        Input::Reset();
         WindowConfig wc;
         wc.width = 540;
         wc.height = 960;
@@ -32,6 +30,7 @@ protected:
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
         cfg.headless = true;
+        cfg.dataDir = folder.Path().string();
         engine = std::make_unique<Engine>(cfg);
         engine->Module<InputModule>();
         renderer = &engine->Module<Renderer>();
@@ -44,7 +43,6 @@ protected:
     void TearDown() override {
         engine.reset();
         window.reset();
-        Screen::Reset();
     }
 
     static bool Near(const Color& a, const Color& b) {
@@ -52,6 +50,7 @@ protected:
     }
 
     const Color sky = Color(0.2f, 0.6f, 0.9f, 1.0f);
+    TestFolder folder{"inspector"};
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;

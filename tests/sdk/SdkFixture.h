@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestFolder.h"
 
 // Each test gets an empty data folder of its own (the services read their settings files and
 // write their database there) and a headless engine with a fixed 1/60 s frame, made by
@@ -29,7 +30,8 @@ protected:
     // Runs n frames.
     void Frames(int n);
 
-    std::filesystem::path dataDir;
+    TestFolder folder{"sdk"};
+    std::filesystem::path dataDir = folder.Path();
     std::unique_ptr<LogCapture> logs;
     std::unique_ptr<Engine> engine;
 };

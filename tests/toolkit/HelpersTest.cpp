@@ -20,7 +20,7 @@ using PellmarkTools::Core::BuildHelpers::ScriptingSymbolManaged;
 using PellmarkTools::Core::Helpers::AppVersion;
 using PellmarkTools::Core::Helpers::Device;
 
-// Each test writes its resources and store before the engine starts.
+// Each test writes its resources (and seeds the store) before the toolkit starts.
 class HelpersTest : public ToolkitTest {
 protected:
     HelpersTest() { deferStart = true; }
@@ -80,6 +80,7 @@ TEST_F(HelpersTest, AppVersionReportsAnUpdateOnlyWhenTheStoredVersionDiffers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.build + " over " + c.stored.value_or("nothing"));
+        MakeEngine();
         KeyValueStore::Shared().DeleteAll();
         if (c.stored) KeyValueStore::Shared().SetString("AppVersion", *c.stored);
         WriteBuildSetting(R"({"versionNumber": ")" + c.build + R"("})");
@@ -88,7 +89,7 @@ TEST_F(HelpersTest, AppVersionReportsAnUpdateOnlyWhenTheStoredVersionDiffers) {
         AppVersion::WhenUpdated([&](const std::string& p, const std::string& n) {
             early = {p, n};
         });
-        StartEngine();
+        StartToolkit();
         AppVersion::WhenUpdated([&](const std::string& p, const std::string& n) { late = {p, n}; });
         EXPECT_TRUE(AppVersion::isInitialized);
         EXPECT_EQ(AppVersion::hasBeenUpdated, c.updated);
@@ -105,8 +106,9 @@ TEST_F(HelpersTest, AppVersionReportsAnUpdateOnlyWhenTheStoredVersionDiffers) {
 }
 
 TEST_F(HelpersTest, DeviceRaisesOneRatioChangeInTheFrameAfterARotation) {
+    MakeEngine();
     Screen::SetSize(1080, 1920);
-    StartEngine();
+    StartToolkit();
     ASSERT_NE(Device::Instance(), nullptr);
     EXPECT_FLOAT_EQ(Device::Ratio(), 0.5625f);
     std::vector<float> seen;

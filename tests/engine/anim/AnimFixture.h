@@ -14,6 +14,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
+#include "tests/support/TestFolder.h"
 
 // A headless engine at 0.1 s frames (exact in binary sums of two) with a small rig:
 // Rig / Hips / Spine / Head, and an animator on Rig.
@@ -27,8 +28,7 @@ protected:
         EngineConfig cfg;
         cfg.fixedFrameTime = 0.1f;
         cfg.headless = true;
-        cfg.contentDir = ::testing::TempDir() + "rubble-anim-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        cfg.contentDir = folder.Path().string();
         engine = std::make_unique<Engine>(cfg);
         rig = GameObject::Create("Rig");
         hips = &GameObject::Create("Hips", &rig->transform())->transform();
@@ -79,6 +79,8 @@ protected:
     // The head's yaw in degrees, signed.
     float HeadYaw() const { return Mathf::SignedAngle(head->LocalEulerAngles().y); }
 
+    // The engine's content folder (asset files a test writes).
+    TestFolder folder{"anim"};
     std::unique_ptr<Engine> engine;
     GameObject* rig = nullptr;
     Transform* hips = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "tests/support/TestFolder.h"
 
 // The shared journal test components write their calls to.
 std::vector<std::string>& Journal();
@@ -55,8 +56,7 @@ protected:
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
         cfg.headless = true;
-        cfg.contentDir = ::testing::TempDir() + "rubble-core-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        cfg.contentDir = folder.Path().string();
         engine = std::make_unique<Engine>(cfg);
     }
     void TearDown() override { engine.reset(); }
@@ -69,5 +69,7 @@ protected:
         return out;
     }
 
+    // The engine's content folder (scene and template files a test writes).
+    TestFolder folder{"core"};
     std::unique_ptr<Engine> engine;
 };

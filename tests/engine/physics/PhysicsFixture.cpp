@@ -19,8 +19,7 @@ void PhysicsTest::MakeEngine(float frameTime) {
     EngineConfig cfg;
     cfg.fixedFrameTime = frameTime;
     cfg.headless = true;
-    cfg.contentDir = ::testing::TempDir() + "rubble-physics-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    cfg.contentDir = folder.Path().string();
     engine = std::make_unique<Engine>(cfg);
 }
 

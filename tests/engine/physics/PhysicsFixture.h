@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/TestFolder.h"
 
 // Records every OnCollisionEnter of its object (a copy of the collision and the step it came
 // in) and runs an optional reaction inside the callback.
@@ -62,5 +63,7 @@ protected:
     Rigidbody* MakeSphere(const std::string& name, const Vector3& position, float radius,
                           float mass);
 
+    // The engine's content folder (scene files a test writes).
+    TestFolder folder{"physics"};
     std::unique_ptr<Engine> engine;
 };

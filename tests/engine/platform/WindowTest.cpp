@@ -173,6 +173,68 @@ TEST_F(InputTest, TheInputModuleStartsEachFramesInput) {
     EXPECT_TRUE(Input::PointerEvents().empty());
 }
 
+// The screen and input a run sees are its engine's: each engine starts from the open window (or
+// the defaults) with nothing queued or held, whatever the process copy or an earlier engine
+// holds, and leaves the process copy as it found it.
+TEST(EngineScreenAndInputTest, EachEngineStartsCleanAndLeavesTheProcessCopyAlone) {
+    Screen::Reset();
+    Input::Reset();
+    Screen::SetSize(1000, 500);
+    Input::InjectKey(SDLK_a, true);
+    Input::BeginFrame();
+    EngineConfig cfg;
+    cfg.fixedFrameTime = 1.0f / 60.0f;
+    cfg.headless = true;
+    {
+        Engine engine(cfg);
+        EXPECT_EQ(Screen::Width(), 540);
+        EXPECT_EQ(Screen::Height(), 960);
+        EXPECT_FALSE(Input::GetKey(SDLK_a));
+        Screen::SetSize(300, 300);
+        Screen::SetDpi(480.0f);
+        Screen::SetSimulatedSafeArea(Rect(0, 0, 300, 250));
+        Input::InjectPointer(PointerPhase::Down, {5, 5});
+        Input::RequestQuit();
+        Input::BeginFrame();
+        EXPECT_TRUE(Input::IsPointerDown(0));
+    }
+    EXPECT_EQ(Screen::Width(), 1000) << "the process copy is untouched by the engine";
+    EXPECT_TRUE(Input::GetKey(SDLK_a));
+    EXPECT_FALSE(Input::IsPointerDown(0));
+    EXPECT_FALSE(Input::QuitRequested());
+    {
+        Engine engine(cfg);
+        EXPECT_EQ(Screen::SafeArea(), Rect(0, 0, 540, 960)) << "nothing of the last engine";
+        EXPECT_FLOAT_EQ(Screen::Dpi(), 160.0f);
+        EXPECT_FALSE(Input::IsPointerDown(0));
+        EXPECT_FALSE(Input::QuitRequested());
+    }
+
+    // A window opened before the engine gives it the device's size and density; one resized
+    // while it runs and the platform's events reach it as before.
+    WindowConfig wc = Headless(90, 160);
+    wc.dpi = 320.0f;
+    Window window(wc);
+    ASSERT_TRUE(window.IsOpen());
+    {
+        Engine engine(cfg);
+        EXPECT_EQ(Screen::Width(), 90);
+        EXPECT_EQ(Screen::Height(), 160);
+        EXPECT_FLOAT_EQ(Screen::Dpi(), 320.0f);
+        window.Resize(160, 90);
+        EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Landscape);
+        engine.Module<InputModule>();
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_b;
+        SdlEvents::ToInput(key);
+        engine.Tick();
+        EXPECT_TRUE(Input::GetKeyDown(SDLK_b));
+    }
+    Screen::Reset();
+    Input::Reset();
+}
+
 TEST(HapticsTest, PulsesAreCountedAndLogged) {
     Haptics::ResetCounters();
     Haptics::SetLogging(true);

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Window.h"
 #include "tests/support/DemoScene.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ TEST(DemoSceneTest, WritesFramesWithModestStatistics) {
     wc.samples = 1;
     Window window(wc);
     ASSERT_TRUE(window.IsOpen());
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "rubble_render_demo";
-    std::filesystem::remove_all(dir);
+    TestFolder folder("render-demo");
+    const std::filesystem::path& dir = folder.Path();
     RenderDemoConfig cfg;
     cfg.outputDir = dir.string();
     cfg.frames = 60;  // long enough for the first landings and their dust

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -332,7 +333,8 @@ TEST_F(RendererTest, CameraRendersIntoATextureTheOverlayShows) {
 TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
     MakeObject("Box", BoxMesh(), Material::WithColor(Color::FromHex("#F3A712")), {0, 0, 0});
     renderer->RenderFrame();
-    std::string path = ::testing::TempDir() + "rubble_render_shot.png";
+    TestFolder folder("render-shot");
+    std::string path = (folder / "shot.png").string();
     ASSERT_TRUE(renderer->Screenshot(path));
     std::shared_ptr<Texture> back = Texture::Load(path);
     ASSERT_TRUE(back);
@@ -340,7 +342,6 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
     EXPECT_EQ(back->Height(), kHeight);
     for (auto [x, y] : {std::pair{kCx, kCy}, {3, 3}, {kWidth - 4, kHeight / 3}})
         EXPECT_TRUE(ColorNear(back->GetPixel(x, y), Pixel(x, y), 1.0f / 255)) << x << "," << y;
-    std::remove(path.c_str());
 
     LogCapture log;
     EXPECT_FALSE(renderer->Screenshot("/proc/no-such-dir/shot.png"));

@@ -8,7 +8,6 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputModule.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -28,7 +27,6 @@ TEST(SampleScreenTest, DrawsAPolishedScreenWithModelsInsideButtons) {
     wc.headless = true;
     Window window(wc);
     ASSERT_TRUE(window.IsOpen()) << "no headless GL context";
-    Input::Reset();
     EngineConfig cfg;
     cfg.fixedFrameTime = 1.0f / 60.0f;
     cfg.headless = true;
@@ -71,8 +69,6 @@ TEST(SampleScreenTest, DrawsAPolishedScreenWithModelsInsideButtons) {
     Input::InjectPointer(PointerPhase::Up, play.Center());
     engine.Tick();
     EXPECT_EQ(clicks, 1);
-    Input::Reset();
-    Screen::Reset();
 }
 
 }  // namespace

@@ -4,20 +4,17 @@
 #include <sstream>
 
 void UITest::SetUp() {
-    Screen::Reset();
-    Screen::SetSize(540, 960);
-    Screen::SetDpi(160.0f);
-    Input::Reset();
     EngineConfig cfg;
     cfg.fixedFrameTime = 1.0f / 60.0f;
     cfg.headless = true;
     engine = std::make_unique<Engine>(cfg);
+    Screen::SetSize(540, 960);
+    Screen::SetDpi(160.0f);
     ui = &engine->Module<UIEventSystem>();
 }
 
 void UITest::TearDown() {
     engine.reset();
-    Screen::Reset();
 }
 
 Canvas* UITest::MakeCanvas(const std::string& name, int sortingOrder) {

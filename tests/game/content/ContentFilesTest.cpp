@@ -21,6 +21,7 @@
 #include "engine/core/Templates.h"
 #include "game/flow/LevelDesign.h"
 #include "tests/game/content/ContentFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +59,8 @@ TEST(ContentGeneration, IsDeterministicAndTheCommittedFilesAreCurrent) {
 }
 
 TEST(ContentGeneration, TheCheckFindsChangedMissingAndStaleFiles) {
-    fs::path dir = fs::path(::testing::TempDir()) / "rubble-content-check";
-    fs::remove_all(dir);
+    TestFolder folder("content-check");
+    fs::path dir = folder.Path();
     ASSERT_TRUE(ContentGenerator::Write(dir.string()));
     EXPECT_TRUE(ContentGenerator::Differences(dir.string()).empty());
     std::ofstream(dir / "scenes/Kitchen_1.json", std::ios::app) << " ";

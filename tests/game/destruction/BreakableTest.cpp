@@ -9,7 +9,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/private/HullCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -218,6 +221,71 @@ TEST_F(BreakableTest, RedOutlineLightsEveryOutline) {
         EXPECT_TRUE(o->Enabled());
         EXPECT_EQ(o->color, Color(1, 0, 0, 1));
         EXPECT_FLOAT_EQ(o->width, 5.0f);
+    }
+}
+
+// A prop whose pieces are convex hulls (a wedge, a slab and a spike); the third one's collider
+// sits on a scaled child of its physical piece.
+Breakable* MakeHullProp(Transform& parent, const std::string& name, const Vector3& scale) {
+    GameObject* prop = GameObject::Create(name, &parent);
+    prop->transform().SetLocalScale(scale);
+    prop->AddComponent<Rigidbody>();
+    prop->AddComponent<BoxCollider>();
+    const std::vector<std::vector<Vector3>> meshes = {
+        {{0, 0, 0}, {0.3f, 0, 0}, {0, 0.2f, 0}, {0, 0, 0.25f}, {0.1f, 0.05f, 0.07f}},
+        {{-0.2f, 0, -0.1f}, {0.2f, 0, -0.1f}, {0.2f, 0.05f, 0.1f}, {-0.2f, 0.05f, 0.1f},
+         {0, 0.03f, 0}},
+        {{0, 0, 0}, {0.05f, 0, 0}, {0, 0.05f, 0}, {0.02f, 0.02f, 0.4f}},
+    };
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        GameObject* visual = GameObject::Create(name + "_Piece" + std::to_string(i), &prop->transform());
+        visual->transform().SetLocalPosition({0.1f * static_cast<float>(i), 0.3f, 0});
+        visual->transform().SetLocalScale({0.83f, 1.07f, 0.91f});
+        GameObject* physical = GameObject::Create("Physical", &visual->transform());
+        physical->AddComponent<Rigidbody>();
+        GameObject* holder = physical;
+        if (i == 2) {
+            holder = GameObject::Create("Shape", &physical->transform());
+            holder->transform().SetLocalScale({1.3f, 0.7f, 1.1f});
+        }
+        holder->AddComponent<MeshCollider>()->SetVertices(meshes[i]);
+        physical->SetActive(false);
+        visual->SetActive(false);
+    }
+    return prop->AddComponent<Breakable>();
+}
+
+TEST_F(BreakableTest, PieceHullsAreMadeAtLoadAndTheBreakOnlyFindsThem) {
+    // Odd scales on every level above the pieces: the hulls made at load must carry the very
+    // scale the pieces have once the break has moved them next to the group.
+    room->transform().SetLocalScale({1.3f, 0.7f, 2.1f});
+    group->transform().SetLocalScale({0.9f, 1.15f, 0.95f});
+    PhysicsWorld& world = engine->Module<PhysicsWorld>();
+    const HullCache& hulls = world.Hulls();
+    struct Case {
+        const char* name;
+        bool grouped;
+    };
+    const Case cases[] = {{"grouped", true}, {"no group: the pieces stay in the prop's parent", false}};
+    for (const Case& c : cases) {
+        group->SetActive(false);
+        if (c.grouped) group->AddComponent<BreakableParent>();
+        Breakable* a = MakeHullProp(group->transform(), "Rock", {1.1f, 1.1f, 1.1f});
+        Breakable* b = MakeHullProp(group->transform(), "Rock", {1.1f, 1.1f, 1.1f});
+        Breakable* other = MakeHullProp(group->transform(), "Rock", {1.2f, 0.8f, 1.0f});
+        group->SetActive(true);
+        EXPECT_EQ(hulls.LiveCount(), 6u) << c.name << ": one per piece kind and scale, shared";
+        for (Breakable* prop : {a, b, other}) prop->Break();
+        engine->RunFrames(3);
+        EXPECT_EQ(world.ColliderCount(), 9u) << c.name << ": every piece is in the world";
+        EXPECT_EQ(hulls.LiveCount(), 6u) << c.name << ": the break made no hull of its own";
+        Object::Destroy(group);
+        for (Breakable* prop : {a, b, other})
+            for (const auto& s : prop->shatters()) Object::Destroy(&s->gameObject());
+        engine->Tick();
+        EXPECT_EQ(hulls.LiveCount(), 0u) << c.name << ": hulls go with the props and pieces";
+        group = GameObject::Create("Group", &room->transform());
+        group->transform().SetLocalScale({0.9f, 1.15f, 0.95f});
     }
 }
 

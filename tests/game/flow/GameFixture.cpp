@@ -15,10 +15,6 @@
 #include "toolkit/core/Toolkit.h"
 
 void GameFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("rubble-game-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir / "content");
     EngineConfig cfg;
     cfg.fixedFrameTime = 1.0f / 60.0f;

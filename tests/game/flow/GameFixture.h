@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "tests/support/TestFolder.h"
 
 class GameManager;
 class LevelManager;
@@ -54,7 +55,8 @@ protected:
     // The name of the loaded level scene ("" when none).
     std::string LoadedLevelName() const;
 
-    std::filesystem::path dataDir;
+    TestFolder folder{"game"};
+    std::filesystem::path dataDir = folder.Path();
     std::unique_ptr<Engine> engine;
     std::shared_ptr<LevelDesign> design;
     std::vector<std::string> longLevels{"L1", "L2", "L3"};

@@ -78,10 +78,7 @@ protected:
 
 // The committed file is what the builder makes today, so the game and its code agree.
 TEST_F(MainSceneFileTest, TheCommittedFileIsWhatTheBuilderMakes) {
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.contentDir = RUBBLE_CONTENT_DIR;
-    engine = std::make_unique<Engine>(cfg);
+    MakeEngine(0, RUBBLE_CONTENT_DIR);
     GameContent::Register();
     const std::string committed =
         ReadText(std::filesystem::path(RUBBLE_CONTENT_DIR) / MainScene::kFile);

@@ -8,10 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -79,9 +76,7 @@ void BuildLevel(Scene& scene, const std::string& name, int props, float hitpoint
 }  // namespace
 
 void MainSceneTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root =
-        std::filesystem::path(::testing::TempDir()) / ("rubble-main-" + std::string(info->name()));
+    // Emptied here too: a test may start over with TearDown and SetUp.
     std::filesystem::remove_all(root);
     Write(root / "content/data/LevelDesign.json",
           R"({"longLevels": ["T1", "T2", "T3"], "shortLevels": ["T1"], "bonusLevels": ["TB1"],
@@ -94,12 +89,20 @@ void MainSceneTest::SetUp() {
           R"({"platform": "Android", "buildType": "Development"})");
     // Ads fill at once and nothing waits on a page, so the flow runs in a few seconds.
     Write(root / "data/ads.json", R"({"fillRate": 1, "loadDelay": 0.5})");
-    DataFolder::SetOverride(root / "data");
-    KeyValueStore::ResetShared();
+    MakeEngine(3, (root / "content").string());
     // The first-run tutorial (the throwing rig's) would stand in for the title screen.
     KeyValueStore::Shared().SetInt("TutoDone", 1);
-    Screen::Reset();
-    Input::Reset();
+}
+
+void MainSceneTest::MakeEngine(uint32_t seed, const std::string& contentDir) {
+    engine.reset();
+    EngineConfig cfg;
+    cfg.fixedFrameTime = 1.0f / 60.0f;
+    cfg.headless = true;
+    cfg.seed = seed;
+    cfg.contentDir = contentDir;
+    cfg.dataDir = (root / "data").string();
+    engine = std::make_unique<Engine>(cfg);
 }
 
 std::filesystem::path MainSceneTest::MainFile() const {
@@ -110,9 +113,6 @@ void MainSceneTest::TearDown() {
     engine.reset();
     renderer.reset();
     window.reset();
-    KeyValueStore::ResetShared();
-    DataFolder::SetOverride({});
-    Screen::Reset();
 }
 
 void MainSceneTest::OpenWindow() {
@@ -125,12 +125,6 @@ void MainSceneTest::OpenWindow() {
 }
 
 void MainSceneTest::Load() {
-    EngineConfig cfg;
-    cfg.fixedFrameTime = 1.0f / 60.0f;
-    cfg.headless = true;
-    cfg.seed = 3;
-    cfg.contentDir = (root / "content").string();
-    engine = std::make_unique<Engine>(cfg);
     if (window) renderer = std::make_unique<Renderer>();
     int props = propsPerLevel;
     float hp = propHitpoints;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestFolder.h"
 
 class Button;
 class GameManager;
@@ -19,13 +21,18 @@ class UIManager;
 
 // The real main scene (its file, MainScene::kFile) over small code-made levels: a content folder of
 // its own holds the level design (levels "T1", "T2", "T3", bonus "TB1"), each level is a room with
-// a row of box props, and each test gets its own data folder. Rendering tests open a headless
-// window and draw frames on demand with a standalone renderer.
+// a row of box props, and each test gets its own data folder. The engine is made at set-up (on
+// that data folder, with the first-run tutorial marked done), so a test may seed the store before
+// Load starts the game. Rendering tests open a headless window and draw frames on demand with a
+// standalone renderer.
 class MainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Replaces the engine with a new one of the given seed and content folder, on the test's
+    // data folder.
+    void MakeEngine(uint32_t seed, const std::string& contentDir);
     // Opens a 540 x 960 headless window and a renderer that draws only when Draw is called.
     // Call before Start.
     void OpenWindow();
@@ -53,7 +60,8 @@ protected:
     // Writes a file into the data folder (SDK settings), before Load.
     void WriteData(const std::string& name, const std::string& text) const;
 
-    std::filesystem::path root;
+    TestFolder folder{"main"};
+    std::filesystem::path root = folder.Path();
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Renderer> renderer;

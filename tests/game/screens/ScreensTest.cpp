@@ -18,6 +18,7 @@
 #include "game/screens/DropDownMenu.h"
 #include "game/screens/LevelDisplay.h"
 #include "game/screens/UIManager.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ const Color kCompleted = Color::FromHex("#5BC236");
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("rubble-screens-" + std::string(info->name()));
+        // Emptied here too: a table's rows start over with TearDown and SetUp.
         std::filesystem::remove_all(dir);
         EngineConfig cfg;
         cfg.fixedFrameTime = 1.0f / 60.0f;
@@ -85,7 +84,8 @@ protected:
         return {star ? "star" : d->leveltxt->text, d->fillImg->color};
     }
 
-    std::filesystem::path dir;
+    TestFolder folder{"screens"};
+    std::filesystem::path dir = folder.Path();
     std::unique_ptr<Engine> engine;
     Canvas* canvas = nullptr;
     UIManager* ui = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/throwing/Explosive.h"
 #include "game/throwing/Projectile.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ TEST_F(ThrowableContentTest, EveryKindAtThreeTiersWithTheSevenExplosives) {
 
 TEST_F(ThrowableContentTest,
        EveryTemplateIsAThrowableBodyWithItsMeshAndExplosivesCarryTheirEffect) {
-    Open(::testing::TempDir());
+    TestFolder empty("throwable-content");
+    Open(empty.Path().string());
     LogCapture log;
     const int count = ThrowableCatalog::RegisterTemplates();
     EXPECT_EQ(count,

@@ -16,10 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -37,6 +34,7 @@
 #include "game/throwing/Projectile.h"
 #include "sdk/pellmark/CrossPromoManager.h"
 #include "sdk/pellmark/PellmarkSDK.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -45,18 +43,8 @@ namespace {
 class ThrowingScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test: CTest runs the tests of this suite side by side.
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("rubble-throwing-shots-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::ofstream(root / "data/ads.json") << R"({"fillRate": 1, "loadDelay": 0.5})";
-        DataFolder::SetOverride(root / "data");
-        KeyValueStore::ResetShared();
-        KeyValueStore::Shared().SetInt("TutoDone", 1);
-        Screen::Reset();
-        Input::Reset();
         WindowConfig wc;
         wc.width = 540;
         wc.height = 960;
@@ -70,9 +58,6 @@ protected:
         engine.reset();
         renderer.reset();
         window.reset();
-        KeyValueStore::ResetShared();
-        DataFolder::SetOverride({});
-        Screen::Reset();
     }
     void StartGame() {
         EngineConfig cfg;
@@ -80,7 +65,10 @@ protected:
         cfg.headless = true;
         cfg.seed = 11;
         cfg.contentDir = RUBBLE_CONTENT_DIR;
+        cfg.dataDir = (root / "data").string();
         engine = std::make_unique<Engine>(cfg);
+        // The first-run tutorial would stand in for the title screen.
+        KeyValueStore::Shared().SetInt("TutoDone", 1);
         renderer = std::make_unique<Renderer>();
         GameContent::Register();
         std::shared_ptr<LevelDesign> design = Assets::Get<LevelDesign>("LevelDesign");
@@ -130,7 +118,10 @@ protected:
         return best;
     }
 
-    std::filesystem::path root, shots;
+    // One folder per test: CTest runs the tests of this suite side by side.
+    TestFolder folder{"throwing-shots"};
+    std::filesystem::path root = folder.Path();
+    std::filesystem::path shots;
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Renderer> renderer;
@@ -240,7 +231,8 @@ TEST_F(ThrowingScreenshotTest, TheThrowablesLineUp) {
     EngineConfig cfg;
     cfg.fixedFrameTime = 1.0f / 60.0f;
     cfg.headless = true;
-    cfg.contentDir = ::testing::TempDir();
+    cfg.contentDir = (root / "content").string();
+    cfg.dataDir = (root / "data").string();
     engine = std::make_unique<Engine>(cfg);
     renderer = std::make_unique<Renderer>();
     ThrowableCatalog::RegisterAssets();
