@@ -118,9 +118,11 @@ bool GameRunner::Start() {
     cfg.fixedFrameTime = _options.headless ? 1.0f / 60.0f : 0.0f;
     cfg.seed = _options.seed;
     _engine = std::make_unique<Engine>(cfg);
-    // The engine's screen starts from the window; without one it is the asked-for size.
-    if (!_window) Screen::SetSize(_options.width, _options.height);
-    if (_window) _renderer = &_engine->Module<Renderer>();
+    // The engine's screen starts from the window's; a run without one has the asked-for size.
+    if (_window)
+        _renderer = &_engine->Module<Renderer>();
+    else
+        Screen::SetSize(_options.width, _options.height);
     // Scripts inject pointer events into the platform's queue, which the input module delivers.
     if (!_options.headless || _script) _engine->Module<InputModule>();
     MakerTools::Attach(_options, *_engine, _window.get());

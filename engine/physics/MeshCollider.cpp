@@ -103,7 +103,8 @@ void MeshCollider::PrepareHull(const Vector3& worldScale) {
     if (!_convex || _vertices.empty() || !Engine::HasCurrent()) return;
     // The scale the world builds shapes at (PhysicsWorld: absolute lossy scale).
     const Vector3 scale{std::fabs(worldScale.x), std::fabs(worldScale.y), std::fabs(worldScale.z)};
-    _preparedHull = MeshHullFor(_vertices, scale, &Engine::Current().Module<PhysicsWorld>().Hulls());
+    _preparedHull =
+        MeshHullFor(_vertices, scale, &Engine::Current().Module<PhysicsWorld>().Hulls());
 }
 
 std::unique_ptr<PhysicsShape> MeshCollider::BuildTriangles(const Vector3& scale) const {

@@ -234,6 +234,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     // Hand-made moves first, so bodies and joints made now start from the current poses.
     SyncLoop(true);
     Flush();
+    ApplyAllPushes();
     _bullet->World().stepSimulation(dt, 0);
     ++_steps;
     _lastStepTime = Time::time();
@@ -414,6 +415,10 @@ void PhysicsWorld::RemoveBody(BodyState& rb) {
     rb.triggers.clear();
     rb.body->setCollisionShape(&_bullet->EmptyShape());
     rb.compound.reset();
+    // The Bullet body keeps what it was given, as it would have with the pushes applied at once;
+    // enabling it again starts it at rest.
+    ApplyPushes(rb);
+    Erase(_pushedBodies, &rb);
     rb.live = false;
     rb.placed = false;
     rb.queued = false;
@@ -519,6 +524,49 @@ void PhysicsWorld::QueueBody(BodyState& rb) {
     if (rb.queued || !rb.live) return;
     rb.queued = true;
     _dirtyBodies.push_back(&rb);
+}
+
+void PhysicsWorld::QueueForce(BodyState& rb, const Vector3& force) {
+    if (rb.pushes.empty()) _pushedBodies.push_back(&rb);
+    rb.pushes.push_back({BodyPush::Kind::Force, ToBt(force)});
+}
+
+void PhysicsWorld::QueueVelocityChange(BodyState& rb, const Vector3& change, bool scaledByMass) {
+    // Worked out now, from the mass and frozen axes the body has at the call, exactly as Bullet's
+    // impulse would (the product in its order), so a later rebuild cannot change the push.
+    const btRigidBody& body = *rb.body;
+    btVector3 dv = ToBt(change) * body.getLinearFactor();
+    if (scaledByMass) dv = dv * body.getInvMass();
+    if (rb.pushes.empty()) _pushedBodies.push_back(&rb);
+    rb.pushes.push_back({BodyPush::Kind::VelocityChange, dv});
+}
+
+void PhysicsWorld::ApplyPushes(BodyState& rb) {
+    if (rb.pushes.empty()) return;
+    btRigidBody& body = *rb.body;
+    // A body taken out of the world for a rebuild keeps its velocity and force through it.
+    if (rb.live && !rb.owner->IsKinematic()) {
+        for (const BodyPush& p : rb.pushes) {
+            switch (p.kind) {
+                case BodyPush::Kind::Force:
+                    body.applyCentralForce(p.value);
+                    break;
+                case BodyPush::Kind::VelocityChange:
+                    body.setLinearVelocity(body.getLinearVelocity() + p.value);
+                    break;
+            }
+        }
+        body.activate(true);
+    }
+    rb.pushes.clear();
+}
+
+void PhysicsWorld::ApplyAllPushes() {
+    for (BodyState* rb : _pushedBodies) {
+        ApplyPushes(*rb);
+        if (rb->inWorld) rb->preStepVelocity = FromBt(rb->body->getLinearVelocity());
+    }
+    _pushedBodies.clear();
 }
 
 void PhysicsWorld::QueueCollider(ColliderState& c) {

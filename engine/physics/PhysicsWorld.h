@@ -116,6 +116,12 @@ private:
     void ReleaseJoint(PhysicsId id);
     void RebuildJointLater(JointState& j);
     void QueueBody(BodyState& rb);
+    // Pushes of Rigidbody::AddForce wait on the body and are applied in call order before the
+    // step, or for one body before its motion is read or set (ApplyPushes).
+    void QueueForce(BodyState& rb, const Vector3& force);
+    void QueueVelocityChange(BodyState& rb, const Vector3& change, bool scaledByMass);
+    void ApplyPushes(BodyState& rb);
+    void ApplyAllPushes();
     void QueueCollider(ColliderState& c);
     // Changes of a collider's trigger flag, shape parameters or material.
     void AttachmentChanged(ColliderState& c);
@@ -173,6 +179,8 @@ private:
     std::vector<ColliderState*> _statics;
     std::vector<JointState*> _joints;
     std::vector<BodyState*> _dirtyBodies;
+    // Bodies with pushes waiting for the step.
+    std::vector<BodyState*> _pushedBodies;
     std::vector<ColliderState*> _dirtyColliders;
     uint32_t _layerMasks[32];
     bool _filtersDirty = false;

@@ -78,6 +78,8 @@ void Rigidbody::SetUseGravity(bool use) {
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == _isKinematic) return;
+    // Pushes made while dynamic count before the switch, as if applied at once.
+    PushedState();
     _isKinematic = kinematic;
     // A kinematic body's velocity comes from its motion; the simulated body starts at rest.
     if (BodyState* s = State(); s && !kinematic) {
@@ -114,24 +116,24 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    const BodyState* s = State();
+    const BodyState* s = PushedState();
     return s ? FromBt(s->body->getLinearVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    BodyState* s = State();
+    BodyState* s = PushedState();
     if (!s || _isKinematic) return;
     s->body->setLinearVelocity(ToBt(v));
     s->body->activate(true);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    const BodyState* s = State();
+    const BodyState* s = PushedState();
     return s ? FromBt(s->body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
-    BodyState* s = State();
+    BodyState* s = PushedState();
     if (!s || _isKinematic) return;
     s->body->setAngularVelocity(ToBt(degreesPerSecond * Mathf::Deg2Rad));
     s->body->activate(true);
@@ -140,24 +142,23 @@ void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
+    // A body made or changed since the last step is built now: Bullet keeps its objects in the
+    // order they come in, and that order is part of what makes runs repeat exactly.
     s = FlushedState();
-    btRigidBody& body = *s->body;
-    btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force:
-            body.applyCentralForce(f);
+            _world->QueueForce(*s, force);
             break;
         case ForceMode::Acceleration:
-            body.applyCentralForce(f * _mass);
+            _world->QueueForce(*s, force * _mass);
             break;
         case ForceMode::Impulse:
-            body.applyCentralImpulse(f);
+            _world->QueueVelocityChange(*s, force, true);
             break;
         case ForceMode::VelocityChange:
-            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+            _world->QueueVelocityChange(*s, force, false);
             break;
     }
-    body.activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
@@ -165,6 +166,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
     s = FlushedState();
+    _world->ApplyPushes(*s);
     btRigidBody& body = *s->body;
     btVector3 f = ToBt(force);
     btVector3 rel = ToBt(worldPoint) - body.getCenterOfMassPosition();
@@ -189,6 +191,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
     s = FlushedState();
+    _world->ApplyPushes(*s);
     btRigidBody& body = *s->body;
     btVector3 t = ToBt(torque);
     switch (mode) {
@@ -237,6 +240,7 @@ void Rigidbody::Sleep() {
     BodyState* s = State();
     if (!s || !s->live || _isKinematic) return;
     s = FlushedState();
+    _world->ApplyPushes(*s);
     s->body->setLinearVelocity(btVector3(0, 0, 0));
     s->body->setAngularVelocity(btVector3(0, 0, 0));
     s->body->setActivationState(ISLAND_SLEEPING);
@@ -248,6 +252,7 @@ void Rigidbody::WakeUp() {
 
 bool Rigidbody::IsSleeping() const {
     const BodyState* s = FlushedState();
+    if (s) PushedState();
     return s && s->inWorld && !_isKinematic && !s->body->isActive();
 }
 
@@ -284,6 +289,12 @@ BodyState* Rigidbody::State() const {
 BodyState* Rigidbody::FlushedState() const {
     BodyState* s = State();
     if (s && s->queued) _world->Flush();
+    return s;
+}
+
+BodyState* Rigidbody::PushedState() const {
+    BodyState* s = State();
+    if (s && !s->pushes.empty()) _world->ApplyPushes(*s);
     return s;
 }
 

@@ -107,6 +107,9 @@ private:
     BodyState* State() const;
     // The state, with pending changes applied first when this body has some.
     BodyState* FlushedState() const;
+    // The state with pending changes and this body's waiting pushes applied, for reading or
+    // setting its motion.
+    BodyState* PushedState() const;
     // Marks the body for a rebuild of its shape or settings before the next step or query.
     void MarkDirty();
     // The world is going away: the handle no longer leads anywhere.

@@ -5,15 +5,28 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
 
 constexpr int kTypeCount = static_cast<int>(HapticType::SoftImpact) + 1;
 
-struct HapticsState {
+// Pulses played, by type. The running engine owns them (a new engine counts from zero);
+// engine-less use has one set for the process.
+struct HapticPulseCounts {
     std::array<int, kTypeCount> counts{};
     int total = 0;
+};
+
+HapticPulseCounts& CurrentPulseCounts() {
+    if (Engine::HasCurrent()) return Engine::Current().Owned<HapticPulseCounts>();
+    static HapticPulseCounts process;
+    return process;
+}
+
+// The device and the log switch are the process's.
+struct HapticsState {
 #ifdef NDEBUG
     bool logging = false;
 #else
@@ -56,9 +69,10 @@ void Haptics::Play(HapticType type) {
         Log::Warning("Haptics: unknown haptic type " + std::to_string(index));
         return;
     }
+    HapticPulseCounts& counted = CurrentPulseCounts();
+    ++counted.counts[index];
+    ++counted.total;
     HapticsState& s = CurrentHaptics();
-    ++s.counts[index];
-    ++s.total;
     float strength = 0.0f;
     int ms = 0;
     Pattern(type, strength, ms);
@@ -70,17 +84,16 @@ void Haptics::Play(HapticType type) {
 }
 
 int Haptics::PulseCount() {
-    return CurrentHaptics().total;
+    return CurrentPulseCounts().total;
 }
 
 int Haptics::PulseCount(HapticType type) {
     int index = static_cast<int>(type);
-    return index >= 0 && index < kTypeCount ? CurrentHaptics().counts[index] : 0;
+    return index >= 0 && index < kTypeCount ? CurrentPulseCounts().counts[index] : 0;
 }
 
 void Haptics::ResetCounters() {
-    CurrentHaptics().counts.fill(0);
-    CurrentHaptics().total = 0;
+    CurrentPulseCounts() = HapticPulseCounts{};
 }
 
 void Haptics::SetLogging(bool on) {

@@ -15,7 +15,8 @@ enum class HapticType {
 };
 
 // Short vibration pulses. Each pulse goes to the first haptic device SDL finds; without one
-// it is only counted (and written to the log when logging is on). Tests read the counters.
+// it is only counted (and written to the log when logging is on). Tests read the counters, which
+// the running engine owns (each engine counts from zero; engine-less use has one set).
 class Haptics {
 public:
     // Plays one pulse of the given type.

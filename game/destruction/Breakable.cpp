@@ -12,8 +12,8 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/CollisionDetectionMode.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,7 +82,8 @@ void Breakable::PreparePieceHulls() {
         BreakableShatter* piece = s.Get();
         if (!piece) continue;
         for (MeshCollider* c : piece->gameObject().GetComponentsInChildren<MeshCollider>(true))
-            c->PrepareHull(BreakablePieceScaleAfterMove(c->transform(), piece->transform(), parent));
+            c->PrepareHull(
+                BreakablePieceScaleAfterMove(c->transform(), piece->transform(), parent));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <LinearMath/btVector3.h>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -16,6 +17,15 @@ class Rigidbody;
 class Transform;
 struct ColliderState;
 struct JointState;
+
+// A push on a body waiting for the next step (Rigidbody::AddForce), world axes: a force (N,
+// over the step, added to the body's force then) or a velocity change (m/s, worked out at the
+// call from the body's mass and frozen axes, as an immediate push would).
+struct BodyPush {
+    enum class Kind : uint8_t { Force, VelocityChange };
+    Kind kind = Kind::Force;
+    btVector3 value;
+};
 
 // What the physics world keeps for one Rigidbody, from its first enable until it is destroyed
 // (physics module only: it holds Bullet objects). The component reads it through its handle;
@@ -35,6 +45,9 @@ struct BodyState {
     std::vector<ColliderState*> children;
     std::vector<ColliderState*> triggers;
     std::vector<JointState*> joints;
+    // Pushes since the last step, in call order; applied just before it, or before the body's
+    // velocity is read or set.
+    std::vector<BodyPush> pushes;
     // Centre of mass offset from the object origin (scaled), and the scale the shapes have.
     Vector3 comOffset;
     Vector3 scale;

@@ -168,4 +168,47 @@ TEST_F(ForceTest, ForcesOnABodyNotYetBuiltUseItsOwnMassAndAddUp) {
     EXPECT_NEAR(dropped->Velocity().y, 0.0f, 1e-5f);
 }
 
+TEST_F(ForceTest, PushesWaitForTheStepButActAsIfAppliedAtOnce) {
+    // Two twins get the same pushes; one has its velocity read after each, which applies its
+    // waiting pushes there and then. Both must end bit for bit alike: the pushes keep their
+    // order and their rounding (a moving body, pushes of mixed kinds and sizes).
+    Rigidbody* eager = FreeBall({0, 5, 0});
+    Rigidbody* waiting = FreeBall({5, 5, 0});
+    engine->Tick();
+    for (Rigidbody* rb : {eager, waiting}) rb->SetVelocity({1.234567f, -0.3f, 7.7f});
+    struct Push {
+        Vector3 value;
+        ForceMode mode;
+    };
+    const Push pushes[] = {
+        {{0.1f, 0.2f, 0.3f}, ForceMode::VelocityChange}, {{3.3f, 0, -1.7f}, ForceMode::Force},
+        {{0.7f, 0.01f, 0}, ForceMode::Impulse},          {{1e-3f, 5, 0}, ForceMode::VelocityChange},
+        {{-2.2f, 0.4f, 9}, ForceMode::Acceleration},     {{0.3f, 0.3f, 0.3f}, ForceMode::Force},
+    };
+    for (const Push& p : pushes) {
+        eager->AddForce(p.value, p.mode);
+        (void)eager->Velocity();
+        waiting->AddForce(p.value, p.mode);
+    }
+    engine->Tick();
+    const Vector3 a = eager->Velocity(), b = waiting->Velocity();
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+
+    // An impulse counts with the mass the body has when it is given; a body turned kinematic
+    // and back before the step starts at rest, as the switch to dynamic always does.
+    Rigidbody* heavier = FreeBall({10, 5, 0});
+    Rigidbody* switched = FreeBall({15, 5, 0});
+    engine->Tick();
+    heavier->AddForce({0, 4, 0}, ForceMode::Impulse);
+    heavier->SetMass(8.0f);
+    switched->AddForce({0, 4, 0}, ForceMode::VelocityChange);
+    switched->SetIsKinematic(true);
+    switched->SetIsKinematic(false);
+    engine->Tick();
+    EXPECT_NEAR(heavier->Velocity().y, 4.0f / 2.0f, 1e-5f) << "2 kg at the call";
+    EXPECT_NEAR(switched->Velocity().y, 0.0f, 1e-6f);
+}
+
 }  // namespace

@@ -173,12 +173,15 @@ TEST_F(InputTest, TheInputModuleStartsEachFramesInput) {
     EXPECT_TRUE(Input::PointerEvents().empty());
 }
 
-// The screen and input a run sees are its engine's: each engine starts from the open window (or
-// the defaults) with nothing queued or held, whatever the process copy or an earlier engine
-// holds, and leaves the process copy as it found it.
+// The screen, input and haptic counters a run sees are its engine's: each engine starts from the
+// open window (or the defaults) with nothing queued, held or counted, whatever the process copy or
+// an earlier engine holds, and leaves the process copy as it found it.
 TEST(EngineScreenAndInputTest, EachEngineStartsCleanAndLeavesTheProcessCopyAlone) {
+    LogCapture quiet;
     Screen::Reset();
     Input::Reset();
+    Haptics::ResetCounters();
+    Haptics::Play(HapticType::LightImpact);
     Screen::SetSize(1000, 500);
     Input::InjectKey(SDLK_a, true);
     Input::BeginFrame();
@@ -190,6 +193,9 @@ TEST(EngineScreenAndInputTest, EachEngineStartsCleanAndLeavesTheProcessCopyAlone
         EXPECT_EQ(Screen::Width(), 540);
         EXPECT_EQ(Screen::Height(), 960);
         EXPECT_FALSE(Input::GetKey(SDLK_a));
+        EXPECT_EQ(Haptics::PulseCount(), 0);
+        Haptics::Play(HapticType::HeavyImpact);
+        Haptics::Play(HapticType::HeavyImpact);
         Screen::SetSize(300, 300);
         Screen::SetDpi(480.0f);
         Screen::SetSimulatedSafeArea(Rect(0, 0, 300, 250));
@@ -202,8 +208,11 @@ TEST(EngineScreenAndInputTest, EachEngineStartsCleanAndLeavesTheProcessCopyAlone
     EXPECT_TRUE(Input::GetKey(SDLK_a));
     EXPECT_FALSE(Input::IsPointerDown(0));
     EXPECT_FALSE(Input::QuitRequested());
+    EXPECT_EQ(Haptics::PulseCount(), 1);
+    EXPECT_EQ(Haptics::PulseCount(HapticType::HeavyImpact), 0);
     {
         Engine engine(cfg);
+        EXPECT_EQ(Haptics::PulseCount(), 0);
         EXPECT_EQ(Screen::SafeArea(), Rect(0, 0, 540, 960)) << "nothing of the last engine";
         EXPECT_FLOAT_EQ(Screen::Dpi(), 160.0f);
         EXPECT_FALSE(Input::IsPointerDown(0));
@@ -233,6 +242,7 @@ TEST(EngineScreenAndInputTest, EachEngineStartsCleanAndLeavesTheProcessCopyAlone
     }
     Screen::Reset();
     Input::Reset();
+    Haptics::ResetCounters();
 }
 
 TEST(HapticsTest, PulsesAreCountedAndLogged) {

@@ -233,12 +233,16 @@ Breakable* MakeHullProp(Transform& parent, const std::string& name, const Vector
     prop->AddComponent<BoxCollider>();
     const std::vector<std::vector<Vector3>> meshes = {
         {{0, 0, 0}, {0.3f, 0, 0}, {0, 0.2f, 0}, {0, 0, 0.25f}, {0.1f, 0.05f, 0.07f}},
-        {{-0.2f, 0, -0.1f}, {0.2f, 0, -0.1f}, {0.2f, 0.05f, 0.1f}, {-0.2f, 0.05f, 0.1f},
+        {{-0.2f, 0, -0.1f},
+         {0.2f, 0, -0.1f},
+         {0.2f, 0.05f, 0.1f},
+         {-0.2f, 0.05f, 0.1f},
          {0, 0.03f, 0}},
         {{0, 0, 0}, {0.05f, 0, 0}, {0, 0.05f, 0}, {0.02f, 0.02f, 0.4f}},
     };
     for (size_t i = 0; i < meshes.size(); ++i) {
-        GameObject* visual = GameObject::Create(name + "_Piece" + std::to_string(i), &prop->transform());
+        GameObject* visual =
+            GameObject::Create(name + "_Piece" + std::to_string(i), &prop->transform());
         visual->transform().SetLocalPosition({0.1f * static_cast<float>(i), 0.3f, 0});
         visual->transform().SetLocalScale({0.83f, 1.07f, 0.91f});
         GameObject* physical = GameObject::Create("Physical", &visual->transform());
@@ -266,7 +270,8 @@ TEST_F(BreakableTest, PieceHullsAreMadeAtLoadAndTheBreakOnlyFindsThem) {
         const char* name;
         bool grouped;
     };
-    const Case cases[] = {{"grouped", true}, {"no group: the pieces stay in the prop's parent", false}};
+    const Case cases[] = {{"grouped", true},
+                          {"no group: the pieces stay in the prop's parent", false}};
     for (const Case& c : cases) {
         group->SetActive(false);
         if (c.grouped) group->AddComponent<BreakableParent>();

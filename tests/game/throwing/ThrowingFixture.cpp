@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Haptics.h"
 #include "engine/platform/InputModule.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Camera.h"
@@ -90,7 +89,6 @@ void BuildCrateLevel(Scene& scene, const std::string& name,
 
 void ThrowingFixture::SetUp() {
     GameFixture::SetUp();
-    Haptics::ResetCounters();
     log = std::make_unique<LogCapture>();
     crates = {{{0.0f, 0.25f, 6.0f}},
               {{-1.5f, 0.25f, 7.0f}},
