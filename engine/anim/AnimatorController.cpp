@@ -50,7 +50,7 @@ void ReadParameter(AnimatorController& c, const json& p, std::string_view source
     def.name = p["name"].get<std::string>();
     if (p.contains("type") && !ParseName(p["type"], kTypeNames, def.type)) {
         ControllerFault(source, where + ".type",
-              "unknown type " + p["type"].dump() + " (Float, Int, Bool or Trigger)");
+                        "unknown type " + p["type"].dump() + " (Float, Int, Bool or Trigger)");
         return;
     }
     if (p.contains("default")) {
@@ -85,8 +85,8 @@ void ReadState(AnimatorController& c, const json& s, std::string_view source,
             def.clip = Assets::Get<AnimationClip>(s["clip"].get<std::string>());
             if (!def.clip)
                 ControllerFault(source, where + ".clip",
-                      "unknown clip '" + s["clip"].get<std::string>() +
-                          "' (the state holds the bones)");
+                                "unknown clip '" + s["clip"].get<std::string>() +
+                                    "' (the state holds the bones)");
         }
     }
     if (s.contains("speed")) {
@@ -116,7 +116,8 @@ void ReadTransition(AnimatorController& c, const json& t, std::string_view sourc
         if (t["from"].is_string())
             def.from = t["from"].get<std::string>();
         else
-            ControllerFault(source, where + ".from", "expected a state name (leave it out for any state)");
+            ControllerFault(source, where + ".from",
+                            "expected a state name (leave it out for any state)");
         // A transition whose source is unreadable must not turn into an any-state one.
         if (!t["from"].is_string()) return;
     }
@@ -151,8 +152,8 @@ void ReadTransition(AnimatorController& c, const json& t, std::string_view sourc
             if (!j.is_object() || !j.contains("parameter") || !j["parameter"].is_string() ||
                 !j.contains("mode") || !ParseName(j["mode"], kModeNames, cond.mode)) {
                 ControllerFault(source, at,
-                      "expected {\"parameter\": name, \"mode\": "
-                      "If|IfNot|Greater|Less|Equals|NotEqual}");
+                                "expected {\"parameter\": name, \"mode\": "
+                                "If|IfNot|Greater|Less|Equals|NotEqual}");
                 // Dropping a condition would let the transition fire too often: drop it whole.
                 return;
             }
@@ -223,11 +224,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             if (!it.value().is_string())
                 ControllerFault(source, key, "expected a state name");
             else if (c->FindState(it.value().get<std::string>()) < 0)
-                ControllerFault(source, key, "unknown state '" + it.value().get<std::string>() + "'");
+                ControllerFault(source, key,
+                                "unknown state '" + it.value().get<std::string>() + "'");
             else
                 c->SetDefaultState(it.value().get<std::string>());
         } else {
-            ControllerFault(source, key, "unknown field (parameters, states, defaultState or transitions)");
+            ControllerFault(source, key,
+                            "unknown field (parameters, states, defaultState or transitions)");
         }
     }
     c->Validate("Anim: controller " + std::string(source));

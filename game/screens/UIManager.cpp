@@ -702,7 +702,7 @@ void UIManager::UpdateProjectileShopBtns(bool pWaitForBtnAnim) {
             UIProjectileShopPage* page = selected->currentPage();
             SetScreenActive(ui->unlockProjectileBtn, selected->locked());
             SetScreenActive(ui->upgradeProjectileBtns,
-                      !selected->locked() && page && page->CheckUpgradableBtns());
+                            !selected->locked() && page && page->CheckUpgradableBtns());
         },
         true);
 }

@@ -226,8 +226,9 @@ void ProjectileManager::Awake() {
                 "from the base collection");
         currentProjectiles = baseProjectiles;
     }
-    _price =
-        ProjectileStore().HasKey(PROJECTILE_PRICE) ? ProjectileStore().GetInt(PROJECTILE_PRICE, basePrice) : basePrice;
+    _price = ProjectileStore().HasKey(PROJECTILE_PRICE)
+                 ? ProjectileStore().GetInt(PROJECTILE_PRICE, basePrice)
+                 : basePrice;
 }
 
 void ProjectileManager::Start() {

@@ -154,8 +154,9 @@ void Stars(ParticleSystem& ps) {
     ps.blend = BlendMode::Additive;
     ps.maxParticles = 30;
     ps.sizeOverLifetime = ParticleCurve::Linear(1.0f, 0.4f);
-    ps.colorOverLifetime = {
-        {{0.0f, Color::FromHex("#FFFFFFFF")}, {0.7f, Color::FromHex("#FFF2B0E0")}, {1.0f, Color::FromHex("#FFE06600")}}};
+    ps.colorOverLifetime = {{{0.0f, Color::FromHex("#FFFFFFFF")},
+                             {0.7f, Color::FromHex("#FFF2B0E0")},
+                             {1.0f, Color::FromHex("#FFE06600")}}};
 }
 
 void Dizzy(ParticleSystem& ps) {
@@ -170,7 +171,8 @@ void Dizzy(ParticleSystem& ps) {
     ps.shapeRadius = 0.18f;
     ps.gravityModifier = -0.05f;
     ps.maxParticles = 20;
-    ps.colorOverLifetime = {{{0.0f, Color::FromHex("#FFFFFFF0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
+    ps.colorOverLifetime = {
+        {{0.0f, Color::FromHex("#FFFFFFF0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
 }
 
 void Exclamation(ParticleSystem& ps) {
@@ -202,7 +204,8 @@ void Cursing(ParticleSystem& ps) {
     ps.shape = ParticleShape::Cone;
     ps.shapeAngle = 30.0f;
     ps.maxParticles = 16;
-    ps.colorOverLifetime = {{{0.0f, Color::FromHex("#FFFFFFE0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
+    ps.colorOverLifetime = {
+        {{0.0f, Color::FromHex("#FFFFFFE0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
 }
 
 // A skin's own effect: kind, the bone it follows, and its look.
@@ -310,8 +313,9 @@ void AddSkinEffects(Transform& parent, const std::vector<Transform*>& bones) {
         ps->gravityModifier = e.gravity;
         ps->blend = e.additive ? BlendMode::Additive : BlendMode::AlphaBlend;
         ps->maxParticles = 40;
-        ps->colorOverLifetime = {
-            {{0.0f, Color::FromHex("#FFFFFFFF")}, {0.6f, Color::FromHex("#FFFFFFC0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
+        ps->colorOverLifetime = {{{0.0f, Color::FromHex("#FFFFFFFF")},
+                                  {0.6f, Color::FromHex("#FFFFFFC0")},
+                                  {1.0f, Color::FromHex("#FFFFFF00")}}};
     }
 }
 

@@ -41,7 +41,7 @@ void Bind(Button* button, DebugTool* tool, void (DebugTool::*op)()) {
 }
 
 Button* DebugButton(Transform& parent, const std::string& name, const std::string& label,
-                   Vector2 anchor, Vector2 size, Vector2 at, const Color& color) {
+                    Vector2 anchor, Vector2 size, Vector2 at, const Color& color) {
     UIBuilder::ButtonStyle style;
     style.color = color;
     style.fontSize = size.y * 0.36f;
@@ -49,7 +49,7 @@ Button* DebugButton(Transform& parent, const std::string& name, const std::strin
 }
 
 Text* DebugInkLabel(Transform& parent, const std::string& name, const std::string& text, float size,
-               Vector2 anchor, Vector2 box, Vector2 at = {}) {
+                    Vector2 anchor, Vector2 box, Vector2 at = {}) {
     Text* t = UIBuilder::CreateText(name, parent, text, size, anchor, box, at);
     t->wrap = false;
     t->color = MainStyle::Ink();
@@ -71,12 +71,13 @@ InputField* MakeField(Transform& parent, const std::string& name, const std::str
     Text* text = DebugInkLabel(area->transform(), "Text", "", fontSize, kDebugCenter, {0, 0});
     text->rectTransform()->Stretch();
     text->alignment = TextAnchor::MiddleLeft;
-    Text* placeholder = DebugInkLabel(area->transform(), "Placeholder", hint, fontSize, kDebugCenter, {0, 0});
+    Text* placeholder =
+        DebugInkLabel(area->transform(), "Placeholder", hint, fontSize, kDebugCenter, {0, 0});
     placeholder->rectTransform()->Stretch();
     placeholder->alignment = TextAnchor::MiddleLeft;
     placeholder->color = MainStyle::Grey();
-    Image* caret = UIBuilder::CreateImage("Caret", text->transform(), "", MainStyle::Ink(), kDebugLeft,
-                                          {4.0f, fontSize * 1.1f});
+    Image* caret = UIBuilder::CreateImage("Caret", text->transform(), "", MainStyle::Ink(),
+                                          kDebugLeft, {4.0f, fontSize * 1.1f});
     caret->raycastTarget = false;
     caret->rectTransform()->pivot = kDebugLeft;
     auto* field = box->gameObject().AddComponent<InputField>();
@@ -100,8 +101,9 @@ Slider* MakeSlider(Transform& parent, const std::string& name, float minValue, f
     slider->gameObject().GetComponent<Image>()->raycastTarget = true;
     RectTransform* handleArea = UIBuilder::CreateStretched("Handle Area", slider->transform());
     const float knob = size.y * 1.5f;
-    Image* handle = UIBuilder::CreateImage("Handle", handleArea->transform(), "circle_lip",
-                                           Color::White(), kDebugLeft, {knob, knob * 136.0f / 128.0f});
+    Image* handle =
+        UIBuilder::CreateImage("Handle", handleArea->transform(), "circle_lip", Color::White(),
+                               kDebugLeft, {knob, knob * 136.0f / 128.0f});
     handle->raycastTarget = false;
     handle->rectTransform()->pivot = kDebugCenter;
     slider->handleRect = handle->rectTransform();
@@ -111,7 +113,8 @@ Slider* MakeSlider(Transform& parent, const std::string& name, float minValue, f
 
 RectTransform* MakeScreen(Transform& panel, const std::string& name, const std::string& title) {
     RectTransform* screen = UIBuilder::CreateStretched(name, panel);
-    DebugInkLabel(screen->transform(), "Title", title, 56.0f, kDebugTop, {700.0f, 90.0f}, {0.0f, -40.0f});
+    DebugInkLabel(screen->transform(), "Title", title, 56.0f, kDebugTop, {700.0f, 90.0f},
+                  {0.0f, -40.0f});
     return screen;
 }
 
@@ -124,13 +127,13 @@ CameraRow MakeCameraRow(Transform& screen, const std::string& axis, bool rotatio
                         float maxValue, float y) {
     const std::string what = rotation ? "Rot" : "Pos";
     DebugInkLabel(screen, axis + " " + what + " Label", (rotation ? "ROT " : "POS ") + axis, 38.0f,
-             kDebugTopLeft, {170.0f, 90.0f}, {40.0f, y});
+                  kDebugTopLeft, {170.0f, 90.0f}, {40.0f, y});
     CameraRow row;
     row.field =
         MakeField(screen, axis + " " + what + " Field", "0", InputContentType::DecimalNumber, 10,
                   kDebugTopLeft, {230.0f, 84.0f}, {210.0f, y});
-    row.slider = MakeSlider(screen, axis + " " + what + " Slider", minValue, maxValue, kDebugTopLeft,
-                            {480.0f, 44.0f}, {480.0f, y - 20.0f});
+    row.slider = MakeSlider(screen, axis + " " + what + " Slider", minValue, maxValue,
+                            kDebugTopLeft, {480.0f, 44.0f}, {480.0f, y - 20.0f});
     return row;
 }
 
@@ -153,7 +156,7 @@ void DebugScene::Build(Scene& scene) {
     safe->gameObject().AddComponent<SafeArea>();
 
     Button* debugButton = DebugButton(safe->transform(), "Debug Button", "DEBUG", kDebugTopLeft,
-                                     {190.0f, 78.0f}, {36.0f, -460.0f}, MainStyle::Purple());
+                                      {190.0f, 78.0f}, {36.0f, -460.0f}, MainStyle::Purple());
     Bind(debugButton, tool, &DebugTool::OnDebugBtn);
 
     RectTransform* console = UIBuilder::CreateStretched("Debug Console", safe->transform());
@@ -162,10 +165,10 @@ void DebugScene::Build(Scene& scene) {
                                           kPanelSize + Vector2{60.0f, 60.0f}, {0.0f, 10.0f});
     shade->raycastTarget = false;
     Image* panel = UIBuilder::CreateImage("Panel", console->transform(), "panel",
-                                          MainStyle::Paper().WithAlpha(0.96f), kDebugBottom, kPanelSize,
-                                          {0.0f, 40.0f});
+                                          MainStyle::Paper().WithAlpha(0.96f), kDebugBottom,
+                                          kPanelSize, {0.0f, 40.0f});
     Button* close = DebugButton(panel->transform(), "Close Debug Button", "", {1.0f, 1.0f},
-                               {100.0f, 100.0f}, {-24.0f, -24.0f}, MainStyle::Red());
+                                {100.0f, 100.0f}, {-24.0f, -24.0f}, MainStyle::Red());
     {
         Image* cross = UIBuilder::CreateImage("Icon", close->transform(), "cross", Color::White(),
                                               kDebugCenter, {54.0f, 54.0f}, {0.0f, 6.0f});
@@ -195,27 +198,27 @@ void DebugScene::Build(Scene& scene) {
         const float x = (i % 2 == 0) ? -235.0f : 235.0f;
         const float y = -190.0f - static_cast<float>(i / 2) * 150.0f;
         Bind(DebugButton(menu->transform(), entries[i].name, entries[i].label, kDebugTop,
-                        {440.0f, 124.0f}, {x, y}, entries[i].color),
+                         {440.0f, 124.0f}, {x, y}, entries[i].color),
              tool, entries[i].op);
     }
 
     // Level settings: the level number and the jump.
     RectTransform* levels = MakeScreen(panel->transform(), "Level Settings Screen", "LEVEL");
     DebugInkLabel(levels->transform(), "Level Hint", "Level number to play", 40.0f, kDebugTop,
-             {800.0f, 70.0f}, {0.0f, -170.0f});
+                  {800.0f, 70.0f}, {0.0f, -170.0f});
     InputField* levelField =
         MakeField(levels->transform(), "Level Input Field", "1", InputContentType::IntegerNumber, 4,
                   kDebugTop, {360.0f, 110.0f}, {-150.0f, -270.0f});
     Bind(DebugButton(levels->transform(), "Select Level Button", "GO", kDebugTop, {240.0f, 120.0f},
-                    {200.0f, -265.0f}, MainStyle::Green()),
+                     {200.0f, -265.0f}, MainStyle::Green()),
          tool, &DebugTool::OnSelectLevelBtn);
 
     // Colour settings: the green screen switch.
     RectTransform* colours = MakeScreen(panel->transform(), "Color Settings Screen", "COLOURS");
-    DebugInkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f, kDebugTop,
-             {860.0f, 70.0f}, {0.0f, -170.0f});
+    DebugInkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f,
+                  kDebugTop, {860.0f, 70.0f}, {0.0f, -170.0f});
     Button* green = DebugButton(colours->transform(), "Green Screen Button", "GREEN SCREEN: OFF",
-                               kDebugTop, {620.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green());
+                                kDebugTop, {620.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green());
     {
         // The label says which way it is: inside a closed room little of the sky shows.
         Ref<DebugTool> target(tool);

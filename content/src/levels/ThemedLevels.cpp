@@ -419,7 +419,8 @@ private:
     // through the cascade, wherever they stand, and clear the room with one throw.
     void Bombs() {
         for (size_t i = 0; i < _bombSpots.size(); ++i) {
-            _plan.Group("Gas Can " + std::to_string(i + 1), _room.outdoor ? kThemedOutside : kThemedRoom);
+            _plan.Group("Gas Can " + std::to_string(i + 1),
+                        _room.outdoor ? kThemedOutside : kThemedRoom);
             _plan.Floor("ExplosiveBarrel", _bombSpots[i].x, _bombSpots[i].y, 0.0f, true);
         }
     }

@@ -56,7 +56,7 @@ Color SelectedFace() {
 }
 
 Text* ShopLabel(Transform& parent, const std::string& name, const std::string& text, float size,
-            Vector2 anchor, Vector2 box, Vector2 at = {}) {
+                Vector2 anchor, Vector2 box, Vector2 at = {}) {
     Text* t = UIBuilder::CreateText(name, parent, text, size, anchor, box, at);
     t->wrap = false;
     t->bestFit = true;
@@ -116,8 +116,8 @@ GameObject* StarRow(Transform& parent, const std::string& name, float size, floa
 // gauge with its "n/N" count along the bottom (`counterY` up from it) and a spark burst.
 void LockAndProgress(UIShopItemBtn& btn, Transform& b, float counterY, Color fillColor,
                      const char* countText) {
-    Image* badge =
-        Picture(b, "Lock Badge", "circle_lip", MainStyle::Ink(), kShopTopRight, {84, 90}, {-44, -44});
+    Image* badge = Picture(b, "Lock Badge", "circle_lip", MainStyle::Ink(), kShopTopRight, {84, 90},
+                           {-44, -44});
     Picture(badge->transform(), "Lock", "lock", Color::White(), kShopCenter, {50, 50}, {0, 4});
     btn.lockBadge = &badge->gameObject();
     RectTransform* counter =
@@ -132,7 +132,8 @@ void LockAndProgress(UIShopItemBtn& btn, Transform& b, float counterY, Color fil
     fill->fillAmount = 0.0f;
     Picture(counter->transform(), "Video Icon", "", Color::White(), {0, 0.5f}, {60, 60}, {-6, 2})
         ->sprite = MainSprites::Get("video");
-    Text* count = ShopLabel(counter->transform(), "Count", countText, 38, kShopCenter, {140, 50}, {16, 2});
+    Text* count =
+        ShopLabel(counter->transform(), "Count", countText, 38, kShopCenter, {140, 50}, {16, 2});
     count->outlineWidth = 4.0f;
     btn.rewardedCounter = &counter->gameObject();
     btn.rewardedGaugeFill = fill;
@@ -198,8 +199,8 @@ UIProjectileBtn* SampleButton(Transform& page) {
     btn->selectedColor = SelectedFace();
     btn->rewardedToWatch = 3;
     // A soft spot behind the model lifts it off the face.
-    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kShopCenter, {230, 200},
-            {0, 34});
+    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kShopCenter,
+            {230, 200}, {0, 34});
     auto* model = UIBuilder::CreateRect("Skin", b->transform(), kShopCenter, {236, 186}, {0, 36})
                       ->gameObject()
                       .AddComponent<UIModel>();
@@ -278,8 +279,8 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopTop,
                            {1000, 470}, {0, -184})
         ->raycastTarget = false;
-    Image* panel =
-        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kShopTop, {940, 410}, {0, -170});
+    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kShopTop, {940, 410},
+                           {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Gold().WithAlpha(0.45f),
                           kShopCenter, {520, 520}, {0, 40});
     rays->sprite = MainSprites::Get("rays");
@@ -332,8 +333,8 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopBottom,
                            {1040, 940}, {0, -6})
         ->raycastTarget = false;
-    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#DCE6F2"), kShopBottom,
-                                {980, 880}, {0, 20});
+    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#DCE6F2"),
+                                kShopBottom, {980, 880}, {0, 20});
     const float spacing = 80.0f;
     ScrollSnap* snap = UIBuilder::CreateScrollSnap("Pages", pagesPanel->transform(), kShopCenter,
                                                    pageSize, {0, 6}, spacing);
@@ -367,8 +368,8 @@ UICharacterBtn* SampleCharacterButton(Transform& page) {
     btn->lockedColor = LockedFace();
     btn->selectedColor = SelectedFace();
     btn->rewardedToWatch = 2;
-    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kShopCenter, {240, 280},
-            {0, 20});
+    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kShopCenter,
+            {240, 280}, {0, 20});
     auto* model = UIBuilder::CreateRect("Skin", b->transform(), kShopCenter, {250, 300}, {0, 22})
                       ->gameObject()
                       .AddComponent<UIModel>();
@@ -390,8 +391,8 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopTop,
                            {1000, 470}, {0, -184})
         ->raycastTarget = false;
-    Image* panel =
-        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kShopTop, {940, 410}, {0, -170});
+    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kShopTop, {940, 410},
+                           {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Purple().WithAlpha(0.3f),
                           kShopCenter, {520, 520}, {0, 0});
     rays->sprite = MainSprites::Get("rays");
@@ -437,8 +438,8 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopBottom,
                            {1040, 940}, {0, -6})
         ->raycastTarget = false;
-    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#E4DCF2"), kShopBottom,
-                                {980, 880}, {0, 20});
+    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#E4DCF2"),
+                                kShopBottom, {980, 880}, {0, 20});
     ScrollSnap* snap = UIBuilder::CreateScrollSnap("Character Pages", pagesPanel->transform(),
                                                    kShopCenter, pageSize, {0, 6}, 80.0f);
     parts.characterShopScrollSnap = snap;
@@ -467,8 +468,8 @@ ShopScreens::Parts ShopScreens::Build(GameObject& uiManager) {
     parts.shopCanvas = UIBuilder::CreateCanvas("Shop Canvas", 5);
     RectTransform* shopUI = UIBuilder::CreateStretched("Shop UI", parts.shopCanvas->transform());
     parts.shopUI = &shopUI->gameObject();
-    Image* bg = UIBuilder::CreateImage("Backdrop", shopUI->transform(), "", Color::White(), kShopCenter,
-                                       {0, 0});
+    Image* bg = UIBuilder::CreateImage("Backdrop", shopUI->transform(), "", Color::White(),
+                                       kShopCenter, {0, 0});
     bg->rectTransform()->Stretch();
     bg->sprite = MainSprites::Get("backdrop");
     RectTransform* safe = UIBuilder::CreateStretched("Safe Area", shopUI->transform());
@@ -478,8 +479,9 @@ ShopScreens::Parts ShopScreens::Build(GameObject& uiManager) {
     BuildCharacterScreen(safe->transform(), parts);
 
     // The top bar: the wallet, the title and the way out.
-    Image* wallet = Picture(safe->transform(), "Shop Wallet", "pill",
-                            MainStyle::Ink().WithAlpha(0.55f), kShopTopRight, {270, 96}, {-36, -34});
+    Image* wallet =
+        Picture(safe->transform(), "Shop Wallet", "pill", MainStyle::Ink().WithAlpha(0.55f),
+                kShopTopRight, {270, 96}, {-36, -34});
     Picture(wallet->transform(), "Coin", "coin", Color::White(), {0, 0.5f}, {124, 124}, {-44, 0});
     Text* coins = ShopLabel(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {170, 96}, {88, 3});
     coins->alignment = TextAnchor::MiddleLeft;

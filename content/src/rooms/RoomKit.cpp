@@ -52,7 +52,8 @@ void Skirting(MeshBuilder& b, const RoomStyle& s) {
 
 // A sky view in a window: bands of blue over a green hill line and a cloud (unlit).
 void SkyView(MeshBuilder& glow, float cx, float cy, float w, float h) {
-    const Color bands[] = {Color::FromHex("#DDF3FC"), Color::FromHex("#BDE6F8"), Color::FromHex("#9ED8F5")};
+    const Color bands[] = {Color::FromHex("#DDF3FC"), Color::FromHex("#BDE6F8"),
+                           Color::FromHex("#9ED8F5")};
     float y0 = cy - h * 0.5f;
     Shapes::Block(glow, {cx, y0 + h * 0.08f, -0.006f}, {w, h * 0.16f, 0.004f}, 0.0f,
                   Color::FromHex("#A8DB86"));
@@ -105,7 +106,8 @@ void Curtains(MeshBuilder& decor, float cx, float top, float w, float h, const C
 void Picture(MeshBuilder& decor, float cx, float cy, float w, float h, const PropStyle& p,
              int seed) {
     Shapes::Block(decor, {cx, cy, -0.02f}, {w, h, 0.04f}, 0.01f, p.woodDark);
-    Shapes::Block(decor, {cx, cy, -0.03f}, {w - 0.08f, h - 0.08f, 0.04f}, 0.004f, Color::FromHex("#FFF8EC"));
+    Shapes::Block(decor, {cx, cy, -0.03f}, {w - 0.08f, h - 0.08f, 0.04f}, 0.004f,
+                  Color::FromHex("#FFF8EC"));
     float iw = w - 0.16f, ih = h - 0.16f;
     Shapes::Block(decor, {cx - iw * 0.2f, cy + ih * 0.15f, -0.052f}, {iw * 0.5f, ih * 0.6f, 0.006f},
                   0.0f, p.accent[seed % 4]);
@@ -238,9 +240,11 @@ void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     decor.PopTransform();
     PushWall(decor, s, 1);
     float wb = AlongSide(1, 3.8f);
-    Shapes::Block(decor, {wb, 1.55f, -0.025f}, {2.0f, 1.1f, 0.05f}, 0.012f, Color::FromHex("#ADB5BD"));
+    Shapes::Block(decor, {wb, 1.55f, -0.025f}, {2.0f, 1.1f, 0.05f}, 0.012f,
+                  Color::FromHex("#ADB5BD"));
     Shapes::Block(decor, {wb, 1.55f, -0.05f}, {1.9f, 1.0f, 0.02f}, 0.006f, Color::White());
-    Shapes::Block(decor, {wb, 0.98f, -0.07f}, {1.6f, 0.03f, 0.08f}, 0.008f, Color::FromHex("#ADB5BD"));
+    Shapes::Block(decor, {wb, 0.98f, -0.07f}, {1.6f, 0.03f, 0.08f}, 0.008f,
+                  Color::FromHex("#ADB5BD"));
     const Color ink[] = {p.accent[0], p.accent[2], p.accent[3]};
     for (int i = 0; i < 6; ++i) {
         float y = 1.85f - 0.11f * static_cast<float>(i);
@@ -370,7 +374,8 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
 // workshop sign on the side walls, hazard stripes painted on the floor and tube lights.
 void GarageDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     const PropStyle& p = *s.props;
-    const Color steel = Color::FromHex("#8D99AE"), hazard = Color::FromHex("#FFC93C"), black = Color::FromHex("#2B2D42");
+    const Color steel = Color::FromHex("#8D99AE"), hazard = Color::FromHex("#FFC93C"),
+                black = Color::FromHex("#2B2D42");
     Skirting(decor, s);
     PushWall(decor, s, 0);
     PushWall(glow, s, 0);
@@ -386,7 +391,8 @@ void GarageDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     decor.PopTransform();
     PushWall(decor, s, 1);
     float board = AlongSide(1, 3.8f);
-    Shapes::Block(decor, {board, 1.55f, -0.015f}, {2.2f, 1.1f, 0.03f}, 0.008f, Color::FromHex("#C9A77C"));
+    Shapes::Block(decor, {board, 1.55f, -0.015f}, {2.2f, 1.1f, 0.03f}, 0.008f,
+                  Color::FromHex("#C9A77C"));
     for (int i = 0; i < 7; ++i) {
         // Tools hung on the board: handles in the accents over steel heads.
         float x = board - 0.9f + 0.3f * static_cast<float>(i);
@@ -561,8 +567,8 @@ std::shared_ptr<Material> RoomKit::MakeMaterial(const std::string& assetName) {
             Color(s->ceiling.r * 1.5f, s->ceiling.g * 1.5f, s->ceiling.b * 1.5f, 1.0f),
             s->ceilingTexture, s->ceilingTexture, s->mapScale);
     if (part == "backsplash")
-        return RoomMaterial(Color::FromHex("#BFE3EA"), "tex/walls/subway_tiles", "tex/walls/subway_tiles",
-                            1.2f);
+        return RoomMaterial(Color::FromHex("#BFE3EA"), "tex/walls/subway_tiles",
+                            "tex/walls/subway_tiles", 1.2f);
     return nullptr;
 }
 
@@ -623,15 +629,16 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     colliders["layer"] = ContentLayers::kRoom;
     SceneJson::AddComponent(
         colliders, BoxColliderJson({0, -0.5f, midZ + 0.5f}, {s.width + 2.0f, 1.0f, len + 1.0f}));
-    SceneJson::AddComponent(colliders, BoxColliderJson({0, wallHeight * 0.5f - 0.5f, s.depth + 0.5f},
-                                                   {s.width + 2.0f, wallHeight + 1.0f, 1.0f}));
+    SceneJson::AddComponent(colliders,
+                            BoxColliderJson({0, wallHeight * 0.5f - 0.5f, s.depth + 0.5f},
+                                            {s.width + 2.0f, wallHeight + 1.0f, 1.0f}));
     for (float side : {-1.0f, 1.0f})
-        SceneJson::AddComponent(colliders,
-                                BoxColliderJson({side * (hw + 0.5f), wallHeight * 0.5f - 0.5f, midZ},
-                                            {1.0f, wallHeight + 1.0f, len}));
+        SceneJson::AddComponent(
+            colliders, BoxColliderJson({side * (hw + 0.5f), wallHeight * 0.5f - 0.5f, midZ},
+                                       {1.0f, wallHeight + 1.0f, len}));
     if (!s.outdoor)
         SceneJson::AddComponent(colliders, BoxColliderJson({0, s.height + 0.5f, midZ + 0.5f},
-                                                       {s.width + 2.0f, 1.0f, len + 1.0f}));
+                                                           {s.width + 2.0f, 1.0f, len + 1.0f}));
     SceneJson::AddChild(root, std::move(colliders));
 
     Json light = SceneJson::Object("KeyLight");

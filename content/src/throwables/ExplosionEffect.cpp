@@ -70,8 +70,9 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     flash["maxParticles"] = 4;
     flash["bursts"] = SceneJson::Burst(0.0f, 2, 2);
     flash["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.6f}, {1.0f, 1.3f}});
-    flash["colorOverLifetime"] = SceneJson::Gradient(
-        {{0.0f, Color::FromHex("#FFFFFFD8")}, {0.5f, Color::FromHex("#FFE9A090")}, {1.0f, Color::FromHex("#FFB04000")}});
+    flash["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Color::FromHex("#FFFFFFD8")},
+                                                      {0.5f, Color::FromHex("#FFE9A090")},
+                                                      {1.0f, Color::FromHex("#FFB04000")}});
     flash["blend"] = "Additive";
     SceneJson::AddComponent(root, std::move(flash));
 
@@ -137,8 +138,9 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     sparks["maxParticles"] = 64;
     sparks["bursts"] = SceneJson::Burst(0.0f, 40, 52);
     sparks["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 1.0f}, {1.0f, 0.3f}});
-    sparks["colorOverLifetime"] = SceneJson::Gradient(
-        {{0.0f, Color::FromHex("#FFFFFFFF")}, {0.5f, Color::FromHex("#FFB050E0")}, {1.0f, Color::FromHex("#FF501000")}});
+    sparks["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Color::FromHex("#FFFFFFFF")},
+                                                       {0.5f, Color::FromHex("#FFB050E0")},
+                                                       {1.0f, Color::FromHex("#FF501000")}});
     sparks["blend"] = "Additive";
     SceneJson::AddComponent(sparksObject, std::move(sparks));
     SceneJson::AddChild(root, std::move(sparksObject));

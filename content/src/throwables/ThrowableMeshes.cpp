@@ -575,7 +575,8 @@ void Dynamite(MeshBuilder& b, int tier) {
 void Grenade(MeshBuilder& b, int tier) {
     // Drawn a third larger than life so it reads at the bottom of the screen.
     b.PushTransform({}, {}, {1.35f, 1.35f, 1.35f});
-    const Finish body = ByTier(tier, Matte("#5F6B3A"), Finish{Color::FromHex("#3D4A52"), kMetal}, kGold);
+    const Finish body =
+        ByTier(tier, Matte("#5F6B3A"), Finish{Color::FromHex("#3D4A52"), kMetal}, kGold);
     Use(b, body);
     b.PushTransform({}, {}, {1.0f, 1.25f, 1.0f}).Sphere(0.065f, 14, 10);
     b.PopTransform();
@@ -673,7 +674,8 @@ void CRT(MeshBuilder& b, int tier) {
     Use(b, kInk);
     b.PushTransform({-0.03f, 0.0f, -0.151f}).ChamferBox({0.24f, 0.2f, 0.01f}, 0.02f);
     b.PopTransform();
-    Use(b, tier >= 2 ? Finish{Color::FromHex("#9FE7FF"), kGlow} : Finish{Color::FromHex("#3F5A66"), kMetal});
+    Use(b, tier >= 2 ? Finish{Color::FromHex("#9FE7FF"), kGlow}
+                     : Finish{Color::FromHex("#3F5A66"), kMetal});
     b.PushTransform({-0.03f, 0.0f, -0.158f}, {}, {1.0f, 0.85f, 0.12f}).Sphere(0.1f, 14, 8);
     b.PopTransform();
     Use(b, ByTier(tier, kIron, kSteel, kGoldDark));
@@ -813,7 +815,8 @@ void OldPhone(MeshBuilder& b, int tier) {
 
 // A round piggy bank with snout, ears, legs and coin slot; blue china; gold.
 void Piggybank(MeshBuilder& b, int tier) {
-    const Finish skin = ByTier(tier, Matte("#F4A6B8"), Finish{Color::FromHex("#7FB3E8"), kMetal}, kGold);
+    const Finish skin =
+        ByTier(tier, Matte("#F4A6B8"), Finish{Color::FromHex("#7FB3E8"), kMetal}, kGold);
     Use(b, skin);
     b.PushTransform({}, {}, {1.25f, 1.0f, 1.0f}).Sphere(0.11f, 16, 10);
     b.PopTransform();
@@ -1311,7 +1314,8 @@ void TheRing(MeshBuilder& b, int tier) {
 
 // A tin wind-up beetle toy with a key; brighter paint with spots; gold with glowing eyes.
 void Snitch(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, Finish{Color::FromHex("#2A9D8F"), kMetal}, Finish{Color::FromHex("#E63946"), kMetal}, kGold));
+    Use(b, ByTier(tier, Finish{Color::FromHex("#2A9D8F"), kMetal},
+                  Finish{Color::FromHex("#E63946"), kMetal}, kGold));
     b.PushTransform({}, {}, {1.0f, 0.6f, 1.3f}).Sphere(0.08f, 16, 10);
     b.PopTransform();
     Use(b, kInk);
@@ -1372,7 +1376,8 @@ void HolyGrenade(MeshBuilder& b, int tier) {
     Use(b, Finish{Color::FromHex("#9FE7FF"), kGlow});
     b.PushTransform({0.0f, 0.0f, -0.074f}, {}, {1.0f, 1.0f, 0.3f}).Sphere(0.025f, 10, 6);
     b.PopTransform();
-    Use(b, ByTier(tier, Finish{Color::FromHex("#FFF1B8"), kGlow}, Finish{Color::FromHex("#FFE58A"), kGlow}, kSpark));
+    Use(b, ByTier(tier, Finish{Color::FromHex("#FFF1B8"), kGlow},
+                  Finish{Color::FromHex("#FFE58A"), kGlow}, kSpark));
     b.PushTransform({0.0f, 0.14f, 0.0f}).Torus(0.045f, 0.006f, 22, 4);
     b.PopTransform();
     if (tier >= 2) {
