@@ -1,3 +1,13 @@
+# rubble_batch(TARGET) compiles TARGET's sources eight to a unit when RUBBLE_UNITY_LIBS is on:
+# the headers they share (the standard library, json, the engine) are read, and their inline
+# code generated, once per eight files instead of once per file. A file-local name (anonymous
+# namespace or static) must then be unique within its library, not only within its file.
+function(rubble_batch target)
+  if(RUBBLE_UNITY_LIBS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RUBBLE_UNITY_BATCH})
+  endif()
+endfunction()
+
 # rubble_layer(NAME DIR [DEPS ...]) makes one library target from every source under DIR.
 # Layers are libraries of RUBBLE_LAYER_TYPE (shared, or static with RUBBLE_STATIC_LAYERS):
 # every component type must register itself at load even when no code refers to it by name
@@ -12,6 +22,7 @@ function(rubble_layer name dir)
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${RUBBLE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARGN})
+    rubble_batch(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
@@ -27,7 +38,7 @@ function(rubble_tests name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_compile_options(${name} PRIVATE ${RUBBLE_WARNINGS})
+  target_compile_options(${name} PRIVATE ${RUBBLE_WARNINGS} ${RUBBLE_TEST_CODE_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${name} PRIVATE RUBBLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
@@ -60,6 +71,7 @@ function(rubble_module name)
   target_include_directories(engine_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(engine_${name} PRIVATE ${RUBBLE_WARNINGS})
   target_link_options(engine_${name} PRIVATE -Wl,--no-undefined)
+  rubble_batch(engine_${name})
   foreach(u ${M_USES})
     target_link_libraries(engine_${name} PUBLIC engine_${u})
   endforeach()

@@ -15,12 +15,12 @@ using nlohmann::json;
 
 namespace {
 
-std::atomic<uint64_t> g_nextRevision{1};
+std::atomic<uint64_t> g_nextControllerRevision{1};
 
 constexpr const char* kTypeNames[] = {"Float", "Int", "Bool", "Trigger"};
 constexpr const char* kModeNames[] = {"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
 
-void Fault(std::string_view source, const std::string& where, const std::string& what) {
+void ControllerFault(std::string_view source, const std::string& where, const std::string& what) {
     Log::Error("Anim: controller " + std::string(source) + ": " + where + ": " + what);
 }
 
@@ -43,14 +43,14 @@ void ReadParameter(AnimatorController& c, const json& p, std::string_view source
                    const std::string& where) {
     using Type = AnimatorController::ParameterType;
     if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
-        Fault(source, where, "expected an object with a \"name\" text");
+        ControllerFault(source, where, "expected an object with a \"name\" text");
         return;
     }
     AnimatorController::Parameter def;
     def.name = p["name"].get<std::string>();
     if (p.contains("type") && !ParseName(p["type"], kTypeNames, def.type)) {
-        Fault(source, where + ".type",
-              "unknown type " + p["type"].dump() + " (Float, Int, Bool or Trigger)");
+        ControllerFault(source, where + ".type",
+                        "unknown type " + p["type"].dump() + " (Float, Int, Bool or Trigger)");
         return;
     }
     if (p.contains("default")) {
@@ -65,7 +65,7 @@ void ReadParameter(AnimatorController& c, const json& p, std::string_view source
         else
             ok = false;
         // A trigger always starts unset, so it takes no default.
-        if (!ok) Fault(source, where + ".default", "does not suit the parameter's type");
+        if (!ok) ControllerFault(source, where + ".default", "does not suit the parameter's type");
     }
     c.AddParameter(std::move(def));
 }
@@ -73,33 +73,33 @@ void ReadParameter(AnimatorController& c, const json& p, std::string_view source
 void ReadState(AnimatorController& c, const json& s, std::string_view source,
                const std::string& where) {
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-        Fault(source, where, "expected an object with a \"name\" text");
+        ControllerFault(source, where, "expected an object with a \"name\" text");
         return;
     }
     AnimatorController::State def;
     def.name = s["name"].get<std::string>();
     if (s.contains("clip")) {
         if (!s["clip"].is_string()) {
-            Fault(source, where + ".clip", "expected a clip name");
+            ControllerFault(source, where + ".clip", "expected a clip name");
         } else {
             def.clip = Assets::Get<AnimationClip>(s["clip"].get<std::string>());
             if (!def.clip)
-                Fault(source, where + ".clip",
-                      "unknown clip '" + s["clip"].get<std::string>() +
-                          "' (the state holds the bones)");
+                ControllerFault(source, where + ".clip",
+                                "unknown clip '" + s["clip"].get<std::string>() +
+                                    "' (the state holds the bones)");
         }
     }
     if (s.contains("speed")) {
         if (IsNumber(s["speed"]))
             def.speed = s["speed"].get<float>();
         else
-            Fault(source, where + ".speed", "expected a number");
+            ControllerFault(source, where + ".speed", "expected a number");
     }
     if (s.contains("loop")) {
         if (s["loop"].is_boolean())
             def.loop = s["loop"].get<bool>();
         else
-            Fault(source, where + ".loop", "expected a bool");
+            ControllerFault(source, where + ".loop", "expected a bool");
     }
     c.AddState(std::move(def));
 }
@@ -107,7 +107,7 @@ void ReadState(AnimatorController& c, const json& s, std::string_view source,
 void ReadTransition(AnimatorController& c, const json& t, std::string_view source,
                     const std::string& where) {
     if (!t.is_object() || !t.contains("to") || !t["to"].is_string()) {
-        Fault(source, where, "expected an object with a \"to\" state name");
+        ControllerFault(source, where, "expected an object with a \"to\" state name");
         return;
     }
     AnimatorController::Transition def;
@@ -116,7 +116,8 @@ void ReadTransition(AnimatorController& c, const json& t, std::string_view sourc
         if (t["from"].is_string())
             def.from = t["from"].get<std::string>();
         else
-            Fault(source, where + ".from", "expected a state name (leave it out for any state)");
+            ControllerFault(source, where + ".from",
+                            "expected a state name (leave it out for any state)");
         // A transition whose source is unreadable must not turn into an any-state one.
         if (!t["from"].is_string()) return;
     }
@@ -124,24 +125,24 @@ void ReadTransition(AnimatorController& c, const json& t, std::string_view sourc
         if (IsNumber(t["exitTime"]))
             def.exitTime = t["exitTime"].get<float>();
         else
-            Fault(source, where + ".exitTime", "expected a normalized time");
+            ControllerFault(source, where + ".exitTime", "expected a normalized time");
     }
     if (t.contains("duration")) {
         if (IsNumber(t["duration"]) && t["duration"].get<float>() >= 0.0f)
             def.duration = t["duration"].get<float>();
         else
-            Fault(source, where + ".duration", "expected seconds >= 0");
+            ControllerFault(source, where + ".duration", "expected seconds >= 0");
     }
     if (t.contains("canTransitionToSelf")) {
         if (t["canTransitionToSelf"].is_boolean())
             def.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
         else
-            Fault(source, where + ".canTransitionToSelf", "expected a bool");
+            ControllerFault(source, where + ".canTransitionToSelf", "expected a bool");
     }
     if (t.contains("conditions")) {
         const json& list = t["conditions"];
         if (!list.is_array()) {
-            Fault(source, where + ".conditions", "expected a list");
+            ControllerFault(source, where + ".conditions", "expected a list");
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
@@ -150,16 +151,16 @@ void ReadTransition(AnimatorController& c, const json& t, std::string_view sourc
             AnimatorController::Condition cond;
             if (!j.is_object() || !j.contains("parameter") || !j["parameter"].is_string() ||
                 !j.contains("mode") || !ParseName(j["mode"], kModeNames, cond.mode)) {
-                Fault(source, at,
-                      "expected {\"parameter\": name, \"mode\": "
-                      "If|IfNot|Greater|Less|Equals|NotEqual}");
+                ControllerFault(source, at,
+                                "expected {\"parameter\": name, \"mode\": "
+                                "If|IfNot|Greater|Less|Equals|NotEqual}");
                 // Dropping a condition would let the transition fire too often: drop it whole.
                 return;
             }
             cond.parameter = j["parameter"].get<std::string>();
             if (j.contains("threshold")) {
                 if (!IsNumber(j["threshold"])) {
-                    Fault(source, at + ".threshold", "expected a number");
+                    ControllerFault(source, at + ".threshold", "expected a number");
                     return;
                 }
                 cond.threshold = j["threshold"].get<float>();
@@ -170,15 +171,15 @@ void ReadTransition(AnimatorController& c, const json& t, std::string_view sourc
     c.AddTransition(std::move(def));
 }
 
-std::shared_ptr<Asset> LoadAssetByName(const std::string& name) {
+std::shared_ptr<Asset> LoadControllerByName(const std::string& name) {
     std::filesystem::path path = AnimatorController::ContentPath(name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     return AnimatorController::Load(path);
 }
 
-[[maybe_unused]] const bool g_loaderInstalled = [] {
-    Assets::SetLoader<AnimatorController>(LoadAssetByName);
+[[maybe_unused]] const bool g_controllerLoaderInstalled = [] {
+    Assets::SetLoader<AnimatorController>(LoadControllerByName);
     return true;
 }();
 
@@ -191,7 +192,7 @@ AnimatorController::AnimatorController() {
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc,
                                                                  std::string_view source) {
     if (!doc.is_object()) {
-        Fault(source, "document", "expected an object with \"states\"");
+        ControllerFault(source, "document", "expected an object with \"states\"");
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
@@ -203,7 +204,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
         if (!doc.contains(key)) continue;
         const json& list = doc[key];
         if (!list.is_array()) {
-            Fault(source, key, "expected a list");
+            ControllerFault(source, key, "expected a list");
             continue;
         }
         for (size_t i = 0; i < list.size(); ++i) {
@@ -221,13 +222,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
         if (key == "parameters" || key == "states" || key == "transitions") continue;
         if (key == "defaultState") {
             if (!it.value().is_string())
-                Fault(source, key, "expected a state name");
+                ControllerFault(source, key, "expected a state name");
             else if (c->FindState(it.value().get<std::string>()) < 0)
-                Fault(source, key, "unknown state '" + it.value().get<std::string>() + "'");
+                ControllerFault(source, key,
+                                "unknown state '" + it.value().get<std::string>() + "'");
             else
                 c->SetDefaultState(it.value().get<std::string>());
         } else {
-            Fault(source, key, "unknown field (parameters, states, defaultState or transitions)");
+            ControllerFault(source, key,
+                            "unknown field (parameters, states, defaultState or transitions)");
         }
     }
     c->Validate("Anim: controller " + std::string(source));

@@ -24,7 +24,7 @@ DataFolderState& ProcessState() {
     return state;
 }
 
-DataFolderState& State() {
+DataFolderState& CurrentDataFolder() {
     return Engine::HasCurrent() ? Engine::Current().Owned<DataFolderState>() : ProcessState();
 }
 
@@ -37,7 +37,7 @@ fs::path AbsoluteFromEnvironment(const char* name) {
 }
 
 fs::path ChooseFolder() {
-    if (const fs::path& mine = State().override; !mine.empty()) return mine;
+    if (const fs::path& mine = CurrentDataFolder().override; !mine.empty()) return mine;
     if (Engine::HasCurrent() && !Engine::Current().Config().dataDir.empty()) {
         std::error_code ec;
         fs::path configured(Engine::Current().Config().dataDir);
@@ -72,12 +72,12 @@ const char* RejectReason(std::string_view name) {
 
 void DataFolder::SetOverride(const fs::path& dir) {
     if (dir.empty()) {
-        State().override.clear();
+        CurrentDataFolder().override.clear();
         return;
     }
     std::error_code ec;
     fs::path absolute = fs::absolute(dir, ec);
-    State().override = (ec ? dir : absolute).lexically_normal();
+    CurrentDataFolder().override = (ec ? dir : absolute).lexically_normal();
 }
 
 fs::path DataFolder::Path() {
@@ -85,7 +85,7 @@ fs::path DataFolder::Path() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        DataFolderState& s = State();
+        DataFolderState& s = CurrentDataFolder();
         if (s.lastFailure != folder) {
             s.lastFailure = folder;
             Log::Error("DataFolder: cannot create the data folder \"" + folder.string() +

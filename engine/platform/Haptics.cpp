@@ -37,14 +37,14 @@ struct HapticsState {
     SDL_Haptic* device = nullptr;
 };
 
-HapticsState& State() {
+HapticsState& CurrentHaptics() {
     static HapticsState s;
     return s;
 }
 
 // Opens the first rumble-capable device once; later calls reuse the answer.
 SDL_Haptic* Device() {
-    HapticsState& s = State();
+    HapticsState& s = CurrentHaptics();
     if (s.probed) return s.device;
     s.probed = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
@@ -72,7 +72,7 @@ void Haptics::Play(HapticType type) {
     HapticPulseCounts& counted = CurrentPulseCounts();
     ++counted.counts[index];
     ++counted.total;
-    HapticsState& s = State();
+    HapticsState& s = CurrentHaptics();
     float strength = 0.0f;
     int ms = 0;
     Pattern(type, strength, ms);
@@ -97,7 +97,7 @@ void Haptics::ResetCounters() {
 }
 
 void Haptics::SetLogging(bool on) {
-    State().logging = on;
+    CurrentHaptics().logging = on;
 }
 
 bool Haptics::HasDevice() {
@@ -105,7 +105,7 @@ bool Haptics::HasDevice() {
 }
 
 void Haptics::Shutdown() {
-    HapticsState& s = State();
+    HapticsState& s = CurrentHaptics();
     if (s.device) SDL_HapticClose(s.device);
     if (s.subsystem) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     s.device = nullptr;

@@ -7,7 +7,7 @@
 
 namespace {
 
-uint8_t ToByte(float v) {
+uint8_t VertexByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
@@ -23,10 +23,10 @@ void GpuVertex::Set(const Vector3& p, const Vector3& n, const Vector2& t, const 
     normal[2] = n.z;
     uv[0] = t.x;
     uv[1] = t.y;
-    color[0] = ToByte(c.r);
-    color[1] = ToByte(c.g);
-    color[2] = ToByte(c.b);
-    color[3] = ToByte(c.a);
+    color[0] = VertexByte(c.r);
+    color[1] = VertexByte(c.g);
+    color[2] = VertexByte(c.b);
+    color[3] = VertexByte(c.a);
     smoothNormal[0] = s.x;
     smoothNormal[1] = s.y;
     smoothNormal[2] = s.z;

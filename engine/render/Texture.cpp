@@ -15,7 +15,7 @@ int BytesPerPixel(TextureFormat f) {
     return f == TextureFormat::Alpha8 ? 1 : 4;
 }
 
-uint8_t ToByte(float v) {
+uint8_t TexelByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
@@ -147,13 +147,13 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height || _bytes.empty()) return;
     size_t i = (static_cast<size_t>(y) * _width + x) * BytesPerPixel(_format);
     if (_format == TextureFormat::Alpha8) {
-        _bytes[i] = ToByte(c.a);
+        _bytes[i] = TexelByte(c.a);
         return;
     }
-    _bytes[i] = ToByte(c.r);
-    _bytes[i + 1] = ToByte(c.g);
-    _bytes[i + 2] = ToByte(c.b);
-    _bytes[i + 3] = ToByte(c.a);
+    _bytes[i] = TexelByte(c.r);
+    _bytes[i + 1] = TexelByte(c.g);
+    _bytes[i + 2] = TexelByte(c.b);
+    _bytes[i + 3] = TexelByte(c.a);
 }
 
 void Texture::FillRect(int x, int y, int w, int h, const Color& c) {
@@ -163,12 +163,12 @@ void Texture::FillRect(int x, int y, int w, int h, const Color& c) {
     if (x0 >= x1 || y0 >= y1 || _bytes.empty()) return;
     // The pixel's bytes once, as SetPixel writes them, then copied along each row.
     const int bpp = BytesPerPixel(_format);
-    uint8_t pixel[4] = {ToByte(c.a), 0, 0, 0};
+    uint8_t pixel[4] = {TexelByte(c.a), 0, 0, 0};
     if (_format != TextureFormat::Alpha8) {
-        pixel[0] = ToByte(c.r);
-        pixel[1] = ToByte(c.g);
-        pixel[2] = ToByte(c.b);
-        pixel[3] = ToByte(c.a);
+        pixel[0] = TexelByte(c.r);
+        pixel[1] = TexelByte(c.g);
+        pixel[2] = TexelByte(c.b);
+        pixel[3] = TexelByte(c.a);
     }
     for (int py = y0; py < y1; ++py) {
         uint8_t* row = _bytes.data() + (static_cast<size_t>(py) * _width + x0) * bpp;

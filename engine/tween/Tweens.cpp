@@ -5,52 +5,52 @@
 
 namespace {
 
-TweenManager& Manager() {
+TweenManager& ActiveTweens() {
     return Engine::Current().Module<TweenManager>();
 }
 
 }  // namespace
 
 int Tweens::Kill(const TweenTarget& target, bool complete) {
-    return Manager().Kill(target, complete);
+    return ActiveTweens().Kill(target, complete);
 }
 
 int Tweens::Complete(const TweenTarget& target) {
-    return Manager().Complete(target);
+    return ActiveTweens().Complete(target);
 }
 
 bool Tweens::IsTweening(const TweenTarget& target, bool onlyPlaying) {
-    return Manager().IsTweening(target, onlyPlaying);
+    return ActiveTweens().IsTweening(target, onlyPlaying);
 }
 
 int Tweens::Pause(const TweenTarget& target) {
-    return Manager().Pause(target);
+    return ActiveTweens().Pause(target);
 }
 
 int Tweens::Play(const TweenTarget& target) {
-    return Manager().Play(target);
+    return ActiveTweens().Play(target);
 }
 
 int Tweens::KillById(std::string_view id, bool complete) {
-    return Manager().KillById(id, complete);
+    return ActiveTweens().KillById(id, complete);
 }
 
 int Tweens::KillAll(bool complete) {
-    return Manager().KillAll(complete);
+    return ActiveTweens().KillAll(complete);
 }
 
 void Tweens::SetCapacity(int tweeners, int sequences) {
-    Manager().SetCapacity(tweeners, sequences);
+    ActiveTweens().SetCapacity(tweeners, sequences);
 }
 
 void Tweens::SetDefaultEase(Ease ease) {
-    Manager().SetDefaultEase(ease);
+    ActiveTweens().SetDefaultEase(ease);
 }
 
 Ease Tweens::DefaultEase() {
-    return Manager().DefaultEase();
+    return ActiveTweens().DefaultEase();
 }
 
 int Tweens::ActiveCount() {
-    return Manager().ActiveCount();
+    return ActiveTweens().ActiveCount();
 }

@@ -356,7 +356,7 @@ Registry& Built() {
 }
 
 // Scene files name built-in sprites as "ui/<name>".
-[[maybe_unused]] const bool kLoader = [] {
+[[maybe_unused]] const bool kSpritesLoader = [] {
     Assets::SetLoader<Sprite>([](const std::string& name) -> std::shared_ptr<Asset> {
         if (name.rfind("ui/", 0) != 0) return nullptr;
         return UISprites::Get(name);

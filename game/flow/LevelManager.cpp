@@ -40,7 +40,7 @@ RUBBLE_REGISTER_COMPONENT(LevelManager, Component, [](TypeInfo& t) {
 
 namespace {
 
-KeyValueStore& Store() {
+KeyValueStore& ProgressStore() {
     return KeyValueStore::Shared();
 }
 
@@ -82,11 +82,11 @@ void LevelManager::LoadLevel() {
     const auto& levels = levelDesign->levels();
     if (_level < 0 || _level >= static_cast<int>(levels.size())) {
         _level = 0;
-        Store().SetInt(LEVEL, 0);
+        ProgressStore().SetInt(LEVEL, 0);
     }
     if (_bonusLevel < 0 || _bonusLevel >= static_cast<int>(levelDesign->bonusLevelNames.size())) {
         _bonusLevel = 0;
-        Store().SetInt(BONUS_LEVEL, 0);
+        ProgressStore().SetInt(BONUS_LEVEL, 0);
     }
     const std::vector<std::string>& list =
         _isBonusLevelActive ? levelDesign->bonusLevelNames : levels;
@@ -170,7 +170,7 @@ void LevelManager::LevelComplete() {
 
     int reward = _loadedLevel ? _loadedLevel->coins() : 0;
     CreditCoins(reward, progress);
-    Store().Apply(progress);
+    ProgressStore().Apply(progress);
     if (UIManager* ui = UIManager::instance()) ui->UpdateGainedCoins(reward);
 }
 
@@ -255,7 +255,7 @@ void LevelManager::SetMaxFOV(float pYAngle) {
 void LevelManager::AddCoins(int pAmount) {
     KeyValueBatch change;
     CreditCoins(pAmount, change);
-    Store().Apply(change);
+    ProgressStore().Apply(change);
 }
 
 void LevelManager::CreditCoins(int pAmount, KeyValueBatch& pChange) {
@@ -270,7 +270,7 @@ void LevelManager::CreditCoins(int pAmount, KeyValueBatch& pChange) {
 void LevelManager::UseCoins(int pAmount) {
     KeyValueBatch change;
     SpendCoins(pAmount, change);
-    Store().Apply(change);
+    ProgressStore().Apply(change);
 }
 
 void LevelManager::SpendCoins(int pAmount, KeyValueBatch& pChange) {
@@ -317,7 +317,7 @@ bool LevelManager::timerRunning() const {
 
 void LevelManager::Awake() {
     if (!InitSingleton()) return;
-    KeyValueStore& s = Store();
+    KeyValueStore& s = ProgressStore();
     _level = ReadClamped(s, LEVEL, 0, 0, kIntMax);
     _eventLevel = ReadClamped(s, EVENT_LEVEL, 1, 1, MAX_LEVEL_NUMBER);
     _bonusLevel = ReadClamped(s, BONUS_LEVEL, 0, 0, kIntMax);

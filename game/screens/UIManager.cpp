@@ -165,7 +165,7 @@ TweenHandle FadeImage(Image* img, float to, float duration) {
         .SetTarget(img);
 }
 
-void SetActive(const Ref<GameObject>& go, bool active) {
+void SetScreenActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.Get()) g->SetActive(active);
 }
 
@@ -192,8 +192,8 @@ void SetCanvasEnabled(const Ref<Canvas>& c, bool enabled) {
 }  // namespace
 
 void UIManager::Loading() {
-    SetActive(loadingScreen, true);
-    SetActive(titleScreen, false);
+    SetScreenActive(loadingScreen, true);
+    SetScreenActive(titleScreen, false);
     if (Image* fill = loadingJaugeFill.Get()) {
         Ref<Image> ref(fill);
         Tween::To([ref] { return ref ? ref->fillAmount : 0.0f; },
@@ -207,16 +207,16 @@ void UIManager::Loading() {
 }
 
 void UIManager::Title() {
-    SetActive(titleScreen, true);
+    SetScreenActive(titleScreen, true);
     if (CanvasGroup* g = inGameScreen.Get()) g->gameObject().SetActive(true);
     SetCanvasEnabled(inputCanvas, true);
-    SetActive(loadingScreen, false);
+    SetScreenActive(loadingScreen, false);
     if (CanvasGroup* g = levelCompleteScreen.Get()) g->gameObject().SetActive(false);
     if (CanvasGroup* g = gameoverScreen.Get()) g->gameObject().SetActive(false);
 }
 
 void UIManager::Play() {
-    SetActive(titleScreen, false);
+    SetScreenActive(titleScreen, false);
 }
 
 void UIManager::Gameover() {
@@ -248,9 +248,9 @@ void UIManager::LevelComplete() {
     screen->interactable = false;
     screen->alpha = 0.0f;
     screen->gameObject().SetActive(true);
-    SetActive(claimBtn, true);
-    SetActive(noThxBtn, true);
-    SetActive(afterRVBtn, false);
+    SetScreenActive(claimBtn, true);
+    SetScreenActive(noThxBtn, true);
+    SetScreenActive(afterRVBtn, false);
     if (Transform* pointer = tapTimingPointerImg.Get())
         pointer->SetRotation(Quaternion::Euler(-pointerMaxRotation));
     Ref<UIManager> self(this);
@@ -318,17 +318,17 @@ void UIManager::FlashRedScreen() {
 }
 
 void UIManager::UpdateMuteToggle(bool pMute) {
-    SetActive(titleScreen, true);
+    SetScreenActive(titleScreen, true);
     if (JuicyToggle* t = muteToggle.Get()) t->Toggle(!pMute);
 }
 
 void UIManager::UpdateHapticsToggle(bool pHaptics) {
-    SetActive(titleScreen, true);
+    SetScreenActive(titleScreen, true);
     if (JuicyToggle* t = hapticsToggle.Get()) t->Toggle(pHaptics);
 }
 
 void UIManager::OnBtnSettings() {
-    SetActive(gdprBtn, GameServices::CountryHasPolicy());
+    SetScreenActive(gdprBtn, GameServices::CountryHasPolicy());
 }
 
 void UIManager::OnBtnMute() {
@@ -344,7 +344,7 @@ void UIManager::OnBtnGDPR() {
 }
 
 void UIManager::ShowRatingPopup() {
-    SetActive(ratingPopup, true);
+    SetScreenActive(ratingPopup, true);
 }
 
 void UIManager::OnBtnRating() {
@@ -353,7 +353,7 @@ void UIManager::OnBtnRating() {
 }
 
 void UIManager::CloseRatingPopup() {
-    SetActive(ratingPopup, false);
+    SetScreenActive(ratingPopup, false);
 }
 
 void UIManager::OnBtnNoThanks() {
@@ -459,9 +459,9 @@ void UIManager::ResumeTapTimingPointer() {
 }
 
 void UIManager::OnBtnClaim() {
-    SetActive(claimBtn, false);
-    SetActive(noThxBtn, false);
-    SetActive(afterRVBtn, true);
+    SetScreenActive(claimBtn, false);
+    SetScreenActive(noThxBtn, false);
+    SetScreenActive(afterRVBtn, true);
     // An endless swing has no end to jump to: it stops where it is.
     if (Transform* p = tapTimingPointerImg.Get()) Tweens::Kill(p);
     _pointerTween.Kill();
@@ -533,27 +533,27 @@ void UIManager::OnDestroy() {
 // ---- The shops ----
 
 void UIManager::OpenShop() {
-    SetActive(ShopUI, true);
+    SetScreenActive(ShopUI, true);
     SetCanvasEnabled(mainCanvas, false);
     SetCanvasEnabled(inputCanvas, false);
 }
 
 void UIManager::CloseShop() {
-    SetActive(ShopUI, false);
+    SetScreenActive(ShopUI, false);
     SetCanvasEnabled(mainCanvas, true);
     SetCanvasEnabled(inputCanvas, true);
 }
 
 void UIManager::OpenProjectileShop() {
     OpenShop();
-    SetActive(characterShopScreen, false);
-    SetActive(projectileShopScreen, true);
+    SetScreenActive(characterShopScreen, false);
+    SetScreenActive(projectileShopScreen, true);
     StartBreathing(projectilePreviewContainer);
 }
 
 void UIManager::CloseProjectileShop() {
     CloseShop();
-    SetActive(projectileShopScreen, false);
+    SetScreenActive(projectileShopScreen, false);
     StopBreathing(projectilePreviewContainer);
 }
 
@@ -664,17 +664,17 @@ void UIManager::UpdateProjectileShopPreview() {
     UIProjectileBtn* selected = _selectedProjectileBtn.Get();
     if (!selected) return;
     if (selected->locked()) {
-        SetActive(projectileSkinContainer, false);
-        SetActive(projectileLockImg, true);
-        SetActive(projectilePreviewStarContainer, false);
+        SetScreenActive(projectileSkinContainer, false);
+        SetScreenActive(projectileLockImg, true);
+        SetScreenActive(projectilePreviewStarContainer, false);
         return;
     }
-    SetActive(projectileLockImg, false);
-    SetActive(projectileSkinContainer, true);
+    SetScreenActive(projectileLockImg, false);
+    SetScreenActive(projectileSkinContainer, true);
     if (GameObject* container = projectileSkinContainer.Get())
         if (UIModel* view = container->GetComponentInChildren<UIModel>(true))
             if (GameObject* skin = selected->skin()) view->SetModel(*skin);
-    SetActive(projectilePreviewStarContainer, true);
+    SetScreenActive(projectilePreviewStarContainer, true);
     UpdateProjectilePreviewStars(selected);
 }
 
@@ -700,9 +700,9 @@ void UIManager::UpdateProjectileShopBtns(bool pWaitForBtnAnim) {
             UIProjectileBtn* selected = ui->_selectedProjectileBtn.Get();
             if (!selected) return;
             UIProjectileShopPage* page = selected->currentPage();
-            SetActive(ui->unlockProjectileBtn, selected->locked());
-            SetActive(ui->upgradeProjectileBtns,
-                      !selected->locked() && page && page->CheckUpgradableBtns());
+            SetScreenActive(ui->unlockProjectileBtn, selected->locked());
+            SetScreenActive(ui->upgradeProjectileBtns,
+                            !selected->locked() && page && page->CheckUpgradableBtns());
         },
         true);
 }
@@ -778,14 +778,14 @@ void UIManager::UpdateCharacterPrice(int pAmount) {
 
 void UIManager::OpenCharacterShop() {
     OpenShop();
-    SetActive(projectileShopScreen, false);
-    SetActive(characterShopScreen, true);
+    SetScreenActive(projectileShopScreen, false);
+    SetScreenActive(characterShopScreen, true);
     StartBreathing(characterLockImg);
 }
 
 void UIManager::CloseCharacterShop() {
     CloseShop();
-    SetActive(characterShopScreen, false);
+    SetScreenActive(characterShopScreen, false);
     StopBreathing(characterLockImg);
 }
 
@@ -797,7 +797,7 @@ void UIManager::SetupCharacterShop() {
         // A scene without characters has no character shop: its way in is hidden.
         if (characterShopScreen)
             Log::Warning("UIManager: the character shop has no collection, pager or sample page");
-        SetActive(characterShopTab, false);
+        SetScreenActive(characterShopTab, false);
         return;
     }
     OpenCharacterShop();
@@ -861,12 +861,12 @@ void UIManager::UpdateCharacterShopPreview() {
     UICharacterBtn* selected = _selectedCharacterBtn.Get();
     if (!selected) return;
     if (selected->locked()) {
-        SetActive(characterSkinContainer, false);
-        SetActive(characterLockImg, true);
+        SetScreenActive(characterSkinContainer, false);
+        SetScreenActive(characterLockImg, true);
         return;
     }
-    SetActive(characterLockImg, false);
-    SetActive(characterSkinContainer, true);
+    SetScreenActive(characterLockImg, false);
+    SetScreenActive(characterSkinContainer, true);
     GameObject* container = characterSkinContainer.Get();
     UIModel* view = container ? container->GetComponentInChildren<UIModel>(true) : nullptr;
     CharacterSkin* skin = selected->skin();
@@ -889,13 +889,13 @@ void UIManager::UpdateCharacterShopBtns(bool pWaitForBtnAnim) {
             UICharacterBtn* selected = ui->_selectedCharacterBtn.Get();
             if (!selected) return;
             if (selected->rewardedOnly() && selected->locked()) {
-                SetActive(ui->unlockCharacterBtn, true);
-                SetActive(ui->unlockCharacterBtns, false);
+                SetScreenActive(ui->unlockCharacterBtn, true);
+                SetScreenActive(ui->unlockCharacterBtns, false);
                 return;
             }
-            SetActive(ui->unlockCharacterBtn, false);
+            SetScreenActive(ui->unlockCharacterBtn, false);
             UICharacterShopPage* page = selected->currentPage();
-            SetActive(ui->unlockCharacterBtns, page && page->CheckLockedBtns());
+            SetScreenActive(ui->unlockCharacterBtns, page && page->CheckLockedBtns());
         },
         true);
 }

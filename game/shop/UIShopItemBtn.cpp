@@ -29,7 +29,7 @@ RUBBLE_REGISTER_ABSTRACT_COMPONENT(UIShopItemBtn, Component, [](TypeInfo& t) {
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool shown) {
+void ShowPart(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.Get()) g->SetActive(shown);
 }
 
@@ -81,7 +81,7 @@ void UIShopItemBtn::ShowLocked() {
     _locked = true;
     SetSkinColor(Color(0, 0, 0, 1));
     if (Image* img = _img.Get()) img->color = lockedColor;
-    Show(lockBadge, true);
+    ShowPart(lockBadge, true);
 }
 
 void UIShopItemBtn::ShowUnlocked(bool pPlayFX, bool pUpdateBgImgColor) {
@@ -90,7 +90,7 @@ void UIShopItemBtn::ShowUnlocked(bool pPlayFX, bool pUpdateBgImgColor) {
     if (pPlayFX) PlayUpgradeFX();
     if (pUpdateBgImgColor)
         if (Image* img = _img.Get()) img->color = baseColor;
-    Show(lockBadge, false);
+    ShowPart(lockBadge, false);
 }
 
 void UIShopItemBtn::SetSkinColor(const Color& c) {

@@ -43,7 +43,7 @@ float SignedYaw(float y) {
     return y > 180.0f ? y - 360.0f : y;
 }
 
-Camera* MainCamera() {
+Camera* PlayerCamera() {
     if (CustomCamera* rig = CustomCamera::instance())
         if (Camera* cam = rig->mainCam.Get()) return cam;
     return Camera::Main();
@@ -58,7 +58,7 @@ void Player::Shoot() {
 
 void Player::ShootAt(Vector2 pScreenPixel) {
     if (!_canShoot) return;
-    Camera* cam = MainCamera();
+    Camera* cam = PlayerCamera();
     Projectile* projectile = _currentProjectile.Get();
     if (!cam || !projectile) return;
     Ray ray = cam->ScreenPointToRay(pScreenPixel);

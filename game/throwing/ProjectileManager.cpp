@@ -30,7 +30,7 @@ RUBBLE_REGISTER_COMPONENT(ProjectileManager, Component, [](TypeInfo& t) {
 
 namespace {
 
-KeyValueStore& Store() {
+KeyValueStore& ProjectileStore() {
     return KeyValueStore::Shared();
 }
 
@@ -91,7 +91,7 @@ Projectile* ProjectileManager::UnlockProjectile(ProjectileTypes pProjectileType,
     if (!pWithRewarded) Buy(change);
     currentProjectiles.emplace_back(unlocked);
     SaveCurrentProjectiles(change);
-    Store().Apply(change);
+    ProjectileStore().Apply(change);
     if (pWithRewarded && lm) lm->ProjectileUnlocked(ProjectileTypeNames::Name(pProjectileType));
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return unlocked;
@@ -124,7 +124,7 @@ Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType
     if (!pWithRewarded) Buy(change);
     *entry = upgraded;
     SaveCurrentProjectiles(change);
-    Store().Apply(change);
+    ProjectileStore().Apply(change);
     if (Player* player = Player::instance()) player->UpdateCurrentProjectiles();
     return upgraded;
 }
@@ -132,7 +132,7 @@ Projectile* ProjectileManager::UpgradeProjectile(ProjectileTypes pProjectileType
 void ProjectileManager::Buy() {
     KeyValueBatch change;
     Buy(change);
-    Store().Apply(change);
+    ProjectileStore().Apply(change);
 }
 
 void ProjectileManager::Buy(KeyValueBatch& pChange) {
@@ -151,7 +151,7 @@ void ProjectileManager::Buy(KeyValueBatch& pChange) {
 void ProjectileManager::SaveCurrentProjectiles() {
     KeyValueBatch change;
     SaveCurrentProjectiles(change);
-    Store().Apply(change);
+    ProjectileStore().Apply(change);
 }
 
 void ProjectileManager::SaveCurrentProjectiles(KeyValueBatch& pChange) {
@@ -160,7 +160,7 @@ void ProjectileManager::SaveCurrentProjectiles(KeyValueBatch& pChange) {
 
 std::vector<Ref<Projectile>> ProjectileManager::LoadSavedProjectiles() const {
     std::vector<Ref<Projectile>> out;
-    const std::string text = Store().GetString(SAVED_PROJECTILES, "");
+    const std::string text = ProjectileStore().GetString(SAVED_PROJECTILES, "");
     if (text.empty()) return out;
     size_t start = 0;
     for (;;) {
@@ -217,17 +217,18 @@ std::string ProjectileManager::FormatCollection(const std::vector<Ref<Projectile
 
 void ProjectileManager::Awake() {
     if (!InitSingleton()) return;
-    if (Store().HasKey(SAVED_PROJECTILES)) currentProjectiles = LoadSavedProjectiles();
+    if (ProjectileStore().HasKey(SAVED_PROJECTILES)) currentProjectiles = LoadSavedProjectiles();
     // Nothing readable left would leave nothing to throw, and no level could be finished.
-    if (currentProjectiles.empty() || !Store().HasKey(SAVED_PROJECTILES)) {
-        if (Store().HasKey(SAVED_PROJECTILES))
+    if (currentProjectiles.empty() || !ProjectileStore().HasKey(SAVED_PROJECTILES)) {
+        if (ProjectileStore().HasKey(SAVED_PROJECTILES))
             Log::Error(
                 "ProjectileManager: the saved collection has no readable entry; starting "
                 "from the base collection");
         currentProjectiles = baseProjectiles;
     }
-    _price =
-        Store().HasKey(PROJECTILE_PRICE) ? Store().GetInt(PROJECTILE_PRICE, basePrice) : basePrice;
+    _price = ProjectileStore().HasKey(PROJECTILE_PRICE)
+                 ? ProjectileStore().GetInt(PROJECTILE_PRICE, basePrice)
+                 : basePrice;
 }
 
 void ProjectileManager::Start() {

@@ -3,6 +3,6 @@
 #include "engine/core/EnumRegistry.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kThrowHeavinessRegistered =
     EnumRegistry::RegisterSequential<ThrowHeaviness>({"Light", "Medium", "Heavy"});
 }  // namespace

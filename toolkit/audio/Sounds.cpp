@@ -6,7 +6,7 @@ namespace PellmarkTools::AudioManager {
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kSoundsRegistered =
     EnumRegistry::RegisterSequential<Channels>(
         {"SFX_Explosion", "SFX_FurnitureBreak", "SFX_SmallBreak", "SFX_Impact", "SFX_Throw"}) &&
     EnumRegistry::RegisterSequential<SFX_Explosion>({"Explosion"}) &&

@@ -16,7 +16,7 @@ namespace {
 // The engine applies no fixed-DPI resolution scaling.
 constexpr float kFixedDpiFactor = 1.0f;
 
-[[maybe_unused]] const bool kResetRegistered = RunState::OnReset([] {
+[[maybe_unused]] const bool kDeviceResetRegistered = RunState::OnReset([] {
     Device::ratio = 0.0f;
     Device::OnRatioChanged().Clear();
 });

@@ -14,7 +14,7 @@ namespace {
 using Status = AnalyticsService::ProgressionStatus;
 
 // A run starts with no levels.
-[[maybe_unused]] const bool kResetRegistered = Core::RunState::OnReset([] {
+[[maybe_unused]] const bool kAnalyticsResetRegistered = Core::RunState::OnReset([] {
     Analytics::levelEvents().clear();
     Analytics::bLevelEvent = nullptr;
 });

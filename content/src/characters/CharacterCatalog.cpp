@@ -32,10 +32,6 @@ namespace {
 
 using S = PersonSkeleton;
 
-Color Hex(const char* h) {
-    return Color::FromHex(h);
-}
-
 GameObject* Child(const char* name, Transform& parent, const Vector3& local = {}) {
     GameObject* go = GameObject::Create(name, &parent);
     go->SetLayer(ContentLayers::kCharacters);
@@ -149,8 +145,8 @@ void Stars(ParticleSystem& ps) {
     ps.startLifetime = {0.8f, 1.1f};
     ps.startSpeed = {0.2f, 0.45f};
     ps.startSize = {0.09f, 0.14f};
-    ps.startColor = Hex("#FFE066");
-    ps.startColor2 = Hex("#FFC300");
+    ps.startColor = Color::FromHex("#FFE066");
+    ps.startColor2 = Color::FromHex("#FFC300");
     ps.shape = ParticleShape::Sphere;
     ps.shapeRadius = 0.22f;
     ps.gravityModifier = -0.02f;
@@ -158,8 +154,9 @@ void Stars(ParticleSystem& ps) {
     ps.blend = BlendMode::Additive;
     ps.maxParticles = 30;
     ps.sizeOverLifetime = ParticleCurve::Linear(1.0f, 0.4f);
-    ps.colorOverLifetime = {
-        {{0.0f, Hex("#FFFFFFFF")}, {0.7f, Hex("#FFF2B0E0")}, {1.0f, Hex("#FFE06600")}}};
+    ps.colorOverLifetime = {{{0.0f, Color::FromHex("#FFFFFFFF")},
+                             {0.7f, Color::FromHex("#FFF2B0E0")},
+                             {1.0f, Color::FromHex("#FFE06600")}}};
 }
 
 void Dizzy(ParticleSystem& ps) {
@@ -168,13 +165,14 @@ void Dizzy(ParticleSystem& ps) {
     ps.startLifetime = {0.6f, 0.9f};
     ps.startSpeed = {0.1f, 0.3f};
     ps.startSize = {0.06f, 0.1f};
-    ps.startColor = Hex("#BDE0FE");
-    ps.startColor2 = Hex("#FFFFFF");
+    ps.startColor = Color::FromHex("#BDE0FE");
+    ps.startColor2 = Color::FromHex("#FFFFFF");
     ps.shape = ParticleShape::Sphere;
     ps.shapeRadius = 0.18f;
     ps.gravityModifier = -0.05f;
     ps.maxParticles = 20;
-    ps.colorOverLifetime = {{{0.0f, Hex("#FFFFFFF0")}, {1.0f, Hex("#FFFFFF00")}}};
+    ps.colorOverLifetime = {
+        {{0.0f, Color::FromHex("#FFFFFFF0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
 }
 
 void Exclamation(ParticleSystem& ps) {
@@ -184,8 +182,8 @@ void Exclamation(ParticleSystem& ps) {
     ps.startLifetime = {0.4f, 0.7f};
     ps.startSpeed = {1.2f, 2.2f};
     ps.startSize = {0.08f, 0.14f};
-    ps.startColor = Hex("#FF3B30");
-    ps.startColor2 = Hex("#FFD23F");
+    ps.startColor = Color::FromHex("#FF3B30");
+    ps.startColor2 = Color::FromHex("#FFD23F");
     ps.shape = ParticleShape::Cone;
     ps.shapeAngle = 35.0f;
     ps.drag = 2.5f;
@@ -201,12 +199,13 @@ void Cursing(ParticleSystem& ps) {
     ps.startLifetime = {0.6f, 1.0f};
     ps.startSpeed = {0.25f, 0.5f};
     ps.startSize = {0.08f, 0.13f};
-    ps.startColor = Hex("#3A3A48");
-    ps.startColor2 = Hex("#E63946");
+    ps.startColor = Color::FromHex("#3A3A48");
+    ps.startColor2 = Color::FromHex("#E63946");
     ps.shape = ParticleShape::Cone;
     ps.shapeAngle = 30.0f;
     ps.maxParticles = 16;
-    ps.colorOverLifetime = {{{0.0f, Hex("#FFFFFFE0")}, {1.0f, Hex("#FFFFFF00")}}};
+    ps.colorOverLifetime = {
+        {{0.0f, Color::FromHex("#FFFFFFE0")}, {1.0f, Color::FromHex("#FFFFFF00")}}};
 }
 
 // A skin's own effect: kind, the bone it follows, and its look.
@@ -307,15 +306,16 @@ void AddSkinEffects(Transform& parent, const std::vector<Transform*>& bones) {
         ps->startLifetime = {0.5f, 0.9f};
         ps->startSpeed = {e.speed * 0.5f, e.speed};
         ps->startSize = {e.size * 0.7f, e.size};
-        ps->startColor = Hex(e.a);
-        ps->startColor2 = Hex(e.b);
+        ps->startColor = Color::FromHex(e.a);
+        ps->startColor2 = Color::FromHex(e.b);
         ps->shape = ParticleShape::Sphere;
         ps->shapeRadius = 0.12f;
         ps->gravityModifier = e.gravity;
         ps->blend = e.additive ? BlendMode::Additive : BlendMode::AlphaBlend;
         ps->maxParticles = 40;
-        ps->colorOverLifetime = {
-            {{0.0f, Hex("#FFFFFFFF")}, {0.6f, Hex("#FFFFFFC0")}, {1.0f, Hex("#FFFFFF00")}}};
+        ps->colorOverLifetime = {{{0.0f, Color::FromHex("#FFFFFFFF")},
+                                  {0.6f, Color::FromHex("#FFFFFFC0")},
+                                  {1.0f, Color::FromHex("#FFFFFF00")}}};
     }
 }
 

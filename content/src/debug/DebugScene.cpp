@@ -23,11 +23,11 @@ namespace {
 
 using SafeArea = PellmarkTools::Menus::Utils::SafeArea;
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kLeft{0.0f, 0.5f};
+constexpr Vector2 kDebugCenter{0.5f, 0.5f};
+constexpr Vector2 kDebugTop{0.5f, 1.0f};
+constexpr Vector2 kDebugBottom{0.5f, 0.0f};
+constexpr Vector2 kDebugTopLeft{0.0f, 1.0f};
+constexpr Vector2 kDebugLeft{0.0f, 0.5f};
 
 // Console panel size (canvas units): the lower part of the screen, so the room stays in view
 // while the camera is tuned.
@@ -40,16 +40,16 @@ void Bind(Button* button, DebugTool* tool, void (DebugTool::*op)()) {
     });
 }
 
-Button* MakeButton(Transform& parent, const std::string& name, const std::string& label,
-                   Vector2 anchor, Vector2 size, Vector2 at, const Color& color) {
+Button* DebugButton(Transform& parent, const std::string& name, const std::string& label,
+                    Vector2 anchor, Vector2 size, Vector2 at, const Color& color) {
     UIBuilder::ButtonStyle style;
     style.color = color;
     style.fontSize = size.y * 0.36f;
     return UIBuilder::CreateButton(name, parent, label, anchor, size, at, style);
 }
 
-Text* InkLabel(Transform& parent, const std::string& name, const std::string& text, float size,
-               Vector2 anchor, Vector2 box, Vector2 at = {}) {
+Text* DebugInkLabel(Transform& parent, const std::string& name, const std::string& text, float size,
+                    Vector2 anchor, Vector2 box, Vector2 at = {}) {
     Text* t = UIBuilder::CreateText(name, parent, text, size, anchor, box, at);
     t->wrap = false;
     t->color = MainStyle::Ink();
@@ -63,22 +63,23 @@ InputField* MakeField(Transform& parent, const std::string& name, const std::str
                       InputContentType type, int limit, Vector2 anchor, Vector2 size, Vector2 at) {
     Image* box = UIBuilder::CreateImage(name, parent, "rounded", Color::White(), anchor, size, at);
     Image* rim = UIBuilder::CreateImage("Rim", box->transform(), "outline", MainStyle::Steel(),
-                                        kCenter, size);
+                                        kDebugCenter, size);
     rim->raycastTarget = false;
     RectTransform* area = UIBuilder::CreateStretched("Text Area", box->transform());
     area->Stretch(24.0f, 8.0f, 24.0f, 8.0f);
     const float fontSize = size.y * 0.5f;
-    Text* text = InkLabel(area->transform(), "Text", "", fontSize, kCenter, {0, 0});
+    Text* text = DebugInkLabel(area->transform(), "Text", "", fontSize, kDebugCenter, {0, 0});
     text->rectTransform()->Stretch();
     text->alignment = TextAnchor::MiddleLeft;
-    Text* placeholder = InkLabel(area->transform(), "Placeholder", hint, fontSize, kCenter, {0, 0});
+    Text* placeholder =
+        DebugInkLabel(area->transform(), "Placeholder", hint, fontSize, kDebugCenter, {0, 0});
     placeholder->rectTransform()->Stretch();
     placeholder->alignment = TextAnchor::MiddleLeft;
     placeholder->color = MainStyle::Grey();
-    Image* caret = UIBuilder::CreateImage("Caret", text->transform(), "", MainStyle::Ink(), kLeft,
-                                          {4.0f, fontSize * 1.1f});
+    Image* caret = UIBuilder::CreateImage("Caret", text->transform(), "", MainStyle::Ink(),
+                                          kDebugLeft, {4.0f, fontSize * 1.1f});
     caret->raycastTarget = false;
-    caret->rectTransform()->pivot = kLeft;
+    caret->rectTransform()->pivot = kDebugLeft;
     auto* field = box->gameObject().AddComponent<InputField>();
     field->textComponent = text;
     field->placeholder = placeholder;
@@ -100,10 +101,11 @@ Slider* MakeSlider(Transform& parent, const std::string& name, float minValue, f
     slider->gameObject().GetComponent<Image>()->raycastTarget = true;
     RectTransform* handleArea = UIBuilder::CreateStretched("Handle Area", slider->transform());
     const float knob = size.y * 1.5f;
-    Image* handle = UIBuilder::CreateImage("Handle", handleArea->transform(), "circle_lip",
-                                           Color::White(), kLeft, {knob, knob * 136.0f / 128.0f});
+    Image* handle =
+        UIBuilder::CreateImage("Handle", handleArea->transform(), "circle_lip", Color::White(),
+                               kDebugLeft, {knob, knob * 136.0f / 128.0f});
     handle->raycastTarget = false;
-    handle->rectTransform()->pivot = kCenter;
+    handle->rectTransform()->pivot = kDebugCenter;
     slider->handleRect = handle->rectTransform();
     slider->UpdateVisuals();
     return slider;
@@ -111,7 +113,8 @@ Slider* MakeSlider(Transform& parent, const std::string& name, float minValue, f
 
 RectTransform* MakeScreen(Transform& panel, const std::string& name, const std::string& title) {
     RectTransform* screen = UIBuilder::CreateStretched(name, panel);
-    InkLabel(screen->transform(), "Title", title, 56.0f, kTop, {700.0f, 90.0f}, {0.0f, -40.0f});
+    DebugInkLabel(screen->transform(), "Title", title, 56.0f, kDebugTop, {700.0f, 90.0f},
+                  {0.0f, -40.0f});
     return screen;
 }
 
@@ -123,14 +126,14 @@ struct CameraRow {
 CameraRow MakeCameraRow(Transform& screen, const std::string& axis, bool rotation, float minValue,
                         float maxValue, float y) {
     const std::string what = rotation ? "Rot" : "Pos";
-    InkLabel(screen, axis + " " + what + " Label", (rotation ? "ROT " : "POS ") + axis, 38.0f,
-             kTopLeft, {170.0f, 90.0f}, {40.0f, y});
+    DebugInkLabel(screen, axis + " " + what + " Label", (rotation ? "ROT " : "POS ") + axis, 38.0f,
+                  kDebugTopLeft, {170.0f, 90.0f}, {40.0f, y});
     CameraRow row;
     row.field =
         MakeField(screen, axis + " " + what + " Field", "0", InputContentType::DecimalNumber, 10,
-                  kTopLeft, {230.0f, 84.0f}, {210.0f, y});
-    row.slider = MakeSlider(screen, axis + " " + what + " Slider", minValue, maxValue, kTopLeft,
-                            {480.0f, 44.0f}, {480.0f, y - 20.0f});
+                  kDebugTopLeft, {230.0f, 84.0f}, {210.0f, y});
+    row.slider = MakeSlider(screen, axis + " " + what + " Slider", minValue, maxValue,
+                            kDebugTopLeft, {480.0f, 44.0f}, {480.0f, y - 20.0f});
     return row;
 }
 
@@ -152,23 +155,23 @@ void DebugScene::Build(Scene& scene) {
     RectTransform* safe = UIBuilder::CreateStretched("Safe Area", canvas->transform());
     safe->gameObject().AddComponent<SafeArea>();
 
-    Button* debugButton = MakeButton(safe->transform(), "Debug Button", "DEBUG", kTopLeft,
-                                     {190.0f, 78.0f}, {36.0f, -460.0f}, MainStyle::Purple());
+    Button* debugButton = DebugButton(safe->transform(), "Debug Button", "DEBUG", kDebugTopLeft,
+                                      {190.0f, 78.0f}, {36.0f, -460.0f}, MainStyle::Purple());
     Bind(debugButton, tool, &DebugTool::OnDebugBtn);
 
     RectTransform* console = UIBuilder::CreateStretched("Debug Console", safe->transform());
     Image* shade = UIBuilder::CreateImage("Panel Shadow", console->transform(), "shadow",
-                                          MainStyle::Ink().WithAlpha(0.5f), kBottom,
+                                          MainStyle::Ink().WithAlpha(0.5f), kDebugBottom,
                                           kPanelSize + Vector2{60.0f, 60.0f}, {0.0f, 10.0f});
     shade->raycastTarget = false;
     Image* panel = UIBuilder::CreateImage("Panel", console->transform(), "panel",
-                                          MainStyle::Paper().WithAlpha(0.96f), kBottom, kPanelSize,
-                                          {0.0f, 40.0f});
-    Button* close = MakeButton(panel->transform(), "Close Debug Button", "", {1.0f, 1.0f},
-                               {100.0f, 100.0f}, {-24.0f, -24.0f}, MainStyle::Red());
+                                          MainStyle::Paper().WithAlpha(0.96f), kDebugBottom,
+                                          kPanelSize, {0.0f, 40.0f});
+    Button* close = DebugButton(panel->transform(), "Close Debug Button", "", {1.0f, 1.0f},
+                                {100.0f, 100.0f}, {-24.0f, -24.0f}, MainStyle::Red());
     {
         Image* cross = UIBuilder::CreateImage("Icon", close->transform(), "cross", Color::White(),
-                                              kCenter, {54.0f, 54.0f}, {0.0f, 6.0f});
+                                              kDebugCenter, {54.0f, 54.0f}, {0.0f, 6.0f});
         cross->raycastTarget = false;
     }
     Bind(close, tool, &DebugTool::OnCloseDebugConsoleBtn);
@@ -194,28 +197,28 @@ void DebugScene::Build(Scene& scene) {
     for (size_t i = 0; i < std::size(entries); ++i) {
         const float x = (i % 2 == 0) ? -235.0f : 235.0f;
         const float y = -190.0f - static_cast<float>(i / 2) * 150.0f;
-        Bind(MakeButton(menu->transform(), entries[i].name, entries[i].label, kTop,
-                        {440.0f, 124.0f}, {x, y}, entries[i].color),
+        Bind(DebugButton(menu->transform(), entries[i].name, entries[i].label, kDebugTop,
+                         {440.0f, 124.0f}, {x, y}, entries[i].color),
              tool, entries[i].op);
     }
 
     // Level settings: the level number and the jump.
     RectTransform* levels = MakeScreen(panel->transform(), "Level Settings Screen", "LEVEL");
-    InkLabel(levels->transform(), "Level Hint", "Level number to play", 40.0f, kTop,
-             {800.0f, 70.0f}, {0.0f, -170.0f});
+    DebugInkLabel(levels->transform(), "Level Hint", "Level number to play", 40.0f, kDebugTop,
+                  {800.0f, 70.0f}, {0.0f, -170.0f});
     InputField* levelField =
         MakeField(levels->transform(), "Level Input Field", "1", InputContentType::IntegerNumber, 4,
-                  kTop, {360.0f, 110.0f}, {-150.0f, -270.0f});
-    Bind(MakeButton(levels->transform(), "Select Level Button", "GO", kTop, {240.0f, 120.0f},
-                    {200.0f, -265.0f}, MainStyle::Green()),
+                  kDebugTop, {360.0f, 110.0f}, {-150.0f, -270.0f});
+    Bind(DebugButton(levels->transform(), "Select Level Button", "GO", kDebugTop, {240.0f, 120.0f},
+                     {200.0f, -265.0f}, MainStyle::Green()),
          tool, &DebugTool::OnSelectLevelBtn);
 
     // Colour settings: the green screen switch.
     RectTransform* colours = MakeScreen(panel->transform(), "Color Settings Screen", "COLOURS");
-    InkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f, kTop,
-             {860.0f, 70.0f}, {0.0f, -170.0f});
-    Button* green = MakeButton(colours->transform(), "Green Screen Button", "GREEN SCREEN: OFF",
-                               kTop, {620.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green());
+    DebugInkLabel(colours->transform(), "Green Hint", "Flat green behind the room, fog off", 40.0f,
+                  kDebugTop, {860.0f, 70.0f}, {0.0f, -170.0f});
+    Button* green = DebugButton(colours->transform(), "Green Screen Button", "GREEN SCREEN: OFF",
+                                kDebugTop, {620.0f, 130.0f}, {0.0f, -290.0f}, MainStyle::Green());
     {
         // The label says which way it is: inside a closed room little of the sky shows.
         Ref<DebugTool> target(tool);

@@ -15,13 +15,13 @@ namespace {
 using Theme = ThemedLevels::Theme;
 using Centre = ThemedLevels::Centre;
 
-constexpr BreakableTypes kFurniture = BreakableTypes::Furniture;
-constexpr BreakableTypes kSmall = BreakableTypes::SmallObject;
-constexpr BreakableTypes kOutside = BreakableTypes::Outside;
-constexpr BreakableTypes kRoom = BreakableTypes::Room;
+constexpr BreakableTypes kThemedFurniture = BreakableTypes::Furniture;
+constexpr BreakableTypes kThemedSmall = BreakableTypes::SmallObject;
+constexpr BreakableTypes kThemedOutside = BreakableTypes::Outside;
+constexpr BreakableTypes kThemedRoom = BreakableTypes::Room;
 
 // Clear space kept between neighbours and from the walls, metres.
-constexpr float kGap = 0.12f;
+constexpr float kThemedGap = 0.12f;
 // The front rows stand between these depths; everything else stays behind them.
 constexpr float kFrontRow = 2.15f;
 constexpr float kSecondRow = 2.8f;
@@ -45,7 +45,7 @@ public:
     LevelPlan Run() {
         const float halfW = _room.width * 0.5f;
         const float depth = _room.depth;
-        const BreakableTypes furniture = _room.outdoor ? kOutside : kFurniture;
+        const BreakableTypes furniture = _room.outdoor ? kThemedOutside : kThemedFurniture;
         // The back wall.
         _plan.Group(_t.groups[0], furniture);
         float backDepth = 0.0f;
@@ -53,7 +53,7 @@ public:
             float total = 0.0f;
             for (const std::string& k : _t.back) total += SizeX(k);
             const float gap = std::max(
-                kGap, (_room.width - 0.3f - total) / static_cast<float>(_t.back.size() + 1));
+                kThemedGap, (_room.width - 0.3f - total) / static_cast<float>(_t.back.size() + 1));
             float x = -halfW + 0.15f + gap;
             for (size_t i = 0; i < _t.back.size(); ++i) {
                 const std::string& k = _t.back[i];
@@ -87,7 +87,7 @@ public:
                 int at = _plan.Floor(k, sign * (halfW - 0.05f - d * 0.5f), z - along * 0.5f,
                                      sign * 90.0f, i == 0);
                 if (!TakeBed(k, at) && HasTop(k)) _tops.push_back(at);
-                z -= along + kGap + 0.08f;
+                z -= along + kThemedGap + 0.08f;
             }
         }
         // The centre set, in the space the walls leave.
@@ -103,10 +103,10 @@ public:
                 _tops.push_back(stool);
             }
         // Small things on every top.
-        _plan.Group("Things", kSmall);
+        _plan.Group("Things", kThemedSmall);
         for (int support : _tops) FillTop(support);
         // The front rows, with the bombs spread among them in a group of their own.
-        _plan.Group(_t.groups[3], _room.outdoor ? kOutside : kRoom);
+        _plan.Group(_t.groups[3], _room.outdoor ? kThemedOutside : kThemedRoom);
         for (int row = 0; row < _t.rows; ++row) FrontRow(row == 0 ? kFrontRow : kSecondRow, row);
         Bombs();
         if (_bed >= 0) _plan.LyingOn(_bed);
@@ -419,7 +419,8 @@ private:
     // through the cascade, wherever they stand, and clear the room with one throw.
     void Bombs() {
         for (size_t i = 0; i < _bombSpots.size(); ++i) {
-            _plan.Group("Gas Can " + std::to_string(i + 1), _room.outdoor ? kOutside : kRoom);
+            _plan.Group("Gas Can " + std::to_string(i + 1),
+                        _room.outdoor ? kThemedOutside : kThemedRoom);
             _plan.Floor("ExplosiveBarrel", _bombSpots[i].x, _bombSpots[i].y, 0.0f, true);
         }
     }

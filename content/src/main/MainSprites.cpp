@@ -19,7 +19,7 @@ namespace {
 using P = SpritePainter;
 using V = Vector2;
 
-constexpr float kDegToRad = 3.14159265f / 180.0f;
+constexpr float kSpriteDegToRad = 3.14159265f / 180.0f;
 const Color kShade{0.0f, 0.0f, 0.0f, 0.22f};
 
 float Union(float a, float b) {
@@ -30,7 +30,7 @@ float Subtract(float a, float b) {
 }
 
 // Straight-alpha RGBA bytes, bottom row first, as SpritePainter gives them.
-struct Canvas {
+struct PaintCanvas {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bytes;
@@ -56,7 +56,7 @@ Color SampleSprite(const Sprite& sprite, float u, float v) {
 }
 
 // Draws a built-in sprite over the canvas into the pixel rectangle (x, y, size, size).
-void Stamp(Canvas& c, std::string_view spriteName, float x, float y, float size) {
+void Stamp(PaintCanvas& c, std::string_view spriteName, float x, float y, float size) {
     std::shared_ptr<Sprite> sprite = UISprites::Get(spriteName);
     if (!sprite || !sprite->texture()) return;
     for (int py = 0; py < c.height; ++py) {
@@ -80,8 +80,8 @@ void Stamp(Canvas& c, std::string_view spriteName, float x, float y, float size)
     }
 }
 
-Canvas Finish(const SpritePainter& p) {
-    return Canvas{p.Width(), p.Height(), p.Pixels()};
+PaintCanvas FinishCanvas(const SpritePainter& p) {
+    return PaintCanvas{p.Width(), p.Height(), p.Pixels()};
 }
 
 // A round settings button: a rounded face over a darker lip, in the given colour.
@@ -98,13 +98,13 @@ void PaintLippedFace(SpritePainter& p, const Color& face) {
         face);
 }
 
-Canvas ToggleButton(std::string_view icon, bool on, bool slash) {
+PaintCanvas ToggleButton(std::string_view icon, bool on, bool slash) {
     Color face = on ? MainStyle::Steel() : MainStyle::Grey();
     SpritePainter p(128, 136);
     PaintLippedFace(p, face);
     if (slash) {
         // A white bar across the icon, cut out of the face so it reads on top of the icon.
-        Canvas c = Finish(p);
+        PaintCanvas c = FinishCanvas(p);
         Stamp(c, icon, 18.0f, 26.0f, 92.0f);
         SpritePainter bar(128, 136);
         bar.Fill([](V q) { return P::Capsule(q, {34, 40}, {94, 110}, 11.0f); }, face);
@@ -119,20 +119,20 @@ Canvas ToggleButton(std::string_view icon, bool on, bool slash) {
         }
         return c;
     }
-    Canvas c = Finish(p);
+    PaintCanvas c = FinishCanvas(p);
     Stamp(c, icon, 18.0f, 26.0f, 92.0f);
     return c;
 }
 
 // A white icon with a soft drop shadow, in the built-in icons' style.
-Canvas Icon(const std::function<float(V)>& shape) {
+PaintCanvas Icon(const std::function<float(V)>& shape) {
     SpritePainter p(128, 128);
     p.Soft([&](V q) { return shape({q.x, q.y + 5.0f}); }, kShade, 4.0f);
     p.Fill(shape, Color::White());
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
-float Shield(V q) {
+float ShieldShape(V q) {
     float body =
         P::Polygon(
             q,
@@ -154,12 +154,12 @@ float Sector(V q, V centre, float inner, float outer, float a0, float a1) {
     V d{q.x - centre.x, q.y - centre.y};
     float len = std::sqrt(d.x * d.x + d.y * d.y);
     float ring = std::max(len - outer, inner - len);
-    float angle = std::atan2(d.x, d.y) / kDegToRad;
-    float ang = std::max(a0 - angle, angle - a1) * kDegToRad * std::max(len, 1.0f);
+    float angle = std::atan2(d.x, d.y) / kSpriteDegToRad;
+    float ang = std::max(a0 - angle, angle - a1) * kSpriteDegToRad * std::max(len, 1.0f);
     return std::max(ring, ang);
 }
 
-Canvas Dial() {
+PaintCanvas Dial() {
     const int w = 600, h = 330;
     const V centre{300.0f, 34.0f};
     const float outer = 280.0f, inner = 62.0f, half = MainSprites::kDialHalfAngle;
@@ -183,7 +183,7 @@ Canvas Dial() {
     }
     // White spokes between the bands.
     for (float a : {-23.5f, -8.5f, 8.5f, 23.5f}) {
-        V dir{std::sin(a * kDegToRad), std::cos(a * kDegToRad)};
+        V dir{std::sin(a * kSpriteDegToRad), std::cos(a * kSpriteDegToRad)};
         V from{centre.x + dir.x * inner, centre.y + dir.y * inner};
         V to{centre.x + dir.x * outer, centre.y + dir.y * outer};
         p.Fill([&](V q) { return P::Capsule(q, from, to, 2.5f); }, Color::White());
@@ -195,10 +195,10 @@ Canvas Dial() {
                 Sector(q, centre, outer - 16.0f, outer - 8.0f, -half + 2.0f, half - 2.0f), -1.0f);
         },
         Color(1, 1, 1, 0.25f));
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
-Canvas Needle() {
+PaintCanvas Needle() {
     const int w = 80, h = 300;
     const float hubY = MainSprites::kNeedlePivotY * static_cast<float>(h);
     SpritePainter p(w, h);
@@ -210,58 +210,58 @@ Canvas Needle() {
     p.Fill([&](V q) { return Union(blade(q), hub(q)) - 5.0f; }, Color::White());
     p.Fill([&](V q) { return Union(blade(q), hub(q)); }, MainStyle::Ink());
     p.Fill([&](V q) { return P::Circle(q, {40, hubY}, 11.0f); }, MainStyle::Gold());
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
-Canvas Bar() {
+PaintCanvas Bar() {
     SpritePainter p(720, 56);
     auto pill = [](V q) { return P::RoundedBox(q, {360, 28}, {358, 26}, 26); };
     p.FillGradient(pill, Color(0.82f, 0.82f, 0.82f, 1), 2, Color::White(), 54);
     p.Fill([](V q) { return P::RoundedBox(q, {360, 41}, {340, 6}, 6); }, Color(1, 1, 1, 0.45f));
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
-Canvas Backdrop() {
+PaintCanvas Backdrop() {
     SpritePainter p(8, 256);
     p.FillGradient([](V) { return -10.0f; }, Color::FromHex("#2F6FE0"), 0,
                    Color::FromHex("#7FD0F8"), 256);
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
-Canvas Rays() {
+PaintCanvas Rays() {
     SpritePainter p(256, 256);
     const V c{128, 128};
     auto rays = [&](V q) {
         V d{q.x - c.x, q.y - c.y};
         float len = std::sqrt(d.x * d.x + d.y * d.y);
-        float a = std::atan2(d.y, d.x) / kDegToRad + 360.0f;
+        float a = std::atan2(d.y, d.x) / kSpriteDegToRad + 360.0f;
         float within = std::fmod(a, 30.0f) - 15.0f;
-        float wedge = (std::fabs(within) - 7.0f) * kDegToRad * std::max(len, 1.0f);
+        float wedge = (std::fabs(within) - 7.0f) * kSpriteDegToRad * std::max(len, 1.0f);
         return std::max(wedge, len - 124.0f);
     };
     p.Soft(rays, Color(1, 1, 1, 0.55f), 6.0f);
     p.Soft([&](V q) { return P::Circle(q, c, 30.0f); }, Color(1, 1, 1, 0.8f), 40.0f);
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
 // An unearned tier star: the filled star's shape pressed into the surface, a soft slate
 // socket with a darker rim, so the three stars read as earned or not at a glance.
-Canvas EmptyStar() {
+PaintCanvas EmptyStar() {
     SpritePainter p(128, 128);
     const std::vector<V> big = P::StarPoints({64, 0}, 52, 26);
     auto star = [&](V q, float y) { return P::Polygon({q.x, q.y - y}, big) - 8.0f; };
     p.Fill([&](V q) { return star(q, 66); }, Color::FromHex("#59627A").WithAlpha(0.55f));
     p.Fill([&](V q) { return star(q, 66) + 7.0f; }, Color::FromHex("#8F9AB0").WithAlpha(0.6f));
-    return Finish(p);
+    return FinishCanvas(p);
 }
 
-Canvas Paint(std::string_view name) {
+PaintCanvas Paint(std::string_view name) {
     if (name == "star_empty") return EmptyStar();
     if (name == "toggle_sound_on") return ToggleButton("sound_on", true, false);
     if (name == "toggle_sound_off") return ToggleButton("sound_off", false, false);
     if (name == "toggle_haptics_on") return ToggleButton("vibration", true, false);
     if (name == "toggle_haptics_off") return ToggleButton("vibration", false, true);
-    if (name == "privacy") return Icon(Shield);
+    if (name == "privacy") return Icon(ShieldShape);
     if (name == "video") return Icon(Camcorder);
     if (name == "dial") return Dial();
     if (name == "needle") return Needle();

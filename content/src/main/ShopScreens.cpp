@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
+constexpr Vector2 kShopCenter{0.5f, 0.5f};
+constexpr Vector2 kShopTop{0.5f, 1.0f};
+constexpr Vector2 kShopBottom{0.5f, 0.0f};
+constexpr Vector2 kShopTopLeft{0.0f, 1.0f};
+constexpr Vector2 kShopTopRight{1.0f, 1.0f};
 
 // Binds the button's press to a UIManager method (a call the scene file keeps).
 void BindUI(Button* button, const ShopScreens::Parts& parts, const char* method) {
@@ -55,8 +55,8 @@ Color SelectedFace() {
     return MainStyle::Gold();
 }
 
-Text* Label(Transform& parent, const std::string& name, const std::string& text, float size,
-            Vector2 anchor, Vector2 box, Vector2 at = {}) {
+Text* ShopLabel(Transform& parent, const std::string& name, const std::string& text, float size,
+                Vector2 anchor, Vector2 box, Vector2 at = {}) {
     Text* t = UIBuilder::CreateText(name, parent, text, size, anchor, box, at);
     t->wrap = false;
     t->bestFit = true;
@@ -74,7 +74,7 @@ Image* Picture(Transform& parent, const std::string& name, const std::string& sp
 
 // A burst of gold and white sparks that pops out of its element and falls away.
 ParticleSystem* Sparks(Transform& parent, const std::string& name, float spread, int count) {
-    RectTransform* rt = UIBuilder::CreateRect(name, parent, kCenter, {10, 10});
+    RectTransform* rt = UIBuilder::CreateRect(name, parent, kShopCenter, {10, 10});
     auto* ps = rt->gameObject().AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
     ps->looping = false;
@@ -106,7 +106,7 @@ GameObject* StarRow(Transform& parent, const std::string& name, float size, floa
         float x = (static_cast<float>(i) - 1.0f) * (size + gap);
         // The middle star stands a little higher, like a podium.
         float y = i == 1 ? size * 0.12f : 0.0f;
-        Picture(row->transform(), "Star", "", Color::White(), kCenter, {size, size}, {x, y})
+        Picture(row->transform(), "Star", "", Color::White(), kShopCenter, {size, size}, {x, y})
             ->sprite = MainSprites::Get("star_empty");
     }
     return &row->gameObject();
@@ -116,15 +116,15 @@ GameObject* StarRow(Transform& parent, const std::string& name, float size, floa
 // gauge with its "n/N" count along the bottom (`counterY` up from it) and a spark burst.
 void LockAndProgress(UIShopItemBtn& btn, Transform& b, float counterY, Color fillColor,
                      const char* countText) {
-    Image* badge =
-        Picture(b, "Lock Badge", "circle_lip", MainStyle::Ink(), kTopRight, {84, 90}, {-44, -44});
-    Picture(badge->transform(), "Lock", "lock", Color::White(), kCenter, {50, 50}, {0, 4});
+    Image* badge = Picture(b, "Lock Badge", "circle_lip", MainStyle::Ink(), kShopTopRight, {84, 90},
+                           {-44, -44});
+    Picture(badge->transform(), "Lock", "lock", Color::White(), kShopCenter, {50, 50}, {0, 4});
     btn.lockBadge = &badge->gameObject();
     RectTransform* counter =
-        UIBuilder::CreateRect("Rewarded Counter", b, kBottom, {236, 52}, {0, counterY});
+        UIBuilder::CreateRect("Rewarded Counter", b, kShopBottom, {236, 52}, {0, counterY});
     Image* track = Picture(counter->transform(), "Track", "pill", MainStyle::Ink().WithAlpha(0.6f),
-                           kCenter, {236, 50});
-    Image* fill = Picture(track->transform(), "Fill", "", fillColor, kCenter, {224, 38});
+                           kShopCenter, {236, 50});
+    Image* fill = Picture(track->transform(), "Fill", "", fillColor, kShopCenter, {224, 38});
     fill->sprite = MainSprites::Get("bar");
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
@@ -132,7 +132,8 @@ void LockAndProgress(UIShopItemBtn& btn, Transform& b, float counterY, Color fil
     fill->fillAmount = 0.0f;
     Picture(counter->transform(), "Video Icon", "", Color::White(), {0, 0.5f}, {60, 60}, {-6, 2})
         ->sprite = MainSprites::Get("video");
-    Text* count = Label(counter->transform(), "Count", countText, 38, kCenter, {140, 50}, {16, 2});
+    Text* count =
+        ShopLabel(counter->transform(), "Count", countText, 38, kShopCenter, {140, 50}, {16, 2});
     count->outlineWidth = 4.0f;
     btn.rewardedCounter = &counter->gameObject();
     btn.rewardedGaugeFill = fill;
@@ -143,7 +144,7 @@ void LockAndProgress(UIShopItemBtn& btn, Transform& b, float counterY, Color fil
 // A cover over a button that cannot pay now: the face greys out and the price stays readable.
 GameObject* Unavailable(Button& button, Vector2 size, const std::string& name) {
     Image* cover = Picture(button.transform(), name, "button",
-                           Color::FromHex("#5E6673").WithAlpha(0.62f), kCenter, size);
+                           Color::FromHex("#5E6673").WithAlpha(0.62f), kShopCenter, size);
     cover->gameObject().SetActive(false);
     return &cover->gameObject();
 }
@@ -156,18 +157,18 @@ ShopBtn* ActionButton(Transform& parent, const std::string& name, const std::str
     const Vector2 size{450, 178};
     UIBuilder::ButtonStyle style;
     style.color = face;
-    Button* b = UIBuilder::CreateButton(name, parent, "", kCenter, size, at, style);
+    Button* b = UIBuilder::CreateButton(name, parent, "", kShopCenter, size, at, style);
     b->gameObject().AddComponent<JuicyButton>();
-    Text* verb = Label(b->transform(), "Action", action, 50, kCenter, {380, 64}, {0, 40});
+    Text* verb = ShopLabel(b->transform(), "Action", action, 50, kShopCenter, {380, 64}, {0, 40});
     verb->outlineWidth = 5.0f;
     Text* price = nullptr;
     if (rewarded) {
-        Picture(b->transform(), "Video Icon", "", Color::White(), kCenter, {96, 96}, {-80, -22})
+        Picture(b->transform(), "Video Icon", "", Color::White(), kShopCenter, {96, 96}, {-80, -22})
             ->sprite = MainSprites::Get("video");
-        Label(b->transform(), "Free", "FREE", 54, kCenter, {160, 70}, {44, -22});
+        ShopLabel(b->transform(), "Free", "FREE", 54, kShopCenter, {160, 70}, {44, -22});
     } else {
-        Picture(b->transform(), "Coin", "coin", Color::White(), kCenter, {78, 78}, {-86, -22});
-        price = Label(b->transform(), "Price", "0", 60, kCenter, {200, 74}, {40, -20});
+        Picture(b->transform(), "Coin", "coin", Color::White(), kShopCenter, {78, 78}, {-86, -22});
+        price = ShopLabel(b->transform(), "Price", "0", 60, kShopCenter, {200, 74}, {40, -20});
         price->color = MainStyle::Gold();
         price->outlineWidth = 7.0f;
     }
@@ -190,7 +191,7 @@ UIProjectileBtn* SampleButton(Transform& page) {
     const Vector2 size{272, 262};
     UIBuilder::ButtonStyle style;
     style.color = OwnedFace();
-    Button* b = UIBuilder::CreateButton("Sample Button", page, "", kCenter, size, {}, style);
+    Button* b = UIBuilder::CreateButton("Sample Button", page, "", kShopCenter, size, {}, style);
     b->pressedScale = 0.94f;
     auto* btn = b->gameObject().AddComponent<UIProjectileBtn>();
     btn->baseColor = OwnedFace();
@@ -198,16 +199,16 @@ UIProjectileBtn* SampleButton(Transform& page) {
     btn->selectedColor = SelectedFace();
     btn->rewardedToWatch = 3;
     // A soft spot behind the model lifts it off the face.
-    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kCenter, {230, 200},
-            {0, 34});
-    auto* model = UIBuilder::CreateRect("Skin", b->transform(), kCenter, {236, 186}, {0, 36})
+    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kShopCenter,
+            {230, 200}, {0, 34});
+    auto* model = UIBuilder::CreateRect("Skin", b->transform(), kShopCenter, {236, 186}, {0, 36})
                       ->gameObject()
                       .AddComponent<UIModel>();
     model->raycastTarget = false;
     model->zoom = 1.15f;
     model->modelRotation = {-18.0f, 35.0f, 0.0f};
     btn->skinView = model;
-    btn->starContainer = StarRow(b->transform(), "Stars", 62, 2, kBottom, {0, 56});
+    btn->starContainer = StarRow(b->transform(), "Stars", 62, 2, kShopBottom, {0, 56});
     LockAndProgress(*btn, b->transform(), 50.0f, MainStyle::Blue(), "0/3");
     return btn;
 }
@@ -230,8 +231,8 @@ Button* PageArrow(Transform& parent, const std::string& name, bool next, ScrollS
 }
 
 // One dot per page under the pager, the shown one lit.
-void Dots(Transform& panel, ScrollSnap* snap) {
-    auto* dots = UIBuilder::CreateRect("Page Dots", panel, kBottom, {400, 30}, {0, 4})
+void PageDots(Transform& panel, ScrollSnap* snap) {
+    auto* dots = UIBuilder::CreateRect("Page Dots", panel, kShopBottom, {400, 30}, {0, 4})
                      ->gameObject()
                      .AddComponent<PagerDots>();
     dots->pager = snap;
@@ -244,7 +245,7 @@ Button* Tab(Transform& parent, const std::string& name, const std::string& label
             float x) {
     UIBuilder::ButtonStyle style;
     style.color = lit ? MainStyle::Orange() : MainStyle::Steel();
-    Button* b = UIBuilder::CreateButton(name, parent, label, kTop, {230, 112}, {x, -28}, style);
+    Button* b = UIBuilder::CreateButton(name, parent, label, kShopTop, {230, 112}, {x, -28}, style);
     if (Transform* t = b->transform().Find("Label"))
         if (auto* text = t->gameObject().GetComponent<Text>()) {
             text->bestFit = true;
@@ -275,17 +276,17 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     Tabs(root, false, parts);
 
     // The preview: the selected kind turning on a sunburst, its stars under it.
-    UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
+    UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopTop,
                            {1000, 470}, {0, -184})
         ->raycastTarget = false;
-    Image* panel =
-        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 410}, {0, -170});
+    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kShopTop, {940, 410},
+                           {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Gold().WithAlpha(0.45f),
-                          kCenter, {520, 520}, {0, 40});
+                          kShopCenter, {520, 520}, {0, 40});
     rays->sprite = MainSprites::Get("rays");
     rays->gameObject().AddComponent<LoopMotion>()->spin = 14.0f;
     RectTransform* container = UIBuilder::CreateRect("Preview Container", panel->transform(),
-                                                     kCenter, {500, 300}, {0, 50});
+                                                     kShopCenter, {500, 300}, {0, 50});
     parts.projectilePreviewContainer = &container->gameObject();
     RectTransform* skins = UIBuilder::CreateStretched("Skin Container", container->transform());
     auto* preview = UIBuilder::CreateStretched("Preview Model", skins->transform())
@@ -297,18 +298,18 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     preview->modelRotation = {-15.0f, 30.0f, 0.0f};
     parts.projectileSkinContainer = &skins->gameObject();
     Image* lockDisc = Picture(container->transform(), "Lock", "circle_lip", MainStyle::Ink(),
-                              kCenter, {240, 255});
-    Picture(lockDisc->transform(), "Icon", "lock", Color::White(), kCenter, {140, 140}, {0, 8});
+                              kShopCenter, {240, 255});
+    Picture(lockDisc->transform(), "Icon", "lock", Color::White(), kShopCenter, {140, 140}, {0, 8});
     parts.projectileLockImg = &lockDisc->gameObject();
     parts.projectilePreviewStarContainer =
-        StarRow(panel->transform(), "Preview Stars", 88, 10, kBottom, {0, 36});
+        StarRow(panel->transform(), "Preview Stars", 88, 10, kShopBottom, {0, 36});
     parts.projectileUpgradeFX = Sparks(panel->transform(), "Upgrade FX", 6.0f, 40);
     parts.projectileUpgradeFX->transform().SetLocalPosition({0, 40, 0});
 
     // The purchase pairs under the preview: unlock (locked kinds) or upgrade (owned ones).
     const float pairY = -690;
     RectTransform* unlock =
-        UIBuilder::CreateRect("Unlock Buttons", root, kTop, {960, 180}, {0, pairY});
+        UIBuilder::CreateRect("Unlock Buttons", root, kShopTop, {960, 180}, {0, pairY});
     parts.unlockProjectileBtn = &unlock->gameObject();
     parts.projectileBtns.push_back(ActionButton(unlock->transform(), "Unlock Coins Button",
                                                 "UNLOCK", false, ShopBtn::Behaviours::Unlock,
@@ -317,7 +318,7 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
                                                 "UNLOCK", true, ShopBtn::Behaviours::Unlock,
                                                 MainStyle::Blue(), {240, 0}));
     RectTransform* upgrade =
-        UIBuilder::CreateRect("Upgrade Buttons", root, kTop, {960, 180}, {0, pairY});
+        UIBuilder::CreateRect("Upgrade Buttons", root, kShopTop, {960, 180}, {0, pairY});
     parts.upgradeProjectileBtns = &upgrade->gameObject();
     parts.projectileBtns.push_back(ActionButton(upgrade->transform(), "Upgrade Coins Button",
                                                 "UPGRADE", false, ShopBtn::Behaviours::Upgrade,
@@ -329,13 +330,13 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
 
     // The pages: a pager of 3 x 3 grids on a panel, arrows at its sides.
     const Vector2 pageSize{900, 850};
-    UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kBottom,
+    UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopBottom,
                            {1040, 940}, {0, -6})
         ->raycastTarget = false;
-    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#DCE6F2"), kBottom,
-                                {980, 880}, {0, 20});
+    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#DCE6F2"),
+                                kShopBottom, {980, 880}, {0, 20});
     const float spacing = 80.0f;
-    ScrollSnap* snap = UIBuilder::CreateScrollSnap("Pages", pagesPanel->transform(), kCenter,
+    ScrollSnap* snap = UIBuilder::CreateScrollSnap("Pages", pagesPanel->transform(), kShopCenter,
                                                    pageSize, {0, 6}, spacing);
     parts.projectileShopScrollSnap = snap;
     RectTransform* content = snap->content.Get();
@@ -350,7 +351,7 @@ void BuildProjectileScreen(Transform& area, ShopScreens::Parts& parts) {
     SampleButton(page->transform());
     PageArrow(pagesPanel->transform(), "Previous Page Button", false, snap);
     PageArrow(pagesPanel->transform(), "Next Page Button", true, snap);
-    Dots(pagesPanel->transform(), snap);
+    PageDots(pagesPanel->transform(), snap);
 }
 
 // The character grid's sample button: a live model on a coloured face, a lock badge, the
@@ -360,16 +361,16 @@ UICharacterBtn* SampleCharacterButton(Transform& page) {
     UIBuilder::ButtonStyle style;
     style.color = OwnedFace();
     Button* b =
-        UIBuilder::CreateButton("Sample Character Button", page, "", kCenter, size, {}, style);
+        UIBuilder::CreateButton("Sample Character Button", page, "", kShopCenter, size, {}, style);
     b->pressedScale = 0.94f;
     auto* btn = b->gameObject().AddComponent<UICharacterBtn>();
     btn->baseColor = OwnedFace();
     btn->lockedColor = LockedFace();
     btn->selectedColor = SelectedFace();
     btn->rewardedToWatch = 2;
-    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kCenter, {240, 280},
-            {0, 20});
-    auto* model = UIBuilder::CreateRect("Skin", b->transform(), kCenter, {250, 300}, {0, 22})
+    Picture(b->transform(), "Spot", "glow", Color::White().WithAlpha(0.55f), kShopCenter,
+            {240, 280}, {0, 20});
+    auto* model = UIBuilder::CreateRect("Skin", b->transform(), kShopCenter, {250, 300}, {0, 22})
                       ->gameObject()
                       .AddComponent<UIModel>();
     model->raycastTarget = false;
@@ -387,17 +388,17 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     Transform& root = screen->transform();
     Tabs(root, true, parts);
 
-    UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kTop,
+    UIBuilder::CreateImage("Preview Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopTop,
                            {1000, 470}, {0, -184})
         ->raycastTarget = false;
-    Image* panel =
-        Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kTop, {940, 410}, {0, -170});
+    Image* panel = Picture(root, "Preview Panel", "panel", MainStyle::Paper(), kShopTop, {940, 410},
+                           {0, -170});
     Image* rays = Picture(panel->transform(), "Rays", "", MainStyle::Purple().WithAlpha(0.3f),
-                          kCenter, {520, 520}, {0, 0});
+                          kShopCenter, {520, 520}, {0, 0});
     rays->sprite = MainSprites::Get("rays");
     rays->gameObject().AddComponent<LoopMotion>()->spin = 14.0f;
     RectTransform* container = UIBuilder::CreateRect("Character Preview Container",
-                                                     panel->transform(), kCenter, {500, 380});
+                                                     panel->transform(), kShopCenter, {500, 380});
     parts.characterPreviewContainer = &container->gameObject();
     RectTransform* skins =
         UIBuilder::CreateStretched("Character Skin Container", container->transform());
@@ -410,14 +411,14 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     preview->zoom = 1.05f;
     parts.characterSkinContainer = &skins->gameObject();
     Image* lockDisc = Picture(container->transform(), "Character Lock", "circle_lip",
-                              MainStyle::Ink(), kCenter, {240, 255});
-    Picture(lockDisc->transform(), "Icon", "lock", Color::White(), kCenter, {140, 140}, {0, 8});
+                              MainStyle::Ink(), kShopCenter, {240, 255});
+    Picture(lockDisc->transform(), "Icon", "lock", Color::White(), kShopCenter, {140, 140}, {0, 8});
     parts.characterLockImg = &lockDisc->gameObject();
     parts.characterUpgradeFX = Sparks(panel->transform(), "Character Upgrade FX", 6.0f, 40);
 
     const float pairY = -690;
     RectTransform* pair =
-        UIBuilder::CreateRect("Random Unlock Buttons", root, kTop, {960, 180}, {0, pairY});
+        UIBuilder::CreateRect("Random Unlock Buttons", root, kShopTop, {960, 180}, {0, pairY});
     parts.unlockCharacterBtns = &pair->gameObject();
     parts.characterBtns.push_back(ActionButton(
         pair->transform(), "Random Coins Button", "RANDOM", false, ShopBtn::Behaviours::Unlock,
@@ -426,7 +427,7 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
                                                true, ShopBtn::Behaviours::Unlock, MainStyle::Blue(),
                                                {240, 0}, ShopBtn::Targets::Characters, true));
     RectTransform* single =
-        UIBuilder::CreateRect("Skin Unlock Button", root, kTop, {960, 180}, {0, pairY});
+        UIBuilder::CreateRect("Skin Unlock Button", root, kShopTop, {960, 180}, {0, pairY});
     parts.unlockCharacterBtn = &single->gameObject();
     parts.characterBtns.push_back(ActionButton(
         single->transform(), "Skin Video Button", "UNLOCK", true, ShopBtn::Behaviours::Unlock,
@@ -434,13 +435,13 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     single->gameObject().SetActive(false);
 
     const Vector2 pageSize{900, 850};
-    UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kBottom,
+    UIBuilder::CreateImage("Pages Shadow", root, "shadow", Color(0, 0, 0, 0.3f), kShopBottom,
                            {1040, 940}, {0, -6})
         ->raycastTarget = false;
-    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#E4DCF2"), kBottom,
-                                {980, 880}, {0, 20});
+    Image* pagesPanel = Picture(root, "Pages Panel", "panel", Color::FromHex("#E4DCF2"),
+                                kShopBottom, {980, 880}, {0, 20});
     ScrollSnap* snap = UIBuilder::CreateScrollSnap("Character Pages", pagesPanel->transform(),
-                                                   kCenter, pageSize, {0, 6}, 80.0f);
+                                                   kShopCenter, pageSize, {0, 6}, 80.0f);
     parts.characterShopScrollSnap = snap;
     RectTransform* content = snap->content.Get();
     parts.characterShopContentLayoutGroup =
@@ -455,7 +456,7 @@ void BuildCharacterScreen(Transform& area, ShopScreens::Parts& parts) {
     SampleCharacterButton(page->transform());
     PageArrow(pagesPanel->transform(), "Previous Character Page Button", false, snap);
     PageArrow(pagesPanel->transform(), "Next Character Page Button", true, snap);
-    Dots(pagesPanel->transform(), snap);
+    PageDots(pagesPanel->transform(), snap);
     screen->gameObject().SetActive(false);
 }
 
@@ -467,8 +468,8 @@ ShopScreens::Parts ShopScreens::Build(GameObject& uiManager) {
     parts.shopCanvas = UIBuilder::CreateCanvas("Shop Canvas", 5);
     RectTransform* shopUI = UIBuilder::CreateStretched("Shop UI", parts.shopCanvas->transform());
     parts.shopUI = &shopUI->gameObject();
-    Image* bg = UIBuilder::CreateImage("Backdrop", shopUI->transform(), "", Color::White(), kCenter,
-                                       {0, 0});
+    Image* bg = UIBuilder::CreateImage("Backdrop", shopUI->transform(), "", Color::White(),
+                                       kShopCenter, {0, 0});
     bg->rectTransform()->Stretch();
     bg->sprite = MainSprites::Get("backdrop");
     RectTransform* safe = UIBuilder::CreateStretched("Safe Area", shopUI->transform());
@@ -478,17 +479,18 @@ ShopScreens::Parts ShopScreens::Build(GameObject& uiManager) {
     BuildCharacterScreen(safe->transform(), parts);
 
     // The top bar: the wallet, the title and the way out.
-    Image* wallet = Picture(safe->transform(), "Shop Wallet", "pill",
-                            MainStyle::Ink().WithAlpha(0.55f), kTopRight, {270, 96}, {-36, -34});
+    Image* wallet =
+        Picture(safe->transform(), "Shop Wallet", "pill", MainStyle::Ink().WithAlpha(0.55f),
+                kShopTopRight, {270, 96}, {-36, -34});
     Picture(wallet->transform(), "Coin", "coin", Color::White(), {0, 0.5f}, {124, 124}, {-44, 0});
-    Text* coins = Label(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {170, 96}, {88, 3});
+    Text* coins = ShopLabel(wallet->transform(), "Coins", "0", 62, {0, 0.5f}, {170, 96}, {88, 3});
     coins->alignment = TextAnchor::MiddleLeft;
     parts.shopCoinTxt = coins;
     UIBuilder::ButtonStyle close;
     close.color = MainStyle::Red();
     close.icon = "cross";
     parts.closeButton = UIBuilder::CreateButton("Close Shop Button", safe->transform(), "",
-                                                kTopLeft, {124, 132}, {40, -22}, close);
+                                                kShopTopLeft, {124, 132}, {40, -22}, close);
     parts.closeButton->gameObject().AddComponent<JuicyButton>();
     BindUI(parts.closeButton, parts, "CloseShops");
     shopUI->gameObject().SetActive(false);

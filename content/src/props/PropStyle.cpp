@@ -2,26 +2,22 @@
 
 namespace {
 
-Color Hex(const char* hex) {
-    return Color::FromHex(hex);
-}
-
 PropStyle Make(const char* name, const char* a0, const char* a1, const char* a2, const char* a3,
                const char* wood, const char* woodDark) {
     PropStyle s;
     s.name = name;
-    s.accent[0] = Hex(a0);
-    s.accent[1] = Hex(a1);
-    s.accent[2] = Hex(a2);
-    s.accent[3] = Hex(a3);
-    s.wood = Hex(wood);
-    s.woodDark = Hex(woodDark);
-    s.metal = Hex("#C3CAD3");
-    s.dark = Hex("#3B3B4A");
-    s.light = Hex("#FFF9F0");
-    s.leaf = Hex("#5DB54A");
-    s.clay = Hex("#D9774B");
-    s.screen = Hex("#24304A");
+    s.accent[0] = Color::FromHex(a0);
+    s.accent[1] = Color::FromHex(a1);
+    s.accent[2] = Color::FromHex(a2);
+    s.accent[3] = Color::FromHex(a3);
+    s.wood = Color::FromHex(wood);
+    s.woodDark = Color::FromHex(woodDark);
+    s.metal = Color::FromHex("#C3CAD3");
+    s.dark = Color::FromHex("#3B3B4A");
+    s.light = Color::FromHex("#FFF9F0");
+    s.leaf = Color::FromHex("#5DB54A");
+    s.clay = Color::FromHex("#D9774B");
+    s.screen = Color::FromHex("#24304A");
     return s;
 }
 
@@ -37,7 +33,7 @@ const PropStyle& PropStyle::Kitchen() {
     static const PropStyle s = [] {
         PropStyle k =
             Make("Kitchen", "#1B98E0", "#FF6F59", "#7BC950", "#F4D35E", "#D9A56B", "#9C6B3C");
-        k.light = Hex("#FFFFFF");
+        k.light = Color::FromHex("#FFFFFF");
         return k;
     }();
     return s;
@@ -47,7 +43,7 @@ const PropStyle& PropStyle::Office() {
     static const PropStyle s = [] {
         PropStyle o =
             Make("Office", "#3A86FF", "#FFBE0B", "#FB5607", "#8338EC", "#CFA77C", "#8A6442");
-        o.dark = Hex("#343A46");
+        o.dark = Color::FromHex("#343A46");
         return o;
     }();
     return s;
@@ -57,7 +53,7 @@ const PropStyle& PropStyle::Garden() {
     static const PropStyle s = [] {
         PropStyle g =
             Make("Garden", "#E5989B", "#6D6875", "#FFB4A2", "#FFCDB2", "#C98B55", "#8A5A36");
-        g.leaf = Hex("#4FA83D");
+        g.leaf = Color::FromHex("#4FA83D");
         return g;
     }();
     return s;

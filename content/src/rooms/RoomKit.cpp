@@ -23,10 +23,6 @@ using Shapes = PropShapes;
 
 constexpr float kThick = 0.3f;
 
-Color Hex(const char* hex) {
-    return Color::FromHex(hex);
-}
-
 // The frame of a wall: x runs along the wall, y up, -z into the room from its inner face.
 // Wall 0 is the back wall (x as world x), 1 the left (x towards the back), 2 the right (x
 // towards the front).
@@ -56,10 +52,11 @@ void Skirting(MeshBuilder& b, const RoomStyle& s) {
 
 // A sky view in a window: bands of blue over a green hill line and a cloud (unlit).
 void SkyView(MeshBuilder& glow, float cx, float cy, float w, float h) {
-    const Color bands[] = {Hex("#DDF3FC"), Hex("#BDE6F8"), Hex("#9ED8F5")};
+    const Color bands[] = {Color::FromHex("#DDF3FC"), Color::FromHex("#BDE6F8"),
+                           Color::FromHex("#9ED8F5")};
     float y0 = cy - h * 0.5f;
     Shapes::Block(glow, {cx, y0 + h * 0.08f, -0.006f}, {w, h * 0.16f, 0.004f}, 0.0f,
-                  Hex("#A8DB86"));
+                  Color::FromHex("#A8DB86"));
     for (int i = 0; i < 3; ++i) {
         float bh = h * 0.84f / 3.0f;
         Shapes::Block(glow, {cx, y0 + h * 0.16f + bh * (static_cast<float>(i) + 0.5f), -0.004f},
@@ -109,7 +106,8 @@ void Curtains(MeshBuilder& decor, float cx, float top, float w, float h, const C
 void Picture(MeshBuilder& decor, float cx, float cy, float w, float h, const PropStyle& p,
              int seed) {
     Shapes::Block(decor, {cx, cy, -0.02f}, {w, h, 0.04f}, 0.01f, p.woodDark);
-    Shapes::Block(decor, {cx, cy, -0.03f}, {w - 0.08f, h - 0.08f, 0.04f}, 0.004f, Hex("#FFF8EC"));
+    Shapes::Block(decor, {cx, cy, -0.03f}, {w - 0.08f, h - 0.08f, 0.04f}, 0.004f,
+                  Color::FromHex("#FFF8EC"));
     float iw = w - 0.16f, ih = h - 0.16f;
     Shapes::Block(decor, {cx - iw * 0.2f, cy + ih * 0.15f, -0.052f}, {iw * 0.5f, ih * 0.6f, 0.006f},
                   0.0f, p.accent[seed % 4]);
@@ -146,7 +144,7 @@ void Pendant(MeshBuilder& decor, MeshBuilder& glow, const RoomStyle& s, float x,
         .PushTransform({x, top - drop - 0.14f, z})
         .TaperedCylinder(0.26f, 0.08f, 0.22f, 16)
         .PopTransform();
-    glow.SetColor(Hex("#FFF4CC"))
+    glow.SetColor(Color::FromHex("#FFF4CC"))
         .PushTransform({x, top - drop - 0.26f, z})
         .Sphere(0.07f, 10, 6)
         .PopTransform();
@@ -175,7 +173,7 @@ void LivingDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     PushWall(decor, s, 2);
     Door(decor, AlongSide(2, 1.6f), s.trim, p.wood, p.metal);
     decor.PopTransform();
-    Rug(decor, 0.0f, 3.9f, 3.0f, 2.0f, p.accent[3], Hex("#8DB8D3"));
+    Rug(decor, 0.0f, 3.9f, 3.0f, 2.0f, p.accent[3], Color::FromHex("#8DB8D3"));
     // Off to the side: in the middle its cord would hang through the level map at the top of
     // the screen.
     Pendant(decor, glow, s, 1.45f, 3.9f, 0.6f, p.accent[2]);
@@ -216,7 +214,7 @@ void KitchenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow,
     Picture(decor, AlongSide(2, 4.2f), 1.8f, 0.6f, 0.6f, p, 1);
     decor.PopTransform();
     for (float x : {-1.4f, 1.4f}) Pendant(decor, glow, s, x, 3.6f, 0.7f, p.accent[1]);
-    Rug(decor, 0.0f, 3.3f, 2.2f, 1.2f, p.accent[1], Hex("#FF9A8A"));
+    Rug(decor, 0.0f, 3.3f, 2.2f, 1.2f, p.accent[1], Color::FromHex("#FF9A8A"));
 }
 
 void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
@@ -233,18 +231,20 @@ void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     PushWall(decor, s, 0);
     PushWall(glow, s, 0);
     for (float x : {-2.2f, 0.0f, 2.2f}) {
-        Window(decor, glow, x, 1.75f, 1.6f, 1.4f, Hex("#ADB5BD"));
+        Window(decor, glow, x, 1.75f, 1.6f, 1.4f, Color::FromHex("#ADB5BD"));
         for (int i = 0; i < 5; ++i)
             Shapes::Block(decor, {x, 2.38f - 0.06f * static_cast<float>(i), -0.085f},
-                          {1.6f, 0.045f, 0.01f}, 0.0f, Hex("#E2E6EA"));
+                          {1.6f, 0.045f, 0.01f}, 0.0f, Color::FromHex("#E2E6EA"));
     }
     glow.PopTransform();
     decor.PopTransform();
     PushWall(decor, s, 1);
     float wb = AlongSide(1, 3.8f);
-    Shapes::Block(decor, {wb, 1.55f, -0.025f}, {2.0f, 1.1f, 0.05f}, 0.012f, Hex("#ADB5BD"));
+    Shapes::Block(decor, {wb, 1.55f, -0.025f}, {2.0f, 1.1f, 0.05f}, 0.012f,
+                  Color::FromHex("#ADB5BD"));
     Shapes::Block(decor, {wb, 1.55f, -0.05f}, {1.9f, 1.0f, 0.02f}, 0.006f, Color::White());
-    Shapes::Block(decor, {wb, 0.98f, -0.07f}, {1.6f, 0.03f, 0.08f}, 0.008f, Hex("#ADB5BD"));
+    Shapes::Block(decor, {wb, 0.98f, -0.07f}, {1.6f, 0.03f, 0.08f}, 0.008f,
+                  Color::FromHex("#ADB5BD"));
     const Color ink[] = {p.accent[0], p.accent[2], p.accent[3]};
     for (int i = 0; i < 6; ++i) {
         float y = 1.85f - 0.11f * static_cast<float>(i);
@@ -254,15 +254,15 @@ void OfficeDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     }
     decor.PopTransform();
     PushWall(decor, s, 2);
-    Door(decor, AlongSide(2, 1.6f), Hex("#ADB5BD"), Hex("#DEE2E6"), p.dark);
+    Door(decor, AlongSide(2, 1.6f), Color::FromHex("#ADB5BD"), Color::FromHex("#DEE2E6"), p.dark);
     Picture(decor, AlongSide(2, 4.4f), 1.75f, 1.0f, 0.7f, p, 0);
     decor.PopTransform();
     for (float x : {-1.8f, 1.8f})
         for (float z : {2.4f, 5.0f}) {
             Shapes::Block(decor, {x, s.height - 0.02f, z}, {1.3f, 0.04f, 0.7f}, 0.01f,
-                          Hex("#CED4DA"));
+                          Color::FromHex("#CED4DA"));
             Shapes::Block(glow, {x, s.height - 0.045f, z}, {1.2f, 0.01f, 0.6f}, 0.0f,
-                          Hex("#FFFCF0"));
+                          Color::FromHex("#FFFCF0"));
         }
 }
 
@@ -281,7 +281,7 @@ void Tree(MeshBuilder& decor, float x, float z, float scale, const PropStyle& p)
 
 void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     const PropStyle& p = *s.props;
-    const Color grass = Hex("#7CB342");
+    const Color grass = Color::FromHex("#7CB342");
     float hw = s.width * 0.5f;
     // Lawn all around the deck, a little below it.
     Shapes::Block(decor, {0, -0.06f, 8.0f}, {60.0f, 0.1f, 40.0f}, 0.0f, grass);
@@ -304,7 +304,7 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
         for (float y : {0.3f, 0.75f})
             Shapes::Block(decor, {mid.x, y, mid.z},
                           alongX ? Vector3{len, 0.07f, 0.04f} : Vector3{0.04f, 0.07f, len}, 0.01f,
-                          Hex("#F1EEE8"));
+                          Color::FromHex("#F1EEE8"));
     };
     fence({-hw, 0, s.depth}, {hw, 0, s.depth});
     fence({-hw, 0, 0.0f}, {-hw, 0, s.depth});
@@ -338,7 +338,7 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     // The sky: a wide curved backdrop shading from pale at the horizon to blue overhead.
     const int segments = 24;
     const float radius = 40.0f, arc = 150.0f;
-    const Color horizon = Hex("#E3F4FC"), zenith = Hex("#86CBF0");
+    const Color horizon = Color::FromHex("#E3F4FC"), zenith = Color::FromHex("#86CBF0");
     const float heights[] = {-1.0f, 6.0f, 16.0f, 34.0f};
     const Color tones[] = {horizon, Color::Lerp(horizon, zenith, 0.35f),
                            Color::Lerp(horizon, zenith, 0.75f), zenith};
@@ -374,7 +374,8 @@ void GardenDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
 // workshop sign on the side walls, hazard stripes painted on the floor and tube lights.
 void GarageDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     const PropStyle& p = *s.props;
-    const Color steel = Hex("#8D99AE"), hazard = Hex("#FFC93C"), black = Hex("#2B2D42");
+    const Color steel = Color::FromHex("#8D99AE"), hazard = Color::FromHex("#FFC93C"),
+                black = Color::FromHex("#2B2D42");
     Skirting(decor, s);
     PushWall(decor, s, 0);
     PushWall(glow, s, 0);
@@ -390,7 +391,8 @@ void GarageDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
     decor.PopTransform();
     PushWall(decor, s, 1);
     float board = AlongSide(1, 3.8f);
-    Shapes::Block(decor, {board, 1.55f, -0.015f}, {2.2f, 1.1f, 0.03f}, 0.008f, Hex("#C9A77C"));
+    Shapes::Block(decor, {board, 1.55f, -0.015f}, {2.2f, 1.1f, 0.03f}, 0.008f,
+                  Color::FromHex("#C9A77C"));
     for (int i = 0; i < 7; ++i) {
         // Tools hung on the board: handles in the accents over steel heads.
         float x = board - 0.9f + 0.3f * static_cast<float>(i);
@@ -418,7 +420,7 @@ void GarageDecor(const RoomStyle& s, MeshBuilder& decor, MeshBuilder& glow) {
         for (float z : {2.6f, 5.2f}) {
             Shapes::Block(decor, {x, s.height - 0.03f, z}, {0.16f, 0.06f, 1.3f}, 0.01f, steel);
             Shapes::Block(glow, {x, s.height - 0.07f, z}, {0.09f, 0.03f, 1.2f}, 0.01f,
-                          Hex("#F4FBFF"));
+                          Color::FromHex("#F4FBFF"));
         }
 }
 
@@ -508,7 +510,7 @@ Json Renderer(const std::string& mesh, const std::string& material, bool shadows
     return r;
 }
 
-Json BoxCollider(const Vector3& center, const Vector3& size) {
+Json BoxColliderJson(const Vector3& center, const Vector3& size) {
     Json c = SceneJson::Component("BoxCollider");
     c["center"] = SceneJson::Vec(center);
     c["size"] = SceneJson::Vec(size);
@@ -565,8 +567,8 @@ std::shared_ptr<Material> RoomKit::MakeMaterial(const std::string& assetName) {
             Color(s->ceiling.r * 1.5f, s->ceiling.g * 1.5f, s->ceiling.b * 1.5f, 1.0f),
             s->ceilingTexture, s->ceilingTexture, s->mapScale);
     if (part == "backsplash")
-        return RoomMaterial(Hex("#BFE3EA"), "tex/walls/subway_tiles", "tex/walls/subway_tiles",
-                            1.2f);
+        return RoomMaterial(Color::FromHex("#BFE3EA"), "tex/walls/subway_tiles",
+                            "tex/walls/subway_tiles", 1.2f);
     return nullptr;
 }
 
@@ -626,16 +628,17 @@ SceneJson::Json RoomKit::TemplateDocument(const RoomStyle& s) {
     Json colliders = SceneJson::Object("Colliders");
     colliders["layer"] = ContentLayers::kRoom;
     SceneJson::AddComponent(
-        colliders, BoxCollider({0, -0.5f, midZ + 0.5f}, {s.width + 2.0f, 1.0f, len + 1.0f}));
-    SceneJson::AddComponent(colliders, BoxCollider({0, wallHeight * 0.5f - 0.5f, s.depth + 0.5f},
-                                                   {s.width + 2.0f, wallHeight + 1.0f, 1.0f}));
+        colliders, BoxColliderJson({0, -0.5f, midZ + 0.5f}, {s.width + 2.0f, 1.0f, len + 1.0f}));
+    SceneJson::AddComponent(colliders,
+                            BoxColliderJson({0, wallHeight * 0.5f - 0.5f, s.depth + 0.5f},
+                                            {s.width + 2.0f, wallHeight + 1.0f, 1.0f}));
     for (float side : {-1.0f, 1.0f})
-        SceneJson::AddComponent(colliders,
-                                BoxCollider({side * (hw + 0.5f), wallHeight * 0.5f - 0.5f, midZ},
-                                            {1.0f, wallHeight + 1.0f, len}));
+        SceneJson::AddComponent(
+            colliders, BoxColliderJson({side * (hw + 0.5f), wallHeight * 0.5f - 0.5f, midZ},
+                                       {1.0f, wallHeight + 1.0f, len}));
     if (!s.outdoor)
-        SceneJson::AddComponent(colliders, BoxCollider({0, s.height + 0.5f, midZ + 0.5f},
-                                                       {s.width + 2.0f, 1.0f, len + 1.0f}));
+        SceneJson::AddComponent(colliders, BoxColliderJson({0, s.height + 0.5f, midZ + 0.5f},
+                                                           {s.width + 2.0f, 1.0f, len + 1.0f}));
     SceneJson::AddChild(root, std::move(colliders));
 
     Json light = SceneJson::Object("KeyLight");

@@ -2,10 +2,6 @@
 
 namespace {
 
-Color Hex(const char* hex) {
-    return Color::FromHex(hex);
-}
-
 // A room made from a base room: its decor, prop scheme and light colour, with its own size,
 // tints, patterns (the first of each list is the one its template starts with), key light
 // direction and ambient colours.
@@ -25,9 +21,9 @@ RoomStyle Make(const Variant& v) {
     r.width = v.width;
     r.depth = v.depth;
     r.height = v.height;
-    r.wall = Hex(v.wall);
-    r.floor = Hex(v.floor);
-    r.ceiling = Hex(v.ceiling);
+    r.wall = Color::FromHex(v.wall);
+    r.floor = Color::FromHex(v.floor);
+    r.ceiling = Color::FromHex(v.ceiling);
     r.floorPatterns = v.floors;
     r.wallPatterns = v.walls;
     r.ceilingPatterns = v.ceilings;
@@ -35,8 +31,8 @@ RoomStyle Make(const Variant& v) {
     if (!v.walls.empty()) r.wallTexture = v.walls.front();
     if (!v.ceilings.empty()) r.ceilingTexture = v.ceilings.front();
     r.lightEuler = {r.lightEuler.x, v.lightYaw, 0.0f};
-    r.ambientSky = Hex(v.sky);
-    r.ambientGround = Hex(v.ground);
+    r.ambientSky = Color::FromHex(v.sky);
+    r.ambientGround = Color::FromHex(v.ground);
     if (!r.outdoor) r.fogColor = r.wall;
     return r;
 }

@@ -15,7 +15,7 @@ namespace {
 
 using Samples = std::vector<float>;
 using Synth = SoundSynth;
-using Mode = SoundSynth::FilterMode;
+using Filter = SoundSynth::FilterMode;
 
 // The generator that picks a variation's times, pitches and seeds: one stream per sound and
 // variation, so changing one sound never changes another.
@@ -96,7 +96,7 @@ Samples MakeWhoosh(const Whoosh& w, int variation) {
     Samples body = Synth::Silence(length);
     Synth::NoiseBand band;
     band.length = length;
-    band.filter = Mode::BandPass;
+    band.filter = Filter::BandPass;
     band.fromHz = w.fromHz * tune;
     band.toHz = w.toHz * tune;
     band.sweep = 0.6f * length;
@@ -126,7 +126,7 @@ Samples MakeWhoosh(const Whoosh& w, int variation) {
 
 // One sound of the bank: its asset-name stem, the audio manager's ID for it, how many
 // variations exist and the function that makes one.
-struct Kind {
+struct SoundKind {
     const char* stem;
     const char* id;
     int variations;
@@ -135,8 +135,8 @@ struct Kind {
     float (*seconds)(int variation);
 };
 
-const std::vector<Kind>& Kinds() {
-    static const std::vector<Kind> kinds = {
+const std::vector<SoundKind>& SoundKinds() {
+    static const std::vector<SoundKind> kinds = {
         {"explosion", "Explosion", 3, &SoundBank::Explosion, &ExplosionSeconds},
         {"furniture_break", "Furniture_Break", 3, &SoundBank::FurnitureBreak,
          &FurnitureBreakSeconds},
@@ -149,15 +149,15 @@ const std::vector<Kind>& Kinds() {
     return kinds;
 }
 
-std::string ClipName(const Kind& kind, int variation) {
+std::string ClipName(const SoundKind& kind, int variation) {
     return std::string("sfx/") + kind.stem + "_" + std::to_string(variation);
 }
 
 // Asset name -> (sound, variation), for every clip the bank makes.
-const std::map<std::string, std::pair<const Kind*, int>, std::less<>>& Index() {
+const std::map<std::string, std::pair<const SoundKind*, int>, std::less<>>& Index() {
     static const auto index = [] {
-        std::map<std::string, std::pair<const Kind*, int>, std::less<>> map;
-        for (const Kind& kind : Kinds())
+        std::map<std::string, std::pair<const SoundKind*, int>, std::less<>> map;
+        for (const SoundKind& kind : SoundKinds())
             for (int v = 0; v < kind.variations; ++v) map[ClipName(kind, v)] = {&kind, v};
         return map;
     }();
@@ -175,7 +175,7 @@ void SoundBank::RegisterAll() {
 const std::vector<std::string>& SoundBank::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const Kind& kind : Kinds())
+        for (const SoundKind& kind : SoundKinds())
             for (int v = 0; v < kind.variations; ++v) list.push_back(ClipName(kind, v));
         return list;
     }();
@@ -184,7 +184,7 @@ const std::vector<std::string>& SoundBank::Names() {
 
 std::vector<std::string> SoundBank::ClipsFor(std::string_view soundId) {
     std::vector<std::string> clips;
-    for (const Kind& kind : Kinds()) {
+    for (const SoundKind& kind : SoundKinds()) {
         if (soundId != kind.id) continue;
         for (int v = 0; v < kind.variations; ++v) clips.push_back(ClipName(kind, v));
     }
@@ -247,7 +247,7 @@ std::vector<float> SoundBank::Explosion(int variation) {
     Samples blast = Synth::Silence(length);
     Synth::NoiseBand noise;
     noise.length = 0.9f;
-    noise.filter = Mode::LowPass;
+    noise.filter = Filter::LowPass;
     noise.fromHz = pick.Range(6000.0f, 8000.0f);
     noise.toHz = pick.Range(220.0f, 300.0f);
     noise.sweep = 0.5f;
@@ -266,7 +266,7 @@ std::vector<float> SoundBank::Explosion(int variation) {
         crackle.start = 0.04f + 0.55f * u * u;
         crackle.length = 0.02f;
         crackle.amplitude = pick.Range(0.4f, 1.0f) * (1.0f - crackle.start);
-        crackle.filter = Mode::BandPass;
+        crackle.filter = Filter::BandPass;
         crackle.fromHz = pick.Range(1500.0f, 4500.0f);
         crackle.q = 2.0f;
         crackle.seed = NextSeed(pick);
@@ -280,7 +280,7 @@ std::vector<float> SoundBank::Explosion(int variation) {
     Synth::NoiseBand roll;
     roll.start = 0.02f;
     roll.length = length - 0.02f;
-    roll.filter = Mode::LowPass;
+    roll.filter = Filter::LowPass;
     roll.fromHz = 240.0f;
     roll.toHz = 70.0f;
     roll.sweep = 1.2f;
@@ -308,7 +308,7 @@ std::vector<float> SoundBank::FurnitureBreak(int variation) {
     Samples crunch = Synth::Silence(length);
     Synth::NoiseBand burst;
     burst.length = 0.3f;
-    burst.filter = Mode::LowPass;
+    burst.filter = Filter::LowPass;
     burst.fromHz = 2500.0f;
     burst.toHz = 500.0f;
     burst.sweep = 0.2f;
@@ -321,7 +321,7 @@ std::vector<float> SoundBank::FurnitureBreak(int variation) {
         grain.start = 0.5f * std::pow(pick.Unit(), 1.7f);
         grain.length = pick.Range(0.008f, 0.03f);
         grain.amplitude = pick.Range(0.3f, 1.0f) * (1.0f - grain.start / 0.6f);
-        grain.filter = Mode::BandPass;
+        grain.filter = Filter::BandPass;
         grain.fromHz = pick.Range(350.0f, 1400.0f);
         grain.toHz = grain.fromHz * 0.8f;
         grain.q = pick.Range(1.2f, 2.5f);
@@ -339,7 +339,7 @@ std::vector<float> SoundBank::FurnitureBreak(int variation) {
         knock.start = i == 0 ? 0.0f : pick.Range(0.02f, 0.35f);
         knock.length = 0.2f;
         knock.amplitude = i == 0 ? 1.0f : pick.Range(0.4f, 0.9f);
-        knock.filter = Mode::BandPass;
+        knock.filter = Filter::BandPass;
         knock.fromHz = pick.Range(200.0f, 600.0f);
         knock.q = pick.Range(8.0f, 14.0f);
         knock.seed = NextSeed(pick);
@@ -356,7 +356,7 @@ std::vector<float> SoundBank::FurnitureBreak(int variation) {
         crack.start = i == 0 ? 0.002f : pick.Range(0.01f, 0.3f);
         crack.length = 0.04f;
         crack.amplitude = pick.Range(0.5f, 1.0f);
-        crack.filter = Mode::HighPass;
+        crack.filter = Filter::HighPass;
         crack.fromHz = pick.Range(1500.0f, 2500.0f);
         crack.seed = NextSeed(pick);
         crack.envelope = {.attack = 0.0002f, .decay = 0.005f, .release = 0.01f};
@@ -379,7 +379,7 @@ std::vector<float> SoundBank::SmallBreak(int variation) {
     Samples crack = Synth::Silence(length);
     Synth::NoiseBand hiss;
     hiss.length = 0.08f;
-    hiss.filter = Mode::HighPass;
+    hiss.filter = Filter::HighPass;
     hiss.fromHz = 2500.0f;
     hiss.seed = NextSeed(pick);
     hiss.envelope = {.attack = 0.0003f, .decay = 0.012f, .release = 0.01f};
@@ -387,7 +387,7 @@ std::vector<float> SoundBank::SmallBreak(int variation) {
     Synth::NoiseBand clack;
     clack.length = 0.05f;
     clack.amplitude = 0.5f;
-    clack.filter = Mode::BandPass;
+    clack.filter = Filter::BandPass;
     clack.fromHz = pick.Range(1200.0f, 1700.0f);
     clack.q = 1.5f;
     clack.seed = NextSeed(pick);
@@ -423,7 +423,7 @@ std::vector<float> SoundBank::SmallBreak(int variation) {
         tick.start = start;
         tick.length = 0.015f;
         tick.amplitude = level;
-        tick.filter = Mode::HighPass;
+        tick.filter = Filter::HighPass;
         tick.fromHz = 3000.0f;
         tick.seed = NextSeed(pick);
         tick.envelope = {.attack = 0.0002f, .decay = 0.002f, .release = 0.004f};
@@ -456,7 +456,7 @@ std::vector<float> SoundBank::Impact(int variation) {
     Samples thud = Synth::Silence(length);
     Synth::NoiseBand dull;
     dull.length = 0.12f;
-    dull.filter = Mode::LowPass;
+    dull.filter = Filter::LowPass;
     dull.fromHz = 600.0f;
     dull.toHz = 150.0f;
     dull.sweep = 0.06f;
@@ -470,7 +470,7 @@ std::vector<float> SoundBank::Impact(int variation) {
     Samples click = Synth::Silence(length);
     Synth::NoiseBand snap;
     snap.length = 0.012f;
-    snap.filter = Mode::HighPass;
+    snap.filter = Filter::HighPass;
     snap.fromHz = pick.Range(2200.0f, 3200.0f);
     snap.seed = NextSeed(pick);
     snap.envelope = {.attack = 0.0002f, .decay = 0.0015f, .release = 0.004f};

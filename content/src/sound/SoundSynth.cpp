@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kSynthTwoPi = 2.0 * std::numbers::pi;
 // Filter sweeps recompute their coefficients this often (samples): smooth to the ear, cheap.
 constexpr int kSweepStep = 16;
 
@@ -74,7 +74,7 @@ void SoundSynth::Biquad::Set(FilterMode mode, float hz, float q, int sampleRate)
         return;
     }
     hz = std::clamp(hz, 10.0f, 0.45f * float(sampleRate));
-    double w0 = kTwoPi * hz / sampleRate;
+    double w0 = kSynthTwoPi * hz / sampleRate;
     double cosw = std::cos(w0);
     double alpha = std::sin(w0) / (2.0 * q);
     double a0 = 1.0 + alpha;
@@ -148,7 +148,7 @@ void SoundSynth::AddTone(std::vector<float>& buffer, const Tone& tone) {
         if (at >= buffer.size()) break;
         float t = float(i) / kSampleRate;
         float level = tone.envelope.At(t, tone.length);
-        buffer[at] += tone.amplitude * level * float(std::sin(kTwoPi * phase));
+        buffer[at] += tone.amplitude * level * float(std::sin(kSynthTwoPi * phase));
         phase += double(Glide(tone.fromHz, toHz, t, sweep)) / kSampleRate;
         phase -= std::floor(phase);
     }
@@ -173,7 +173,7 @@ void SoundSynth::AddNoise(std::vector<float>& buffer, const NoiseBand& band) {
         }
         float x = noise.Next() * band.envelope.At(t, band.length);
         if (band.tremoloHz > 0) {
-            float wobble = 0.5f - 0.5f * std::cos(float(kTwoPi) * band.tremoloHz * t);
+            float wobble = 0.5f - 0.5f * std::cos(float(kSynthTwoPi) * band.tremoloHz * t);
             x *= 1.0f - std::clamp(band.tremoloDepth, 0.0f, 1.0f) * wobble;
         }
         for (Biquad& b : stages) x = b.Process(x);
@@ -221,7 +221,7 @@ void SoundSynth::ApplyFilter(std::vector<float>& buffer, FilterMode mode, float 
 }
 
 void SoundSynth::RemoveDc(std::vector<float>& buffer, float hz) {
-    float r = 1.0f - float(kTwoPi) * hz / kSampleRate;
+    float r = 1.0f - float(kSynthTwoPi) * hz / kSampleRate;
     float previousIn = 0, previousOut = 0;
     for (float& sample : buffer) {
         float out = sample - previousIn + r * previousOut;

@@ -9,10 +9,6 @@ namespace {
 
 using Json = SceneJson::Json;
 
-Color Hex(const char* hex) {
-    return Color::FromHex(hex);
-}
-
 Json System() {
     Json ps = SceneJson::Component("ParticleSystem");
     ps["duration"] = 1.0;
@@ -74,8 +70,9 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     flash["maxParticles"] = 4;
     flash["bursts"] = SceneJson::Burst(0.0f, 2, 2);
     flash["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.6f}, {1.0f, 1.3f}});
-    flash["colorOverLifetime"] = SceneJson::Gradient(
-        {{0.0f, Hex("#FFFFFFD8")}, {0.5f, Hex("#FFE9A090")}, {1.0f, Hex("#FFB04000")}});
+    flash["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Color::FromHex("#FFFFFFD8")},
+                                                      {0.5f, Color::FromHex("#FFE9A090")},
+                                                      {1.0f, Color::FromHex("#FFB04000")}});
     flash["blend"] = "Additive";
     SceneJson::AddComponent(root, std::move(flash));
 
@@ -94,10 +91,10 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     fire["maxParticles"] = 80;
     fire["bursts"] = SceneJson::Burst(0.0f, 34, 42);
     fire["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.55f}, {1.0f, 1.35f}});
-    fire["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Hex(pal.cool[0])},
-                                                     {0.3f, Hex(pal.cool[1])},
-                                                     {0.7f, Hex(pal.cool[2])},
-                                                     {1.0f, Hex(pal.cool[3])}});
+    fire["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Color::FromHex(pal.cool[0])},
+                                                     {0.3f, Color::FromHex(pal.cool[1])},
+                                                     {0.7f, Color::FromHex(pal.cool[2])},
+                                                     {1.0f, Color::FromHex(pal.cool[3])}});
     fire["blend"] = "Additive";
     SceneJson::AddComponent(fireObject, std::move(fire));
     SceneJson::AddChild(root, std::move(fireObject));
@@ -118,10 +115,10 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     smoke["maxParticles"] = 40;
     smoke["bursts"] = SceneJson::Burst(0.1f, 16, 22);
     smoke["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 0.6f}, {1.0f, 1.7f}});
-    smoke["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Hex("#FFFFFF00")},
-                                                      {0.15f, Hex("#FFFFFF78")},
-                                                      {0.6f, Hex("#FFFFFF40")},
-                                                      {1.0f, Hex("#FFFFFF00")}});
+    smoke["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Color::FromHex("#FFFFFF00")},
+                                                      {0.15f, Color::FromHex("#FFFFFF78")},
+                                                      {0.6f, Color::FromHex("#FFFFFF40")},
+                                                      {1.0f, Color::FromHex("#FFFFFF00")}});
     smoke["blend"] = "AlphaBlend";
     SceneJson::AddComponent(smokeObject, std::move(smoke));
     SceneJson::AddChild(root, std::move(smokeObject));
@@ -141,8 +138,9 @@ Json ExplosionEffect::Document(int pId, float pRadius, Look pLook) {
     sparks["maxParticles"] = 64;
     sparks["bursts"] = SceneJson::Burst(0.0f, 40, 52);
     sparks["sizeOverLifetime"] = SceneJson::Curve({{0.0f, 1.0f}, {1.0f, 0.3f}});
-    sparks["colorOverLifetime"] = SceneJson::Gradient(
-        {{0.0f, Hex("#FFFFFFFF")}, {0.5f, Hex("#FFB050E0")}, {1.0f, Hex("#FF501000")}});
+    sparks["colorOverLifetime"] = SceneJson::Gradient({{0.0f, Color::FromHex("#FFFFFFFF")},
+                                                       {0.5f, Color::FromHex("#FFB050E0")},
+                                                       {1.0f, Color::FromHex("#FF501000")}});
     sparks["blend"] = "Additive";
     SceneJson::AddComponent(sparksObject, std::move(sparks));
     SceneJson::AddChild(root, std::move(sparksObject));

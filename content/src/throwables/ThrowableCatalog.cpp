@@ -25,9 +25,9 @@ namespace {
 using Json = ThrowableCatalog::Json;
 using Shape = ThrowableCatalog::Shape;
 
-constexpr const char* kMatte = "mat/throwables/matte";
-constexpr const char* kMetal = "mat/throwables/metal";
-constexpr const char* kGlow = "mat/throwables/glow";
+constexpr const char* kMatteMaterial = "mat/throwables/matte";
+constexpr const char* kMetalMaterial = "mat/throwables/metal";
+constexpr const char* kGlowMaterial = "mat/throwables/glow";
 
 // Keeps a kind's meshes for the run: they are generated once and shared by every engine.
 std::shared_ptr<Mesh> MeshOf(ProjectileTypes type, int tier) {
@@ -40,14 +40,14 @@ std::shared_ptr<Mesh> MeshOf(ProjectileTypes type, int tier) {
 Json Renderer(const std::string& mesh) {
     Json r = SceneJson::Component("MeshRenderer");
     r["mesh"] = mesh;
-    r["materials"] = Json::array({kMatte, kMetal, kGlow});
+    r["materials"] = Json::array({kMatteMaterial, kMetalMaterial, kGlowMaterial});
     return r;
 }
 
 // The collider that fits the mesh: a box, a sphere of the mean half size, or a capsule along
 // the longest axis. The meshes are centred, so the collider is too: the body stays a single
 // convex shape.
-Json Collider(const Mesh& mesh, Shape shape) {
+Json ColliderJson(const Mesh& mesh, Shape shape) {
     const Bounds& b = mesh.GetBounds();
     const Vector3 size = b.Size();
     switch (shape) {
@@ -198,14 +198,14 @@ void ThrowableCatalog::RegisterAssets() {
     // Plain white lit materials: the colours are the meshes' vertex colours.
     auto matte = Material::Create("Standard");
     matte->SetFloat("_Smoothness", 0.2f);
-    Assets::Register<Material>(kMatte, matte);
+    Assets::Register<Material>(kMatteMaterial, matte);
     auto metal = Material::Create("Standard");
     metal->SetFloat("_Smoothness", 0.85f);
-    Assets::Register<Material>(kMetal, metal);
+    Assets::Register<Material>(kMetalMaterial, metal);
     auto glow = Material::Create("Standard");
     glow->EnableKeyword("_EMISSION");
     glow->SetColor("_EmissionColor", Color::FromHex("#FF9A2E"));
-    Assets::Register<Material>(kGlow, glow);
+    Assets::Register<Material>(kGlowMaterial, glow);
     for (const Kind& k : Kinds())
         for (int tier = 0; tier < kTiers; ++tier)
             Assets::Register<Mesh>(MeshName(k.type, tier), MeshOf(k.type, tier));
@@ -218,7 +218,7 @@ Json ThrowableCatalog::TemplateDocument(const Kind& pKind, int pTier) {
     body["mass"] = SceneJson::Number(Mass(pKind, pTier));
     body["angularDrag"] = 0.2;
     SceneJson::AddComponent(root, std::move(body));
-    SceneJson::AddComponent(root, Collider(*mesh, pKind.shape));
+    SceneJson::AddComponent(root, ColliderJson(*mesh, pKind.shape));
     SceneJson::AddComponent(root, Renderer(MeshName(pKind.type, pTier)));
     Json projectile = SceneJson::Component(pKind.explosive ? "Explosive" : "Projectile");
     projectile["projectileType"] = ProjectileTypeNames::Name(pKind.type);

@@ -19,25 +19,21 @@ constexpr int kMatte = ThrowableMeshes::kMatte;
 constexpr int kMetal = ThrowableMeshes::kMetal;
 constexpr int kGlow = ThrowableMeshes::kGlow;
 
-Color Hex(const char* hex) {
-    return Color::FromHex(hex);
-}
-
 // A surface finish: a colour in a material slot.
 struct Finish {
     Color color;
     int sub = kMatte;
 };
 
-const Finish kGold{Hex("#F4B62C"), kMetal};
-const Finish kGoldDark{Hex("#C98A14"), kMetal};
-const Finish kSteel{Hex("#AEB9C6"), kMetal};
-const Finish kChrome{Hex("#D9E1EA"), kMetal};
-const Finish kIron{Hex("#4B5059"), kMatte};
-const Finish kInk{Hex("#23262E"), kMatte};
-const Finish kWhite{Hex("#F7F3EA"), kMatte};
-const Finish kSpark{Hex("#FFD54A"), kGlow};
-const Finish kRedGlow{Hex("#FF4A3A"), kGlow};
+const Finish kGold{Color::FromHex("#F4B62C"), kMetal};
+const Finish kGoldDark{Color::FromHex("#C98A14"), kMetal};
+const Finish kSteel{Color::FromHex("#AEB9C6"), kMetal};
+const Finish kChrome{Color::FromHex("#D9E1EA"), kMetal};
+const Finish kIron{Color::FromHex("#4B5059"), kMatte};
+const Finish kInk{Color::FromHex("#23262E"), kMatte};
+const Finish kWhite{Color::FromHex("#F7F3EA"), kMatte};
+const Finish kSpark{Color::FromHex("#FFD54A"), kGlow};
+const Finish kRedGlow{Color::FromHex("#FF4A3A"), kGlow};
 
 MeshBuilder& Use(MeshBuilder& b, const Finish& f) {
     b.SetSubMesh(f.sub);
@@ -45,7 +41,7 @@ MeshBuilder& Use(MeshBuilder& b, const Finish& f) {
 }
 
 Finish Matte(const char* hex) {
-    return {Hex(hex), kMatte};
+    return {Color::FromHex(hex), kMatte};
 }
 
 // Picks the tier's finish: the plain one, a better one, gold.
@@ -114,7 +110,7 @@ void Nokia(MeshBuilder& b, int tier) {
         b.PopTransform();
     }
     if (tier >= 2) {
-        Use(b, Finish{Hex("#7FE3FF"), kMetal});
+        Use(b, Finish{Color::FromHex("#7FE3FF"), kMetal});
         b.PushTransform({0.0f, 0.115f, -0.03f}, {90.0f, 0.0f, 0.0f}).Cone(0.012f, 0.012f, 6, false);
         b.PopTransform();
     }
@@ -194,7 +190,7 @@ void Brick(MeshBuilder& b, int tier) {
     }
     if (tier >= 1) {
         // A glossy glaze band around the middle.
-        Use(b, Finish{Hex("#9FD3FF"), kMetal});
+        Use(b, Finish{Color::FromHex("#9FD3FF"), kMetal});
         b.Box({0.302f, 0.022f, 0.152f});
     }
 }
@@ -396,7 +392,7 @@ void Stone(MeshBuilder& b, int tier) {
         b.PopTransform();
     }
     if (tier >= 2) {
-        Use(b, Finish{Hex("#FFE58A"), kMetal});
+        Use(b, Finish{Color::FromHex("#FFE58A"), kMetal});
         b.PushTransform({0.02f, 0.07f, -0.06f}, {30.0f, 20.0f, 0.0f}).Sphere(0.03f, 5, 3, false);
         b.PopTransform();
     }
@@ -451,7 +447,7 @@ void Present(MeshBuilder& b, int tier) {
 // A round black bomb with cap and lit fuse; with metal bands; gold with red bands.
 void Bomb(MeshBuilder& b, int tier) {
     const float r = 0.15f;
-    Use(b, ByTier(tier, kInk, Finish{Hex("#2E3440"), kMetal}, kGold)).Sphere(r, 20, 14);
+    Use(b, ByTier(tier, kInk, Finish{Color::FromHex("#2E3440"), kMetal}, kGold)).Sphere(r, 20, 14);
     Use(b, ByTier(tier, kIron, kSteel, kGoldDark));
     b.PushTransform({0.0f, r * 0.95f, 0.0f}).Cylinder(0.045f, 0.05f, 12, 0.006f);
     b.PopTransform();
@@ -579,7 +575,8 @@ void Dynamite(MeshBuilder& b, int tier) {
 void Grenade(MeshBuilder& b, int tier) {
     // Drawn a third larger than life so it reads at the bottom of the screen.
     b.PushTransform({}, {}, {1.35f, 1.35f, 1.35f});
-    const Finish body = ByTier(tier, Matte("#5F6B3A"), Finish{Hex("#3D4A52"), kMetal}, kGold);
+    const Finish body =
+        ByTier(tier, Matte("#5F6B3A"), Finish{Color::FromHex("#3D4A52"), kMetal}, kGold);
     Use(b, body);
     b.PushTransform({}, {}, {1.0f, 1.25f, 1.0f}).Sphere(0.065f, 14, 10);
     b.PopTransform();
@@ -618,7 +615,7 @@ void Barrel(MeshBuilder& b, int tier) {
              {0.1f, 0.16f},
              {0.0f, 0.16f}},
             18, true);
-    Use(b, ByTier(tier, kIron, Finish{Hex("#C8A052"), kMetal}, kGold));
+    Use(b, ByTier(tier, kIron, Finish{Color::FromHex("#C8A052"), kMetal}, kGold));
     for (float y : {-0.12f, 0.12f}) {
         b.PushTransform({0.0f, y, 0.0f}).Torus(0.113f, 0.008f, 22, 4);
         b.PopTransform();
@@ -644,7 +641,7 @@ void Clock(MeshBuilder& b, int tier) {
     Use(b, ByTier(tier, Matte("#3A86FF"), Matte("#D7263D"), kGold));
     b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Cylinder(0.1f, 0.06f, 20, 0.01f);
     b.PopTransform();
-    Use(b, tier >= 2 ? Finish{Hex("#FFF6D8"), kGlow} : kWhite);
+    Use(b, tier >= 2 ? Finish{Color::FromHex("#FFF6D8"), kGlow} : kWhite);
     b.PushTransform({0.0f, 0.0f, -0.031f}, {90.0f, 0.0f, 0.0f}).Cylinder(0.085f, 0.004f, 20);
     b.PopTransform();
     Use(b, kInk);
@@ -677,7 +674,8 @@ void CRT(MeshBuilder& b, int tier) {
     Use(b, kInk);
     b.PushTransform({-0.03f, 0.0f, -0.151f}).ChamferBox({0.24f, 0.2f, 0.01f}, 0.02f);
     b.PopTransform();
-    Use(b, tier >= 2 ? Finish{Hex("#9FE7FF"), kGlow} : Finish{Hex("#3F5A66"), kMetal});
+    Use(b, tier >= 2 ? Finish{Color::FromHex("#9FE7FF"), kGlow}
+                     : Finish{Color::FromHex("#3F5A66"), kMetal});
     b.PushTransform({-0.03f, 0.0f, -0.158f}, {}, {1.0f, 0.85f, 0.12f}).Sphere(0.1f, 14, 8);
     b.PopTransform();
     Use(b, ByTier(tier, kIron, kSteel, kGoldDark));
@@ -788,7 +786,7 @@ void OldPhone(MeshBuilder& b, int tier) {
     b.PushTransform({0.0f, -0.03f, 0.0f})
         .Prism({{-0.11f, -0.05f}, {0.11f, -0.05f}, {0.08f, 0.04f}, {-0.08f, 0.04f}}, 0.2f);
     b.PopTransform();
-    Use(b, ByTier(tier, kWhite, Finish{Hex("#C8A052"), kMetal}, kChrome));
+    Use(b, ByTier(tier, kWhite, Finish{Color::FromHex("#C8A052"), kMetal}, kChrome));
     b.PushTransform({0.0f, 0.0f, -0.09f}, {70.0f, 0.0f, 0.0f}).Cylinder(0.05f, 0.008f, 18);
     b.PopTransform();
     Use(b, kInk);
@@ -809,7 +807,7 @@ void OldPhone(MeshBuilder& b, int tier) {
         b.PopTransform();
     }
     if (tier >= 1) {
-        Use(b, ByTier(tier, kSteel, Finish{Hex("#C8A052"), kMetal}, kGoldDark));
+        Use(b, ByTier(tier, kSteel, Finish{Color::FromHex("#C8A052"), kMetal}, kGoldDark));
         b.PushTransform({0.0f, -0.075f, 0.0f}).ChamferBox({0.23f, 0.012f, 0.21f}, 0.004f);
         b.PopTransform();
     }
@@ -817,7 +815,8 @@ void OldPhone(MeshBuilder& b, int tier) {
 
 // A round piggy bank with snout, ears, legs and coin slot; blue china; gold.
 void Piggybank(MeshBuilder& b, int tier) {
-    const Finish skin = ByTier(tier, Matte("#F4A6B8"), Finish{Hex("#7FB3E8"), kMetal}, kGold);
+    const Finish skin =
+        ByTier(tier, Matte("#F4A6B8"), Finish{Color::FromHex("#7FB3E8"), kMetal}, kGold);
     Use(b, skin);
     b.PushTransform({}, {}, {1.25f, 1.0f, 1.0f}).Sphere(0.11f, 16, 10);
     b.PopTransform();
@@ -881,10 +880,10 @@ void Plunger(MeshBuilder& b, int tier) {
 
 // A cooking pot with lid and handles; copper; gold.
 void Pot(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, kSteel, Finish{Hex("#C8733A"), kMetal}, kGold));
+    Use(b, ByTier(tier, kSteel, Finish{Color::FromHex("#C8733A"), kMetal}, kGold));
     b.PushTransform({0.0f, -0.02f, 0.0f}).Cylinder(0.13f, 0.15f, 20, 0.01f);
     b.PopTransform();
-    Use(b, ByTier(tier, kChrome, Finish{Hex("#C8733A"), kMetal}, kGoldDark));
+    Use(b, ByTier(tier, kChrome, Finish{Color::FromHex("#C8733A"), kMetal}, kGoldDark));
     b.PushTransform({0.0f, 0.06f, 0.0f})
         .Lathe({{0.0f, 0.0f}, {0.135f, 0.0f}, {0.1f, 0.03f}, {0.0f, 0.035f}}, 20, true);
     b.PopTransform();
@@ -954,7 +953,7 @@ void Shield(MeshBuilder& b, int tier) {
 
 // A square kitchen basin with a tap; stainless; gold taps on white china.
 void Sink(MeshBuilder& b, int tier) {
-    const Finish basin = ByTier(tier, kWhite, kChrome, Finish{Hex("#F7F3EA"), kMetal});
+    const Finish basin = ByTier(tier, kWhite, kChrome, Finish{Color::FromHex("#F7F3EA"), kMetal});
     Use(b, basin);
     b.PushTransform({0.0f, -0.07f, 0.0f}).ChamferBox({0.34f, 0.03f, 0.26f}, 0.01f);
     b.PopTransform();
@@ -1075,7 +1074,7 @@ void Torch(MeshBuilder& b, int tier) {
 
 // A rolling pin with turned handles; marble with steel handles; gold.
 void Utensil(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, Matte("#E0B27A"), Finish{Hex("#E8E4E0"), kMetal}, kGold));
+    Use(b, ByTier(tier, Matte("#E0B27A"), Finish{Color::FromHex("#E8E4E0"), kMetal}, kGold));
     b.PushTransform({}, {0.0f, 0.0f, 90.0f}).Cylinder(0.038f, 0.24f, 16, 0.006f);
     b.PopTransform();
     Use(b, ByTier(tier, Matte("#A8703E"), kSteel, kGoldDark));
@@ -1180,7 +1179,7 @@ void Cake(MeshBuilder& b, int tier) {
 
 // A red fire extinguisher with hose and handle; polished; gold.
 void FireExtinquisher(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, Matte("#D62828"), Finish{Hex("#D62828"), kMetal}, kGold));
+    Use(b, ByTier(tier, Matte("#D62828"), Finish{Color::FromHex("#D62828"), kMetal}, kGold));
     b.PushTransform({0.0f, -0.02f, 0.0f}).Capsule(0.065f, 0.3f, 14, 6);
     b.PopTransform();
     Use(b, ByTier(tier, kInk, kSteel, kChrome));
@@ -1271,7 +1270,7 @@ void Crowbar(MeshBuilder& b, int tier) {
 // A sports ball of curved panels; two-tone panels; gold seams.
 void Wilson(MeshBuilder& b, int tier) {
     const float r = 0.13f;
-    Use(b, ByTier(tier, kWhite, Matte("#FFD166"), Finish{Hex("#F7F3EA"), kMetal}))
+    Use(b, ByTier(tier, kWhite, Matte("#FFD166"), Finish{Color::FromHex("#F7F3EA"), kMetal}))
         .Sphere(r, 20, 14);
     Use(b, ByTier(tier, Matte("#B8B2A6"), Matte("#3A86FF"), kGold));
     // Three seams around three axes mark the panels.
@@ -1290,14 +1289,14 @@ void Wilson(MeshBuilder& b, int tier) {
 // A chunky ring: a silver band with a blue stone; gold with a red stone and prongs.
 void TheRing(MeshBuilder& b, int tier) {
     b.PushTransform({}, {}, {1.6f, 1.6f, 1.6f});
-    Use(b, ByTier(tier, Finish{Hex("#C0C6CC"), kMetal}, kChrome, kGold));
+    Use(b, ByTier(tier, Finish{Color::FromHex("#C0C6CC"), kMetal}, kChrome, kGold));
     b.PushTransform({}, {90.0f, 0.0f, 0.0f}).Torus(0.06f, 0.016f, 24, 8);
     b.PopTransform();
     if (tier >= 1) {
         Use(b, ByTier(tier, kSteel, kSteel, kGoldDark));
         b.PushTransform({0.0f, 0.078f, 0.0f}).Cylinder(0.022f, 0.012f, 10);
         b.PopTransform();
-        Use(b, Finish{Hex(tier >= 2 ? "#E63946" : "#4CC9F0"), kMetal});
+        Use(b, Finish{Color::FromHex(tier >= 2 ? "#E63946" : "#4CC9F0"), kMetal});
         b.PushTransform({0.0f, 0.096f, 0.0f}).Sphere(0.022f, 8, 5, false);
         b.PopTransform();
     }
@@ -1315,7 +1314,8 @@ void TheRing(MeshBuilder& b, int tier) {
 
 // A tin wind-up beetle toy with a key; brighter paint with spots; gold with glowing eyes.
 void Snitch(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, Finish{Hex("#2A9D8F"), kMetal}, Finish{Hex("#E63946"), kMetal}, kGold));
+    Use(b, ByTier(tier, Finish{Color::FromHex("#2A9D8F"), kMetal},
+                  Finish{Color::FromHex("#E63946"), kMetal}, kGold));
     b.PushTransform({}, {}, {1.0f, 0.6f, 1.3f}).Sphere(0.08f, 16, 10);
     b.PopTransform();
     Use(b, kInk);
@@ -1362,10 +1362,10 @@ void Snitch(MeshBuilder& b, int tier) {
 // A white ceramic grenade with a floating halo and a glowing core; blue trim; gold trim.
 void HolyGrenade(MeshBuilder& b, int tier) {
     b.PushTransform({}, {}, {1.3f, 1.3f, 1.3f});
-    Use(b, Finish{Hex("#F4F1FA"), kMetal});
+    Use(b, Finish{Color::FromHex("#F4F1FA"), kMetal});
     b.PushTransform({}, {}, {1.0f, 1.15f, 1.0f}).Sphere(0.075f, 16, 12);
     b.PopTransform();
-    Use(b, ByTier(tier, Matte("#9BB8E8"), Finish{Hex("#4C7BD9"), kMetal}, kGold));
+    Use(b, ByTier(tier, Matte("#9BB8E8"), Finish{Color::FromHex("#4C7BD9"), kMetal}, kGold));
     for (float y : {-0.03f, 0.03f}) {
         float ring = 0.075f * std::sqrt(1.0f - (y / 0.086f) * (y / 0.086f));
         b.PushTransform({0.0f, y, 0.0f}).Torus(ring, 0.006f, 20, 5);
@@ -1373,10 +1373,11 @@ void HolyGrenade(MeshBuilder& b, int tier) {
     }
     b.PushTransform({0.0f, 0.09f, 0.0f}).Cylinder(0.024f, 0.03f, 10, 0.004f);
     b.PopTransform();
-    Use(b, Finish{Hex("#9FE7FF"), kGlow});
+    Use(b, Finish{Color::FromHex("#9FE7FF"), kGlow});
     b.PushTransform({0.0f, 0.0f, -0.074f}, {}, {1.0f, 1.0f, 0.3f}).Sphere(0.025f, 10, 6);
     b.PopTransform();
-    Use(b, ByTier(tier, Finish{Hex("#FFF1B8"), kGlow}, Finish{Hex("#FFE58A"), kGlow}, kSpark));
+    Use(b, ByTier(tier, Finish{Color::FromHex("#FFF1B8"), kGlow},
+                  Finish{Color::FromHex("#FFE58A"), kGlow}, kSpark));
     b.PushTransform({0.0f, 0.14f, 0.0f}).Torus(0.045f, 0.006f, 22, 4);
     b.PopTransform();
     if (tier >= 2) {
@@ -1460,7 +1461,7 @@ void Guitar(MeshBuilder& b, int tier) {
 
 // A terracotta pot of flowers; glazed blue with more blooms; a gold pot.
 void FlowerPot(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, Matte("#C8733A"), Finish{Hex("#3F6E9E"), kMetal}, kGold));
+    Use(b, ByTier(tier, Matte("#C8733A"), Finish{Color::FromHex("#3F6E9E"), kMetal}, kGold));
     b.PushTransform({0.0f, -0.06f, 0.0f}).TaperedCylinder(0.075f, 0.1f, 0.14f, 16);
     b.PopTransform();
     b.PushTransform({0.0f, 0.02f, 0.0f}).Cylinder(0.108f, 0.03f, 16, 0.005f);
@@ -1489,10 +1490,10 @@ void FlowerPot(MeshBuilder& b, int tier) {
 
 // A stubby yellow finned bomb with black bands; chrome nose; a gold casing with glowing bands.
 void MiniNuke(MeshBuilder& b, int tier) {
-    Use(b, ByTier(tier, Matte("#F3C614"), Finish{Hex("#F3C614"), kMetal}, kGold));
+    Use(b, ByTier(tier, Matte("#F3C614"), Finish{Color::FromHex("#F3C614"), kMetal}, kGold));
     b.PushTransform({}, {0.0f, 0.0f, 90.0f}).Capsule(0.1f, 0.34f, 16, 8);
     b.PopTransform();
-    Use(b, tier >= 2 ? Finish{Hex("#7CFF6B"), kGlow} : kInk);
+    Use(b, tier >= 2 ? Finish{Color::FromHex("#7CFF6B"), kGlow} : kInk);
     for (float x : {-0.05f, 0.05f}) {
         b.PushTransform({x, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f}).Cylinder(0.1015f, 0.025f, 16);
         b.PopTransform();
@@ -1527,10 +1528,10 @@ void MiniNuke(MeshBuilder& b, int tier) {
     }
 }
 
-using Builder = std::function<void(MeshBuilder&, int)>;
+using MeshMaker = std::function<void(MeshBuilder&, int)>;
 
-const std::map<ProjectileTypes, Builder>& Builders() {
-    static const std::map<ProjectileTypes, Builder> builders = {
+const std::map<ProjectileTypes, MeshMaker>& MeshMakers() {
+    static const std::map<ProjectileTypes, MeshMaker> builders = {
         {ProjectileTypes::Nokia, Nokia},
         {ProjectileTypes::Anvil, Anvil},
         {ProjectileTypes::Ball, Ball},
@@ -1583,12 +1584,12 @@ const std::map<ProjectileTypes, Builder>& Builders() {
 }  // namespace
 
 bool ThrowableMeshes::Has(ProjectileTypes pType) {
-    return Builders().count(pType) != 0;
+    return MeshMakers().count(pType) != 0;
 }
 
 std::shared_ptr<Mesh> ThrowableMeshes::Build(ProjectileTypes pType, int pTier) {
-    auto it = Builders().find(pType);
-    if (it == Builders().end()) return nullptr;
+    auto it = MeshMakers().find(pType);
+    if (it == MeshMakers().end()) return nullptr;
     const float s = TierScale(pTier);
     auto build = [&](const Vector3& shift) {
         MeshBuilder b;

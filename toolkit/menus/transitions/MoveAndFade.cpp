@@ -11,12 +11,12 @@ namespace PellmarkTools::Menus::Transitions {
 
 namespace {
 
-void SetAlpha(Menu& menu, float alpha) {
+void FadeMenu(Menu& menu, float alpha) {
     if (Body* body = menu.GetBody())
         if (CanvasGroup* group = body->OpacityGroup()) group->alpha = alpha;
 }
 
-RectTransform* Rect(Menu& menu) {
+RectTransform* MenuRect(Menu& menu) {
     Body* body = menu.GetBody();
     return body ? body->LayoutRect() : nullptr;
 }
@@ -34,8 +34,8 @@ float MoveAndFade::MoveFadeProperties::TotalDuration() const {
 
 void MoveAndFade::Begin(Menu& menu) {
     const MoveFadeProperties& p = _moveFadeProperties;
-    SetAlpha(menu, p.FromAlpha);
-    if (RectTransform* rect = Rect(menu)) {
+    FadeMenu(menu, p.FromAlpha);
+    if (RectTransform* rect = MenuRect(menu)) {
         _sizes[&menu] = rect->Size();
         rect->anchoredPosition = Vector2::Scale(p.FromPosition, rect->Size());
     }
@@ -45,17 +45,17 @@ void MoveAndFade::At(Menu& menu, float elapsed) {
     const MoveFadeProperties& p = _moveFadeProperties;
     float t = 0.0f;
     if (Window{p.FadeDelay, p.FadeDuration}.Progress(elapsed, p.FadeCurve, t))
-        SetAlpha(menu, p.FromAlpha + Mathf::Clamp01(t) * (p.ToAlpha - p.FromAlpha));
+        FadeMenu(menu, p.FromAlpha + Mathf::Clamp01(t) * (p.ToAlpha - p.FromAlpha));
     if (Window{p.MoveDelay, p.MoveDuration}.Progress(elapsed, p.MoveCurve, t))
-        if (RectTransform* rect = Rect(menu))
+        if (RectTransform* rect = MenuRect(menu))
             rect->anchoredPosition = Vector2::Scale(
                 p.FromPosition + (p.ToPosition - p.FromPosition) * t, SizeOf(menu, *rect));
 }
 
 void MoveAndFade::End(Menu& menu) {
     const MoveFadeProperties& p = _moveFadeProperties;
-    SetAlpha(menu, p.ToAlpha);
-    if (RectTransform* rect = Rect(menu))
+    FadeMenu(menu, p.ToAlpha);
+    if (RectTransform* rect = MenuRect(menu))
         rect->anchoredPosition = Vector2::Scale(p.ToPosition, SizeOf(menu, *rect));
     _sizes.erase(&menu);
 }

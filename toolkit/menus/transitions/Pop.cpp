@@ -12,7 +12,7 @@ namespace PellmarkTools::Menus::Transitions {
 
 namespace {
 
-void SetAlpha(Menu& menu, float alpha) {
+void PopAlpha(Menu& menu, float alpha) {
     if (Body* body = menu.GetBody())
         if (CanvasGroup* group = body->OpacityGroup()) group->alpha = alpha;
 }
@@ -28,7 +28,7 @@ float Pop::PopProperties::TotalDuration() const {
 }
 
 void Pop::Begin(Menu& menu) {
-    SetAlpha(menu, _popProperties.FromAlpha);
+    PopAlpha(menu, _popProperties.FromAlpha);
     SetScale(menu, _popProperties.FromScale);
 }
 
@@ -36,13 +36,13 @@ void Pop::At(Menu& menu, float elapsed) {
     const PopProperties& p = _popProperties;
     float t = 0.0f;
     if (Window{p.FadeDelay, p.FadeDuration}.Progress(elapsed, p.FadeCurve, t))
-        SetAlpha(menu, p.FromAlpha + Mathf::Clamp01(t) * (p.ToAlpha - p.FromAlpha));
+        PopAlpha(menu, p.FromAlpha + Mathf::Clamp01(t) * (p.ToAlpha - p.FromAlpha));
     if (Window{p.ScaleDelay, p.ScaleDuration}.Progress(elapsed, p.ScaleCurve, t))
         SetScale(menu, p.FromScale + (p.ToScale - p.FromScale) * t);
 }
 
 void Pop::End(Menu& menu) {
-    SetAlpha(menu, _popProperties.ToAlpha);
+    PopAlpha(menu, _popProperties.ToAlpha);
     SetScale(menu, _popProperties.ToScale);
 }
 

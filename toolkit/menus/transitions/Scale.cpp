@@ -8,23 +8,23 @@ namespace PellmarkTools::Menus::Transitions {
 
 namespace {
 
-void SetScale(Menu& menu, const Vector3& scale) {
+void ScaleMenu(Menu& menu, const Vector3& scale) {
     if (Body* body = menu.GetBody()) body->transform().SetLocalScale(scale);
 }
 
 }  // namespace
 
 void Scale::Begin(Menu& menu) {
-    SetScale(menu, _from);
+    ScaleMenu(menu, _from);
 }
 
 void Scale::At(Menu& menu, float elapsed) {
     float t = Eval(_curve, _duration > 0.0f ? elapsed / _duration : 1.0f);
-    SetScale(menu, _from + (_to - _from) * t);
+    ScaleMenu(menu, _from + (_to - _from) * t);
 }
 
 void Scale::End(Menu& menu) {
-    SetScale(menu, _to);
+    ScaleMenu(menu, _to);
 }
 
 void Scale::Read(const nlohmann::json& doc, const std::string& label) {
