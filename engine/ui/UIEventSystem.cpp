@@ -65,8 +65,8 @@ void PushLayoutFloats(std::vector<uint64_t>& out, float a, float b) {
 
 // Appends what the layout pass reads and writes at one active element: its rectangle (with
 // the noted size, and a root's whole rectangle, which comes from the screen and the canvas'
-// scaling), its layout groups, and its LayoutElement and position when its parent has a group. The types
-// are final, so comparing type descriptions finds what the pass's casts find, for less.
+// scaling), its layout groups, and its LayoutElement and position when its parent has a group. The
+// types are final, so comparing type descriptions finds what the pass's casts find, for less.
 // Returns true when the element has a layout group.
 bool PushLayoutElement(GameObject& go, RectTransform* rt, bool hasParentRect, bool underGroup,
                        std::vector<uint64_t>& out) {

@@ -3,10 +3,6 @@
 #include "content/src/props/PropStyle.h"
 #include "content/src/rooms/RoomVariants.h"
 
-namespace {
-
-}  // namespace
-
 const RoomStyle& RoomStyle::LivingRoom() {
     static const RoomStyle s = [] {
         RoomStyle r;

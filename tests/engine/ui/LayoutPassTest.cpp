@@ -39,10 +39,10 @@ protected:
         std::vector<float> out;
         for (RectTransform* rt : {panel, row, kids[0], kids[1], kids[2], inner, side}) {
             Rect r = rt->ScreenRect();
-            out.insert(out.end(), {r.x, r.y, r.width, r.height, rt->anchorMin.x, rt->anchorMin.y,
-                                   rt->anchorMax.x, rt->anchorMax.y, rt->sizeDelta.x,
-                                   rt->sizeDelta.y, rt->anchoredPosition.x,
-                                   rt->anchoredPosition.y});
+            out.insert(out.end(),
+                       {r.x, r.y, r.width, r.height, rt->anchorMin.x, rt->anchorMin.y,
+                        rt->anchorMax.x, rt->anchorMax.y, rt->sizeDelta.x, rt->sizeDelta.y,
+                        rt->anchoredPosition.x, rt->anchoredPosition.y});
         }
         return out;
     }
@@ -63,20 +63,47 @@ TEST_F(LayoutPassTest, EveryInputOfTheLayoutCausesOnePassThatMatchesAForcedOne) 
         std::function<void()> apply;
     };
     const std::vector<Change> changes = {
-        {"panel anchorMin", [&] { panel->anchorMin = {0.1f, 0}; }},
-        {"panel anchorMax", [&] { panel->anchorMax = {1, 0.8f}; }},
-        {"panel offsets", [&] { panel->SetOffsetMin({80, 90}); }},
-        {"row sizeDelta", [&] { row->sizeDelta = {700, 260}; }},
-        {"row pivot", [&] { row->pivot = {0, 1}; }},
-        {"kid pivot (the group places by it)", [&] { kids[2]->pivot = {1, 0}; }},
-        {"kid moved by hand (the group puts it back)", [&] { kids[0]->anchoredPosition = {9, 9}; }},
-        {"kid resized by hand (the group sizes it)", [&] { kids[0]->sizeDelta = {1, 1}; }},
+        {"panel anchorMin",
+         [&] {
+             panel->anchorMin = {0.1f, 0};
+         }},
+        {"panel anchorMax",
+         [&] {
+             panel->anchorMax = {1, 0.8f};
+         }},
+        {"panel offsets",
+         [&] {
+             panel->SetOffsetMin({80, 90});
+         }},
+        {"row sizeDelta",
+         [&] {
+             row->sizeDelta = {700, 260};
+         }},
+        {"row pivot",
+         [&] {
+             row->pivot = {0, 1};
+         }},
+        {"kid pivot (the group places by it)",
+         [&] {
+             kids[2]->pivot = {1, 0};
+         }},
+        {"kid moved by hand (the group puts it back)",
+         [&] {
+             kids[0]->anchoredPosition = {9, 9};
+         }},
+        {"kid resized by hand (the group sizes it)",
+         [&] {
+             kids[0]->sizeDelta = {1, 1};
+         }},
         {"kid hidden", [&] { kids[0]->gameObject().SetActive(false); }},
         {"kid shown", [&] { kids[0]->gameObject().SetActive(true); }},
         {"sibling order", [&] { kids[2]->transform().SetSiblingIndex(0); }},
         {"kid moved out of the row", [&] { kids[0]->transform().SetParent(&panel->transform()); }},
         {"kid moved back", [&] { kids[0]->transform().SetParent(&row->transform()); }},
-        {"new kid", [&] { UIBuilder::CreateRect("New", row->transform(), {0, 0}, {20, 20}); }},
+        {"new kid",
+         [&] {
+             UIBuilder::CreateRect("New", row->transform(), {0, 0}, {20, 20});
+         }},
         {"group spacing", [&] { group->spacing = 30; }},
         {"group padding", [&] { group->paddingLeft = 25; }},
         {"group alignment", [&] { group->childAlignment = TextAnchor::LowerRight; }},
@@ -87,10 +114,14 @@ TEST_F(LayoutPassTest, EveryInputOfTheLayoutCausesOnePassThatMatchesAForcedOne) 
         {"element flexible width", [&] { wish->flexibleWidth = 3; }},
         {"element ignores the layout", [&] { wish->ignoreLayout = true; }},
         {"element disabled", [&] { wish->SetEnabled(false); }},
-        {"element added", [&] { kids[2]->gameObject().AddComponent<LayoutElement>()->minWidth = 90; }},
+        {"element added",
+         [&] { kids[2]->gameObject().AddComponent<LayoutElement>()->minWidth = 90; }},
         {"screen size", [&] { Screen::SetSize(768, 1024); }},
         {"canvas match mode", [&] { canvas->screenMatchMode = CanvasMatchMode::Shrink; }},
-        {"canvas reference", [&] { canvas->referenceResolution = {720, 1280}; }},
+        {"canvas reference",
+         [&] {
+             canvas->referenceResolution = {720, 1280};
+         }},
         {"canvas scale mode", [&] { canvas->scaleMode = CanvasScaleMode::ConstantPixelSize; }},
     };
     for (const Change& c : changes) {
