@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -68,12 +70,12 @@ std::string Tail(const fs::path& file, size_t lines) {
 ChildRun RunAutoplay() {
     ChildRun r;
     r.attempted = true;
-    std::string pattern = (fs::temp_directory_path() / "rubble-autoplay-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const BenchFolder temp("autoplay");
+    if (temp.Path().empty()) {
         r.errorTail = "no temporary folder";
         return r;
     }
-    const fs::path folder = pattern;
+    const fs::path& folder = temp.Path();
     const fs::path data = folder / "data", out = folder / "stdout.txt", err = folder / "stderr.txt";
     std::string levels = std::to_string(kLevels), dataArg = data.string();
     std::vector<char*> argv = {g_program.data(),
@@ -111,8 +113,6 @@ ChildRun RunAutoplay() {
         for (std::string line; std::getline(lines, line);) r.levels += line.rfind("level ", 0) == 0;
         if (r.exitCode != 0) r.errorTail = Tail(err, 15);
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     return r;
 }
 

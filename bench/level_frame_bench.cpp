@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
+#include "bench/BenchGame.h"
 #include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
 #include "engine/core/Assets.h"
@@ -83,18 +85,8 @@ struct LevelFigures {
 
 // A data folder of the process's own, emptied for every level and removed at exit.
 const fs::path& DataDir() {
-    static struct Folder {
-        fs::path path;
-        Folder() {
-            std::string pattern = (fs::temp_directory_path() / "rubble-frames-XXXXXX").string();
-            if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-    } folder;
-    return folder.path;
+    static const BenchFolder folder("frames");
+    return folder.Path();
 }
 
 // The level names of the build list, without the main scene in front.
@@ -112,14 +104,6 @@ std::vector<std::string> LevelNames(const Options& o) {
     }
     PellmarkTools::Toolkit::NotifyApplicationQuit();
     return names;
-}
-
-bool AtTitle() {
-    GameManager* gm = GameManager::instance();
-    LevelManager* lm = LevelManager::instance();
-    UIManager* ui = UIManager::instance();
-    bool black = ui && ui->blackScreen && ui->blackScreen->gameObject().ActiveSelf();
-    return gm && lm && lm->loadedLevel() && gm->state == GameState::Title && !black;
 }
 
 // Plays one level as the program does and keeps the worst frames of each moment.
@@ -161,8 +145,8 @@ LevelFigures Measure(const Options& o, const std::string& name) {
         f.fault = "the main scene did not load";
     } else {
         int waited = 0;
-        while (!AtTitle() && waited++ < 30 * 60) engine->Tick();
-        if (!AtTitle()) f.fault = "the level never reached its title";
+        while (!BenchGame::AtTitle() && waited++ < 30 * 60) engine->Tick();
+        if (!BenchGame::AtTitle()) f.fault = "the level never reached its title";
     }
     if (f.fault.empty()) {
         if (PellmarkSDK::CrossPromo().IsInterstitialShowing())

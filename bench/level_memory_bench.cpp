@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
+#include "bench/BenchGame.h"
 #include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
 #include "engine/core/Assets.h"
@@ -58,14 +60,6 @@ double ResidentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-bool AtTitle() {
-    GameManager* gm = GameManager::instance();
-    LevelManager* lm = LevelManager::instance();
-    UIManager* ui = UIManager::instance();
-    bool black = ui && ui->blackScreen && ui->blackScreen->gameObject().ActiveSelf();
-    return gm && lm && lm->loadedLevel() && gm->state == GameState::Title && !black;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,12 +80,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetConsoleQuiet(true);
-    std::string pattern = (fs::temp_directory_path() / "rubble-memory-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const BenchFolder folder("memory");
+    if (folder.Path().empty()) {
         std::fprintf(stderr, "level_memory_bench: no temporary data folder\n");
         return 1;
     }
-    const fs::path data = pattern;
+    const fs::path& data = folder.Path();
     DataFolder::SetOverride(data);
     KeyValueStore::ResetShared();
     int failed = 0;
@@ -117,10 +111,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         auto untilTitle = [&]() {
-            for (int frame = 0; frame < 30 * 60 && !AtTitle(); ++frame) engine.Tick();
+            for (int frame = 0; frame < 30 * 60 && !BenchGame::AtTitle(); ++frame) engine.Tick();
             if (PellmarkSDK::CrossPromo().IsInterstitialShowing())
                 PellmarkSDK::CrossPromo().CloseInterstitial();
-            return AtTitle();
+            return BenchGame::AtTitle();
         };
         if (!untilTitle()) ++failed;
         // The played list as the level manager sees it once it has started.
@@ -151,8 +145,6 @@ int main(int argc, char** argv) {
         PellmarkTools::Toolkit::NotifyApplicationQuit();
     }
     KeyValueStore::ResetShared();
-    std::error_code ec;
-    fs::remove_all(data, ec);
     if (failed) return 1;
     const double growth = last - warm;
     const double goal = kGoalBytesPer100 * loads / 100.0;

@@ -2,15 +2,10 @@
 // the write-ahead log (and refreshes the backup every few hundred writes), so the ratio of the two
 // is what a caller pays for "durable when the call returns".
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
-
+#include "bench/BenchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,21 +13,15 @@ namespace {
 class BenchStore {
 public:
     BenchStore() {
-        std::string pattern = (fs::temp_directory_path() / "rubble-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _folder = pattern;
         Log::SetConsoleQuiet(true);
-        store.Open(_folder / "store.db");
+        store.Open(_folder.Path() / "store.db");
     }
-    ~BenchStore() {
-        store.Close();
-        std::error_code ec;
-        if (!_folder.empty()) fs::remove_all(_folder, ec);
-    }
+    ~BenchStore() { store.Close(); }
 
     KeyValueStore store;
 
 private:
-    fs::path _folder;
+    BenchFolder _folder{"store-bench"};
 };
 
 void BM_SetInt(benchmark::State& state) {

@@ -54,6 +54,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchFolder.h"
+#include "bench/BenchGame.h"
 #include "content/src/levels/ContentLibrary.h"
 #include "content/src/main/GameContent.h"
 #include "content/src/main/MainScene.h"
@@ -116,18 +118,8 @@ double Median(std::vector<double> v) {
 
 // A data folder of the process's own, emptied for every run and removed at exit.
 const fs::path& DataDir() {
-    static struct Folder {
-        fs::path path;
-        Folder() {
-            std::string pattern = (fs::temp_directory_path() / "rubble-chain-XXXXXX").string();
-            if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-    } folder;
-    return folder.path;
+    static const BenchFolder folder("chain");
+    return folder.Path();
 }
 
 // ---- Which level, which bombs ----------------------------------------------------------------
@@ -302,12 +294,7 @@ private:
     bool PlayUntilTitle() {
         // As the program does: the level is loaded, the title shows, the fade is over.
         for (int frame = 0; frame < 30 * 60; ++frame) {
-            GameManager* gm = GameManager::instance();
-            LevelManager* lm = LevelManager::instance();
-            UIManager* ui = UIManager::instance();
-            bool black = ui && ui->blackScreen && ui->blackScreen->gameObject().ActiveSelf();
-            if (gm && lm && lm->loadedLevel() && gm->state == GameState::Title && !black)
-                return true;
+            if (BenchGame::AtTitle()) return true;
             _engine->Tick();
         }
         _fault = "the level never reached its title";
